@@ -1,0 +1,24 @@
+#pragma once
+// The common base of patterns, arrangements and drum kits: a name and a modified flag.
+// An entity with an empty name is a free slot.
+#include <cstdint>
+#include <string>
+
+class AQMEntity {
+public:
+    virtual ~AQMEntity() = default;
+
+    virtual bool HasName() const { return !m_name.empty(); }
+
+    const std::string& Name() const { return m_name; }
+    bool IsModified() const { return m_modified != 0; }
+    void SetModified(bool modified) { m_modified = modified ? 1 : 0; }
+
+protected:
+    AQMEntity() = default;
+    AQMEntity(const AQMEntity&) = default;
+    AQMEntity& operator=(const AQMEntity&) = default;
+
+    std::string m_name;
+    std::uint8_t m_modified = 0;
+};
