@@ -1,0 +1,155 @@
+#include "foundation/MessageTable.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Numbers 10 to 39, then 9 (the manual's path below the program folder).
+constexpr CMessageTable::CEntry kBuiltInMessages[] = {
+    {10, "OK to execute?",
+     "実行してもよろしいですか？"},
+    {11, "Data not saved will be lost. OK to execute?",
+     "保存されていないデータは破棄されます。実行してもよろしいですか？"},
+    {12, "Data not saved will be lost. OK to quit anyway?",
+     "保存されていないデータは破棄されます。終了してよろしいですか？"},
+    {13, "Data not saved will be lost. OK to load the song?",
+     "保存されていないデータは破棄されます。ソングを読み込みますか？"},
+    {14, "The song is write protected. OK to overwrite?",
+     "ソングがプロテクトされています。上書きしますか？"},
+    {15, "Overwriting will destroy the original data. OK to continue?",
+     "上書きすると、元のデータは失われます。それでもよろしいですか？"},
+    {16, "OK to discard the data being edited?",
+     "編集中のデータを破棄してもよろしいですか？"},
+    {17, "You won't be able to save your edits unless a song has been loaded first.",
+     "ソングを読み込まないとデータを保存することができません。"},
+    {18, "The operation could not be completed.",
+     "失敗しました。"},
+    {19, "The SMF could not be imported.\nSMF data in the following formats can be imported.\n- Format: 0 or 1\n- Number of measures: 999 or fewer\n- Drum sounds: 4,999 or fewer\n",
+     "SMF のインポートに失敗しました。\n取り込み可能な SMF は以下の通りです。\n・フォーマット：0 または 1\n・小節数：999 以下\n・ドラム音：4,999 以下\n"},
+    {20, "The tone load operation failed.\nMake sure that the media is not write protected, and that there is sufficient free space.\nWave data in the following formats can be imported.\n- File format: WAV or AIFF (Only uncompressed PCM data is supported)\n- Channel: 1 (mono) or 2 (stereo)\n- Bits: 8 or 16\n- Sampling Rate: 44.1 kHz\n- Length: 100 ms or more (total of approximately 13 seconds or less per drum kit)\n",
+     "トーン・ロードに失敗しました。\nメディアが書き込み禁止になっていないか、空き容量があるか確認してください。\n取り込み可能な WAV/AIFF ファイルは以下の通りです。\n・ファイル形式：WAV または AIFF 形式 (非圧縮PCMのみ対応)\n・チャンネル数：1 (モノ) または 2 (ステレオ)\n・ビット数：8 または 16\n・サンプリング周波数：44.1 kHz\n・長さ：100 ms 以上 (1ドラム・キットにつき合計で約 13 秒以下)\n"},
+    {21, "Tone Copy failed.\nThe maximum that can be copied using Tone Copy is a total of approx. 13 seconds per drum kit.",
+     "トーン・コピーに失敗しました。\nトーン・コピーできるのは、1ドラム・キットにつき合計で最大約13秒までです。"},
+    {22, "The file could not be loaded.",
+     "ファイルを読み込めませんでした。"},
+    {23, "The file could not be saved. \nMake sure that the media is not write protected, and that there is sufficient free space.",
+     "ファイルを保存できませんでした。\nメディアが書き込み禁止になっていないか、空き容量があるか確認してください。"},
+    {24, "Only numerical values and values starting with 'P' (Preset Pattern) or 'S' (Song Pattern) can be input.",
+     "入力できるのは数値または、'P（プリセット・パターン）'もしくは'S（ソング・パターン）'から始まる数値のみです。"},
+    {25, "An out-of-range value was entered.",
+     "範囲外の値が入力されました。"},
+    {26, "No song has been loaded.",
+     "ソングが読み込まれていません。"},
+    {27, "The song list could not be loaded.",
+     "ソング・リストの読み込みに失敗しました。"},
+    {28, "Not connected to the QM-530.",
+     "QM-530に接続されていません。"},
+    {29, "Could not connect to the QM-530.",
+     "QM-530に接続できません。"},
+    {30, "Multiple connections are available. Use the [CONNECT] button to select one.",
+     "複数の接続先があります。[CONNECT]ボタンで選んでください。"},
+    {31, "Specify a name.",
+     "名前を付けてください。"},
+    {32, "For the final pattern, the highest-numbered starting measure that can be set is 999.",
+     "最後のパターンに設定できる開始小節は、最大で999です。"},
+    {33, "Up to 50 patterns can be handled.",
+     "登録できるパターンの数は50までです。"},
+    {34, "Too many drum sounds.\nDelete any unneeded song patterns.",
+     "ドラム音の数が多すぎます。\n不要なソング・パターンを消去してください。"},
+    {35, "Too many drum sounds.",
+     "ドラム音の数が多すぎます。"},
+    {36, "The audio device cannot be used.",
+     "オーディオ・デバイスが使用できません。"},
+    {37, "Delete",
+     "削除"},
+    {38, "Insert",
+     "挿入"},
+    {39, "Add",
+     "追加"},
+    {9, "Manual/QM-530RhythmEditorManualE.pdf",
+     "Manual/QM-530RhythmEditorManualJ.pdf"},
+};
+
+const std::string& EmptyText() {
+    static const std::string empty;
+    return empty;
+}
+
+} // namespace
+
+CMessageTable& CMessageTable::Instance() {
+    static CMessageTable table;
+    return table;
+}
+
+std::map<std::int32_t, std::string>* CMessageTable::MapOf(std::int32_t language) {
+    return language == kEnglish ? &m_english : language == kJapanese ? &m_japanese : nullptr;
+}
+
+const std::map<std::int32_t, std::string>* CMessageTable::MapOf(std::int32_t language) const {
+    return language == kEnglish ? &m_english : language == kJapanese ? &m_japanese : nullptr;
+}
+
+void CMessageTable::SetLanguage(std::int32_t language) {
+    if (MapOf(language))
+        m_language = language;
+}
+
+void CMessageTable::SetMessage(std::int32_t language, std::int32_t number, const std::string& text) {
+    if (auto* map = MapOf(language))
+        (*map)[number] = text;
+}
+
+const std::string& CMessageTable::MessageOfLanguage(std::int32_t language, std::int32_t number) const {
+    const auto* map = MapOf(language);
+    if (!map)
+        return EmptyText();
+    const auto found = map->find(number);
+    return found == map->end() ? EmptyText() : found->second;
+}
+
+const std::string& CMessageTable::Message(std::int32_t number) const {
+    return MessageOfLanguage(m_language, number);
+}
+
+void CMessageTable::RemoveMessage(std::int32_t language, std::int32_t number) {
+    if (auto* map = MapOf(language))
+        map->erase(number);
+}
+
+void CMessageTable::Clear() {
+    m_english.clear();
+    m_japanese.clear();
+}
+
+bool CMessageTable::HasAllTranslations() const {
+    for (const auto& [number, text] : m_english)
+        if (m_japanese.find(number) == m_japanese.end())
+            return false;
+    return true;
+}
+
+std::span<const CMessageTable::CEntry> CMessageTable::BuiltInMessages() {
+    return kBuiltInMessages;
+}
+
+void CMessageTable::LoadBuiltInMessages() {
+    for (const CEntry& entry : kBuiltInMessages) {
+        SetMessage(kEnglish, entry.number, entry.english);
+        SetMessage(kJapanese, entry.number, entry.japanese);
+    }
+}
+
+std::int32_t CMessageTable::LanguageOfLocaleName(const std::string& localeName) {
+    return localeName.compare(0, 2, "ja") == 0 ? kJapanese : kEnglish;
+}
+
+std::int32_t CMessageTable::LanguageOfLocale() {
+    // The first of these that is set and not empty names the locale of messages.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return LanguageOfLocaleName(value);
+    }
+    return kEnglish;
+}
