@@ -472,6 +472,14 @@ std::string ToLower(const std::string& text) {
     return result;
 }
 
+std::string ToUpper(const char* text) {
+    return text ? ToUpper(std::string(text)) : std::string();
+}
+
+std::string ToLower(const char* text) {
+    return text ? ToLower(std::string(text)) : std::string();
+}
+
 int CompareStrings(const std::string& a, const std::string& b) {
     const int result = a.compare(b);
     return result < 0 ? -1 : result > 0 ? 1 : 0;
@@ -566,6 +574,20 @@ std::string ReplacedAll(const std::string& text, const std::string& from, const 
     return out;
 }
 
+bool ReplaceAll(const char* text, const char* from, const char* to, std::string& out) {
+    if (!text) {
+        out.clear();
+        return false;
+    }
+    return ReplaceAll(std::string(text), std::string(from ? from : ""), std::string(to ? to : ""), out);
+}
+
+std::string ReplacedAll(const char* text, const char* from, const char* to) {
+    std::string out;
+    ReplaceAll(text, from, to, out);
+    return out;
+}
+
 // ---- Quoting, escaping, line breaks, XML ----
 
 std::string EscapeQuotes(const std::string& text) {
@@ -595,6 +617,10 @@ std::string Quoted(const std::string& text, bool always, bool escape) {
     if (always || result.find_first_of(" \t\r\n") != std::string::npos)
         return '"' + result + '"';
     return result;
+}
+
+std::string Quoted(const char* text, bool always, bool escape) {
+    return text ? Quoted(std::string(text), always, escape) : std::string();
 }
 
 std::string Unquoted(const std::string& text, bool unescape) {

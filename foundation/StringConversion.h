@@ -94,6 +94,8 @@ std::string RealToString(double value, int mode, int precision, int flags);
 
 std::string ToUpper(const std::string& text);
 std::string ToLower(const std::string& text);
+std::string ToUpper(const char* text);
+std::string ToLower(const char* text);
 // Byte comparison: -1, 0 or 1.
 int CompareStrings(const std::string& a, const std::string& b);
 // Upper-case comparison; texts differing only in case are ordered case-sensitively (0 only when identical).
@@ -115,6 +117,8 @@ std::string StringRight(const std::string& text, int count);
 // True when anything was replaced.
 bool ReplaceAll(const std::string& text, const std::string& from, const std::string& to, std::string& out);
 std::string ReplacedAll(const std::string& text, const std::string& from, const std::string& to);
+bool ReplaceAll(const char* text, const char* from, const char* to, std::string& out);
+std::string ReplacedAll(const char* text, const char* from, const char* to);
 
 // ---- Quoting, escaping, line breaks, XML ----
 
@@ -124,6 +128,7 @@ std::string UnescapeQuotes(const std::string& text);
 // Wrapped in double quotes when it holds a space, tab, CR or LF, or when `always` is set;
 // with `escape` the quotes and backslashes inside are escaped first.
 std::string Quoted(const std::string& text, bool always = false, bool escape = false);
+std::string Quoted(const char* text, bool always = false, bool escape = false);
 // Without a leading and (independently) a trailing double quote; then unescaped when asked.
 std::string Unquoted(const std::string& text, bool unescape = false);
 std::string UnquotedCStr(const char* text, bool unescape = false);

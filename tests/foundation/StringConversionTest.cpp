@@ -340,6 +340,7 @@ TEST(FormattingTest, Reals) {
 TEST(TextTest, CaseAndComparison) {
     EXPECT_EQ(ToUpper("abC1-z"), "ABC1-Z");
     EXPECT_EQ(ToLower("ABc1-Z"), "abc1-z");
+    EXPECT_EQ(ToUpper(static_cast<const char*>(nullptr)), "");
     EXPECT_EQ(CompareStrings("a", "b"), -1);
     EXPECT_EQ(CompareStrings("b", "a"), 1);
     EXPECT_EQ(CompareStrings("a", "a"), 0);
@@ -399,6 +400,8 @@ TEST(TextTest, ReplaceAll) {
     EXPECT_EQ(ReplacedAll("aaaa", "aa", "a"), "aa");
     EXPECT_EQ(ReplacedAll("xyz", "xyz", ""), "");
     EXPECT_EQ(ReplacedAll("abc", "", "q"), "abc");
+    EXPECT_EQ(ReplacedAll(static_cast<const char*>(nullptr), "a", "b"), "");
+    EXPECT_EQ(ReplacedAll(std::string("a/b/c"), "/", "\\"), "a\\b\\c");
 }
 
 TEST(TextTest, QuotesAndEscapes) {
@@ -409,6 +412,7 @@ TEST(TextTest, QuotesAndEscapes) {
     EXPECT_EQ(Quoted("ab"), "ab");
     EXPECT_EQ(Quoted("a\tb"), "\"a\tb\"");
     EXPECT_EQ(Quoted("ab", true), "\"ab\"");
+    EXPECT_EQ(Quoted(static_cast<const char*>(nullptr), true), "");
     EXPECT_EQ(Quoted("a\"b", false, true), "a\\\"b");
     EXPECT_EQ(Unquoted("\"abc"), "abc");
     EXPECT_EQ(Unquoted("abc\""), "abc");
