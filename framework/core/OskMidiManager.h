@@ -1,0 +1,32 @@
+#pragma once
+// Holds the script's midiIn and midiOut definitions and the MIDI inputs and outputs built from
+// them; the framework's MIDI layer builds them (Create).
+#include <vector>
+
+#include "framework/core/OskScriptDefinition.h"
+
+class COskBufferManager;
+class COskTextOut;
+
+class COskMidiManager {
+public:
+    virtual ~COskMidiManager() = default;
+
+    std::vector<COskScriptDefinition>& InputDefinitions() { return m_inputDefinitions; }
+    std::vector<COskScriptDefinition>& OutputDefinitions() { return m_outputDefinitions; }
+    void SetLog(COskTextOut* log) { m_log = log; }
+    COskTextOut* Log() const { return m_log; }
+
+    // Builds the MIDI inputs and outputs; false after a message to the log.
+    virtual bool Create(COskBufferManager&) { return true; }
+    virtual void Clear() {
+        m_inputDefinitions.clear();
+        m_outputDefinitions.clear();
+    }
+    virtual void Dump(COskTextOut&) const {}
+
+private:
+    std::vector<COskScriptDefinition> m_inputDefinitions;
+    std::vector<COskScriptDefinition> m_outputDefinitions;
+    COskTextOut* m_log = nullptr;
+};

@@ -1,0 +1,95 @@
+#include "framework/core/OskTagReader.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+constexpr int kEof = std::char_traits<char>::eof();
+
+} // namespace
+
+bool COskTagReader::ReadUpToClose(std::string& text) {
+    for (int c; (c = Get()) != kEof;) {
+        if (c == '>')
+            return true;
+        text += static_cast<char>(c);
+    }
+    return false;
+}
+
+const std::string& COskTagReader::NextTag() {
+    for (;;) {
+        m_tag.clear();
+        int c;
+        while ((c = Get()) != kEof && c != '<') {
+        }
+        if (c == kEof)
+            return m_tag;
+        if (!ReadUpToClose(m_tag))
+            return m_tag;
+        if (m_tag.compare(0, 3, "!--") != 0)
+            return m_tag;
+        // A comment ends at the first '>' preceded by "--" (the opening dashes count).
+        while (!EndsWith(m_tag, "--")) {
+            if (!ReadUpToClose(m_tag))
+                return m_tag;
+        }
+    }
+}
+
+void COskTagReader::ReadBody(std::string& body) {
+    body.clear();
+    const std::string open = "<" + m_tag + ">";
+    const std::string close = "</" + m_tag + ">";
+    int depth = 0;
+    std::string tag;
+    for (int c; (c = Get()) != kEof;) {
+        if (c != '<') {
+            body += static_cast<char>(c);
+            continue;
+        }
+        tag.assign(1, '<');
+        bool closed = false;
+        while ((c = Get()) != kEof) {
+            tag += static_cast<char>(c);
+            if (c == '>') {
+                closed = true;
+                break;
+            }
+        }
+        if (!closed)
+            return;
+        if (tag == close) {
+            if (depth == 0)
+                return;
+            --depth;
+            body += tag;
+        } else if (tag == open) {
+            ++depth;
+            body += tag;
+        } else if (tag.compare(0, 4, "<!--") == 0) {
+            while (!EndsWith(tag, "-->")) {
+                closed = false;
+                while ((c = Get()) != kEof) {
+                    tag += static_cast<char>(c);
+                    if (c == '>') {
+                        closed = true;
+                        break;
+                    }
+                }
+                if (!closed)
+                    return;
+            }
+        } else {
+            body += tag;
+        }
+    }
+}
+
+std::string COskTagReader::ReadBody() {
+    std::string body;
+    ReadBody(body);
+    return body;
+}

@@ -1,0 +1,6 @@
+#include "framework/core/OskViewManager.h"
+
+void COskViewManager::Clear() {
+    m_panelTypes.clear();
+    m_rootPanelDefinitions.clear();
+}
