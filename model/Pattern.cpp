@@ -1,7 +1,8 @@
 #include "model/Pattern.h"
 
+#include "foundation/StringConversion.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -130,9 +131,7 @@ std::string FormatTimeSignature(std::int32_t code) {
     int numerator = 0;
     int denominator = 0;
     DecodeTimeSignature(code, &numerator, &denominator);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", numerator, denominator);
-    return text;
+    return U::FormatString("%d/%d", numerator, denominator);
 }
 
 std::uint8_t InstrumentNote(int row) {

@@ -47,8 +47,6 @@ public:
     // Stores the text as an 8-character name: padded with blanks or cut; '~', control and
     // non-ASCII bytes become blanks, 127 becomes '}'.
     void SetName(std::string_view text);
-    // Stores the name bytes as they are (the pattern-file reader keeps them unfiltered).
-    void SetRawName(std::string_view text) { m_name.assign(text); }
 
     const CEvents& Events() const { return m_events; }
     CEvents& Events() { return m_events; }

@@ -3,6 +3,7 @@
 // An entity with an empty name is a free slot.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class AQMEntity {
 public:
@@ -13,6 +14,8 @@ public:
     const std::string& Name() const { return m_name; }
     bool IsModified() const { return m_modified != 0; }
     void SetModified(bool modified) { m_modified = modified ? 1 : 0; }
+    // Stores the name bytes as they are (the card readers keep them unfiltered).
+    void SetRawName(std::string_view text) { m_name.assign(text); }
 
 protected:
     AQMEntity() = default;
