@@ -1,0 +1,53 @@
+#pragma once
+// A chunk whose body is raw bytes, either held in memory ("loaded") or only measured and passed over.
+// A declared length is checked against what the stream really holds before anything is allocated:
+// a loaded body that the file cannot supply is refused, and a measured one is cut to the bytes present.
+#include "foundation/ByteOrder.h"
+#include "sample/base/IffChunk.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace SL {
+
+class CStreamableData : public virtual IStreamable {
+public:
+    explicit CStreamableData(bool loaded) : m_loaded(loaded), m_bytes(std::make_shared<GT::ByteVector>()) {}
+
+    // Takes DataSize() bytes: into the byte vector when loaded, otherwise seeks over them and records
+    // how many there were.
+    bool Read(std::istream& in) override;
+    // Writes the byte vector when loaded; otherwise moves the output forward by the skipped length,
+    // leaving those bytes to a writer that fills them in place.
+    bool Write(std::ostream& out) override;
+
+    // Number of body bytes Read is to take; negative values are refused.
+    virtual std::int64_t DataSize() const = 0;
+
+    bool IsLoaded() const { return m_loaded; }
+    const std::shared_ptr<GT::ByteVector>& Bytes() const { return m_bytes; }
+    void SetBytes(std::shared_ptr<GT::ByteVector> bytes) { m_bytes = std::move(bytes); }
+    std::uint32_t SkippedLength() const { return m_skippedLength; }
+    void SetSkippedLength(std::uint32_t length) { m_skippedLength = length; }
+    // The body's length: the byte vector's when loaded, otherwise the skipped length.
+    std::int64_t Length() const;
+
+private:
+    bool m_loaded;
+    std::uint32_t m_skippedLength = 0;
+    std::shared_ptr<GT::ByteVector> m_bytes;
+};
+
+class CIffDataChunk : public CIffChunk, public CStreamableData {
+public:
+    CIffDataChunk(std::int32_t order, const CFourCharacterCode& code, bool loaded)
+        : CIffChunk(order, code), CStreamableData(loaded) {}
+
+    bool Read(std::istream& in) override { return CIffChunk::Read(in); }
+    bool Write(std::ostream& out) override { return CIffChunk::Write(out); }
+    bool ReadBody(std::istream& in) override { return CStreamableData::Read(in); }
+    bool WriteBody(std::ostream& out) override { return CStreamableData::Write(out); }
+    std::int64_t DataSize() const override { return Header().Size(); }
+};
+
+} // namespace SL

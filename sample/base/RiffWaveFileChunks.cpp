@@ -1,0 +1,110 @@
+#include "sample/base/RiffWaveFileChunks.h"
+
+namespace SL {
+
+using CCode = CIffChunk::CFourCharacterCode;
+
+const CCode CRiffWaveFileChunks::kRiff("RIFF");
+const CCode CRiffWaveFileChunks::kWave("WAVE");
+const CCode CRiffWaveFileChunks::kFormat("fmt ");
+const CCode CRiffWaveFileChunks::kData("data");
+const CCode CRiffWaveFileChunks::kSampler("smpl");
+const CCode CRiffWaveFileChunks::kFact("fact");
+
+namespace {
+
+constexpr std::int64_t kLoopRecordBytes = 24;
+
+} // namespace
+
+std::unique_ptr<CIffChunk> CRiffWaveFileChunks::CRiffWaveChunk::CDefaultChunkFactory::CreateChunk(CCode code) {
+    if (code == kFormat)
+        return std::make_unique<CFormatChunk>();
+    if (code == kData)
+        return std::make_unique<CDataChunk>(m_loaded);
+    if (code == kSampler)
+        return std::make_unique<CSamplerChunk>();
+    if (code == kFact)
+        return std::make_unique<CFactChunk>();
+    return nullptr;
+}
+
+bool CRiffWaveFileChunks::CFormatChunk::ReadBody(std::istream& in) {
+    const std::int32_t size = Header().Size();
+    if (size < 16 || size == 17)
+        return false;
+    const auto fields = Fields();
+    fields.ReadUInt16(in, formatTag);
+    fields.ReadUInt16(in, channels);
+    fields.ReadUInt32(in, sampleRate);
+    fields.ReadUInt32(in, averageBytesPerSecond);
+    fields.ReadUInt16(in, blockAlign);
+    fields.ReadUInt16(in, bitsPerSample);
+    if (size != 16)
+        fields.ReadUInt16(in, extraFormatBytes);
+    return IsGood(in);
+}
+
+bool CRiffWaveFileChunks::CFormatChunk::WriteBody(std::ostream& out) {
+    const auto fields = Fields();
+    fields.WriteUInt16(out, formatTag);
+    fields.WriteUInt16(out, channels);
+    fields.WriteUInt32(out, sampleRate);
+    fields.WriteUInt32(out, averageBytesPerSecond);
+    fields.WriteUInt16(out, blockAlign);
+    fields.WriteUInt16(out, bitsPerSample);
+    fields.WriteUInt16(out, extraFormatBytes);
+    return IsGood(out);
+}
+
+bool CRiffWaveFileChunks::CFactChunk::ReadBody(std::istream& in) {
+    Fields().ReadUInt32(in, sampleFrames);
+    return IsGood(in);
+}
+
+bool CRiffWaveFileChunks::CFactChunk::WriteBody(std::ostream& out) {
+    Fields().WriteUInt32(out, sampleFrames);
+    return IsGood(out);
+}
+
+bool CRiffWaveFileChunks::CSamplerChunk::ReadBody(std::istream& in) {
+    const auto fields = Fields();
+    for (std::uint32_t* field : {&manufacturer, &product, &samplePeriod, &midiUnityNote, &midiPitchFraction,
+                                 &smpteFormat, &smpteOffset, &loopCount, &samplerDataSize})
+        fields.ReadUInt32(in, *field);
+    if (!IsGood(in))
+        return false;
+    const std::int64_t promised = std::int64_t{loopCount} * kLoopRecordBytes + samplerDataSize;
+    if (promised > BodyBytesLeft(in))
+        return false;
+
+    loops.assign(loopCount, CSampleLoop{});
+    for (CSampleLoop& loop : loops) {
+        for (std::uint32_t* field : {&loop.cuePointId, &loop.type, &loop.start, &loop.end, &loop.fraction,
+                                     &loop.playCount})
+            fields.ReadUInt32(in, *field);
+    }
+    samplerData.assign(samplerDataSize, 0);
+    return GT::ReadBytes(in, samplerData) && IsGood(in);
+}
+
+bool CRiffWaveFileChunks::CSamplerChunk::WriteBody(std::ostream& out) {
+    const std::uint64_t loopBytes = std::uint64_t{loops.size()} * kLoopRecordBytes;
+    if (loopBytes + samplerData.size() > std::uint64_t{INT32_MAX})
+        return false;
+    const auto fields = Fields();
+    for (std::uint32_t field : {manufacturer, product, samplePeriod, midiUnityNote, midiPitchFraction, smpteFormat,
+                                smpteOffset})
+        fields.WriteUInt32(out, field);
+    loopCount = static_cast<std::uint32_t>(loops.size());
+    samplerDataSize = static_cast<std::uint32_t>(samplerData.size());
+    fields.WriteUInt32(out, loopCount);
+    fields.WriteUInt32(out, samplerDataSize);
+    for (const CSampleLoop& loop : loops) {
+        for (std::uint32_t field : {loop.cuePointId, loop.type, loop.start, loop.end, loop.fraction, loop.playCount})
+            fields.WriteUInt32(out, field);
+    }
+    return GT::WriteBytes(out, samplerData) && IsGood(out);
+}
+
+} // namespace SL
