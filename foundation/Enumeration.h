@@ -17,16 +17,14 @@ public:
     virtual ~IValueDescription() = default;
 };
 
-template <class T>
-class IIterator {
+template <class T> class IIterator {
 public:
     virtual ~IIterator() = default;
     virtual bool HasNext() const = 0;
     virtual T Next() = 0;
 };
 
-template <class T>
-class IRangedNumberDescription : public IValueDescription {
+template <class T> class IRangedNumberDescription : public IValueDescription {
 public:
     virtual T Minimum() const = 0;
     virtual T Maximum() const = 0;
@@ -36,8 +34,7 @@ public:
     virtual std::string Name(T value) const = 0;
 };
 
-template <class T>
-class IRangedNumber {
+template <class T> class IRangedNumber {
 public:
     // Thrown by value when a value outside the description is given; carries its bounds.
     class CError : public std::exception {
@@ -62,8 +59,7 @@ public:
     virtual bool IsValidValue(T value) const = 0;
 };
 
-template <class T>
-class IEnumeration : public IRangedNumber<T> {
+template <class T> class IEnumeration : public IRangedNumber<T> {
 public:
     virtual std::unique_ptr<IEnumeration> CreateFromName(const std::string& name) const = 0;
 };
@@ -87,7 +83,9 @@ public:
     int Minimum() const override { return m_table.Size() < 2 ? 0 : m_table.RowAt(0).first; }
     int Maximum() const override { return m_table.Size() < 2 ? 0 : m_table.RowAt(m_table.Size() - 2).first; }
     int Step() const override { return 1; }
-    std::unique_ptr<IIterator<int>> CreateIterator() const override { return std::make_unique<CIterator>(m_table); }
+    std::unique_ptr<IIterator<int>> CreateIterator() const override {
+        return std::make_unique<CIterator>(m_table);
+    }
     std::string Name(int value) const override { return m_table.ValueOf(value); }
     const CStringTable& Table() const { return m_table; }
 
@@ -95,8 +93,7 @@ private:
     const CStringTable& m_table;
 };
 
-template <class T>
-class CEnumeration : public IEnumeration<int> {
+template <class T> class CEnumeration : public IEnumeration<int> {
 public:
     // The first named value.
     CEnumeration() : m_value(StaticDescription().Minimum()) {}
@@ -109,7 +106,9 @@ public:
         return *this;
     }
 
-    std::unique_ptr<IRangedNumber<int>> Create(int value) const override { return std::make_unique<T>(value); }
+    std::unique_ptr<IRangedNumber<int>> Create(int value) const override {
+        return std::make_unique<T>(value);
+    }
     std::unique_ptr<IEnumeration<int>> CreateFromName(const std::string& name) const override {
         return std::make_unique<T>(name);
     }

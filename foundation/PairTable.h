@@ -11,8 +11,7 @@
 
 namespace GT {
 
-template <class K, class V>
-class CPairTable {
+template <class K, class V> class CPairTable {
 public:
     using Row = std::pair<K, V>;
 
@@ -21,7 +20,9 @@ public:
         m_rows.push_back(fallback);
     }
     CPairTable(const std::vector<Row>& rows, const Row& fallback) { CPairTable::Assign(rows, fallback); }
-    CPairTable(std::initializer_list<Row> rows, const Row& fallback) : m_rows(rows) { m_rows.push_back(fallback); }
+    CPairTable(std::initializer_list<Row> rows, const Row& fallback) : m_rows(rows) {
+        m_rows.push_back(fallback);
+    }
     virtual ~CPairTable() = default;
 
     // Replaces the rows and appends the fallback row.

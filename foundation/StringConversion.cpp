@@ -212,7 +212,8 @@ bool ParseReal(const char* text, double* out) {
                 return false;
             value = integral;
         } else {
-            const std::string integralText(digits, std::min<std::size_t>(static_cast<std::size_t>(dot - digits), 127));
+            const std::string integralText(
+                digits, std::min<std::size_t>(static_cast<std::size_t>(dot - digits), 127));
             if (!ScanLongValue(integralText.c_str(), "%lx", integral))
                 return false;
             std::string fractionText(dot + 1, std::min<std::size_t>(std::strlen(dot + 1), 7));
@@ -258,7 +259,8 @@ bool ParseLongPair(const std::string& text, std::int32_t& first, std::int32_t& s
     return ParseLongPair(text.c_str(), first, second);
 }
 
-bool ParseLongQuad(const std::string& text, std::int32_t& a, std::int32_t& b, std::int32_t& c, std::int32_t& d) {
+bool ParseLongQuad(const std::string& text, std::int32_t& a, std::int32_t& b, std::int32_t& c,
+                   std::int32_t& d) {
     long v[4] = {};
     CClassicLocaleScope scope;
     if (std::sscanf(text.c_str(), "%li,%li,%li,%li", &v[0], &v[1], &v[2], &v[3]) != 4)
@@ -433,13 +435,16 @@ std::string RealToString(double value, int mode, int precision, int flags) {
             const double integral = std::trunc(value);
             const double fraction = value - integral;
             if (value < 0)
-                text = FormatRaw("-0x%X.%0*X", RealToUInt32(-integral), kHexDigits, RealToUInt32(-fraction * 268435456.0));
+                text = FormatRaw("-0x%X.%0*X", RealToUInt32(-integral), kHexDigits,
+                                 RealToUInt32(-fraction * 268435456.0));
             else
-                text = FormatRaw("0x%X.%0*X", RealToUInt32(integral), kHexDigits, RealToUInt32(fraction * 268435456.0));
+                text = FormatRaw("0x%X.%0*X", RealToUInt32(integral), kHexDigits,
+                                 RealToUInt32(fraction * 268435456.0));
             if (precision < kHexDigits)
                 text.resize(text.find('.') + 1 + static_cast<std::size_t>(precision));
         } else {
-            text = value < 0 ? FormatRaw("-0x%X", RealToUInt32(-value)) : FormatRaw("0x%X", RealToUInt32(value));
+            text =
+                value < 0 ? FormatRaw("-0x%X", RealToUInt32(-value)) : FormatRaw("0x%X", RealToUInt32(value));
         }
     }
 

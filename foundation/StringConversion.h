@@ -60,7 +60,8 @@ double StringToDouble(const std::string& text);
 // "%li,%li" (a point or a size) and "%li,%li,%li,%li" (a rectangle): true only when all were read.
 bool ParseLongPair(const char* text, std::int32_t& first, std::int32_t& second);
 bool ParseLongPair(const std::string& text, std::int32_t& first, std::int32_t& second);
-bool ParseLongQuad(const std::string& text, std::int32_t& a, std::int32_t& b, std::int32_t& c, std::int32_t& d);
+bool ParseLongQuad(const std::string& text, std::int32_t& a, std::int32_t& b, std::int32_t& c,
+                   std::int32_t& d);
 
 // 0-15 for a hexadecimal digit, 255 for any other character.
 std::uint8_t HexDigitValue(char c);

@@ -11,8 +11,7 @@ namespace U {
 namespace {
 
 // printf-style formatting without a length limit (a long song path must not be cut).
-template <class... Args>
-std::string FormatUnbounded(const std::string& format, Args... args) {
+template <class... Args> std::string FormatUnbounded(const std::string& format, Args... args) {
     const int length = std::snprintf(nullptr, 0, format.c_str(), args...);
     if (length <= 0)
         return std::string();
@@ -38,8 +37,7 @@ bool ReadTaggedLine(std::istream& in, const std::string& open, const std::string
 
 } // namespace
 
-template <>
-bool CTagValueStreamer<std::int32_t>::Stream() {
+template <> bool CTagValueStreamer<std::int32_t>::Stream() {
     const std::string open = "<" + m_tag + ">";
     const std::string close = "</" + m_tag + ">";
     if (m_in) {
@@ -50,7 +48,8 @@ bool CTagValueStreamer<std::int32_t>::Stream() {
         long long scanned = 0;
         if (std::sscanf(text.c_str(), m_format.c_str(), &scanned) != 1)
             return false;
-        SetLong(static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned long long>(scanned))));
+        SetLong(
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned long long>(scanned))));
         return true;
     }
     if (m_out) {
@@ -62,8 +61,7 @@ bool CTagValueStreamer<std::int32_t>::Stream() {
     return false;
 }
 
-template <>
-bool CTagValueStreamer<std::string>::Stream() {
+template <> bool CTagValueStreamer<std::string>::Stream() {
     const std::string open = "<" + m_tag + ">";
     const std::string close = "</" + m_tag + ">";
     if (m_in) {

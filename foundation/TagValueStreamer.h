@@ -10,8 +10,7 @@
 
 namespace U {
 
-template <class T>
-class CTagValueStreamer {
+template <class T> class CTagValueStreamer {
 public:
     // `format` is a printf/scanf format for one value ("%d" for numbers, "%s" for texts).
     CTagValueStreamer(std::istream& in, std::string tag, std::string format)
@@ -37,10 +36,8 @@ private:
     std::string m_format;
 };
 
-template <>
-bool CTagValueStreamer<std::int32_t>::Stream();
-template <>
-bool CTagValueStreamer<std::string>::Stream();
+template <> bool CTagValueStreamer<std::int32_t>::Stream();
+template <> bool CTagValueStreamer<std::string>::Stream();
 
 // Streams a 32-bit integer variable (not owned). Reading stores the value only when the format
 // scans exactly one number.

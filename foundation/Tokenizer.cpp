@@ -19,7 +19,8 @@ CTokenizer::CTokenizer(const std::string& text, const std::vector<std::string>& 
     Split(text);
 }
 
-CTokenizer::CTokenizer(const std::string& text, const std::set<char>& separators, bool merge) : m_merge(merge) {
+CTokenizer::CTokenizer(const std::string& text, const std::set<char>& separators, bool merge)
+    : m_merge(merge) {
     for (char c : separators)
         m_separators.emplace_back(1, c);
     Split(text);
@@ -61,14 +62,16 @@ void CTokenizer::Split(const std::string& text) {
             // Skip the quoted section with its escaped quotes and backslashes.
             std::size_t q = position + 1;
             while (q < length && m_buffer[q] != '"') {
-                if (m_buffer[q] == '\\' && q + 1 < length && (m_buffer[q + 1] == '"' || m_buffer[q + 1] == '\\'))
+                if (m_buffer[q] == '\\' && q + 1 < length &&
+                    (m_buffer[q + 1] == '"' || m_buffer[q + 1] == '\\'))
                     ++q;
                 ++q;
             }
             position = q < length ? q + 1 : length;
             if (position >= length)
                 break;
-        } else if (c == '\\' && position + 1 < length && (m_buffer[position + 1] == '"' || m_buffer[position + 1] == '\\')) {
+        } else if (c == '\\' && position + 1 < length &&
+                   (m_buffer[position + 1] == '"' || m_buffer[position + 1] == '\\')) {
             ++position;
         }
 

@@ -28,7 +28,7 @@ TEST(ByteOrderTest, BytesToUnsignedIntegers) {
         {{0x12, 0x34, 0x56, 0x78}, false, 0x78563412, 0x3412},
         {{0x01, 0x02}, true, 0x0102, 0x0102},
         {{0x01, 0x02}, false, 0x0201, 0x0201},
-        {{0x12, 0x34, 0x56}, true, 0x123456, 0x3456},  // first byte shifted out of 16 bits
+        {{0x12, 0x34, 0x56}, true, 0x123456, 0x3456}, // first byte shifted out of 16 bits
         {{0x12, 0x34, 0x56}, false, 0x563412, 0x3412},
         {{0x01, 0x02, 0x03, 0x04, 0x05}, true, 0x02030405, 0x0405},  // keeps the last four
         {{0x01, 0x02, 0x03, 0x04, 0x05}, false, 0x04030201, 0x0201}, // keeps the first four
@@ -37,8 +37,10 @@ TEST(ByteOrderTest, BytesToUnsignedIntegers) {
         {{0xFF}, true, 0xFF, 0xFF},
     };
     for (const auto& c : kCases) {
-        EXPECT_EQ(GT::BytesToUInt32(c.bytes, c.bigEndian), c.value32) << "size " << c.bytes.size() << " big " << c.bigEndian;
-        EXPECT_EQ(GT::BytesToUInt16(c.bytes, c.bigEndian), c.value16) << "size " << c.bytes.size() << " big " << c.bigEndian;
+        EXPECT_EQ(GT::BytesToUInt32(c.bytes, c.bigEndian), c.value32)
+            << "size " << c.bytes.size() << " big " << c.bigEndian;
+        EXPECT_EQ(GT::BytesToUInt16(c.bytes, c.bigEndian), c.value16)
+            << "size " << c.bytes.size() << " big " << c.bigEndian;
     }
 }
 
@@ -238,7 +240,9 @@ TEST(ByteOrderTest, ExtendedRealsMatchSoxAiffSampleRates) {
     qmtest::TempDir dir;
     for (int rate : {44100, 48000, 22050, 8000, 11025, 96000, 192000, 1000}) {
         const auto path = dir / ("rate" + std::to_string(rate) + ".aiff");
-        ASSERT_EQ(qmtest::RunCommand("sox -n -r " + std::to_string(rate) + " '" + path.string() + "' trim 0 0.001"), 0);
+        ASSERT_EQ(
+            qmtest::RunCommand("sox -n -r " + std::to_string(rate) + " '" + path.string() + "' trim 0 0.001"),
+            0);
         const auto file = qmtest::ReadFile(path);
         const std::string image(file.begin(), file.end());
         const std::size_t comm = image.find("COMM", 12);

@@ -67,8 +67,9 @@ TEST(MessageTableTest, BuiltInMessages) {
     EXPECT_TRUE(table.HasAllTranslations());
     EXPECT_EQ(table.Message(10), "OK to execute?");
     EXPECT_EQ(table.Message(9), "Manual/QM-530RhythmEditorManualE.pdf");
-    EXPECT_EQ(table.Message(23), "The file could not be saved. \nMake sure that the media is not write protected, "
-                                 "and that there is sufficient free space.");
+    EXPECT_EQ(table.Message(23),
+              "The file could not be saved. \nMake sure that the media is not write protected, "
+              "and that there is sufficient free space.");
     EXPECT_EQ(table.Message(39), "Add");
     table.SetLanguage(1);
     EXPECT_EQ(table.Message(26), "ソングが読み込まれていません。");
@@ -120,7 +121,7 @@ TEST(MessageTableTest, LanguageFromTheLocale) {
         {nullptr, nullptr, "en_US.UTF-8", 0},
         {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", 1},
         {"en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", 0}, // LC_ALL decides first
-        {"", "", "ja", 1},                                 // empty values are not set
+        {"", "", "ja", 1},                                // empty values are not set
         {"C", nullptr, "ja_JP", 0},
         {nullptr, nullptr, "jam", 1},
         {nullptr, nullptr, "j", 0},
@@ -130,7 +131,8 @@ TEST(MessageTableTest, LanguageFromTheLocale) {
         messages.Set(c.messages);
         lang.Set(c.lang);
         EXPECT_EQ(CMessageTable::LanguageOfLocale(), c.language)
-            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
+            << (c.lang ? c.lang : "-");
     }
 }
 

@@ -26,18 +26,18 @@ TEST(NumberParsingTest, ParseSignedLong) {
         {"12abc", true, 12},
         {"0x1F", true, 31},
         {"0X1f", true, 31},
-        {"017", true, 15},          // leading 0 is octal
+        {"017", true, 15}, // leading 0 is octal
         {"-017", true, -15},
         {"+42", true, 42},
         {"\t\n 7", true, 7},
-        {"- 5", true, -5},          // the scan skips white space after the sign
+        {"- 5", true, -5}, // the scan skips white space after the sign
         {"--5", true, 5},
         {"", false, 0},
         {"   ", false, 0},
         {"abc", false, 0},
         {"2147483647", true, 2147483647},
         {"-2147483648", true, INT32_MIN},
-        {"0xFFFFFFFF", true, -1},   // the 32 bits of the value
+        {"0xFFFFFFFF", true, -1}, // the 32 bits of the value
         {"0x80000000", true, INT32_MIN},
     };
     for (const auto& c : kCases) {
@@ -115,7 +115,8 @@ TEST(NumberParsingTest, PercentLiMatchesGlibcScanfOn32BitInputs) {
         const std::string pairText = std::string(text) + "," + text;
         std::int32_t a = 0;
         std::int32_t b = 0;
-        ASSERT_EQ(ParseLongPair(pairText, a, b), std::sscanf(pairText.c_str(), "%li,%li", &pair[0], &pair[1]) == 2)
+        ASSERT_EQ(ParseLongPair(pairText, a, b),
+                  std::sscanf(pairText.c_str(), "%li,%li", &pair[0], &pair[1]) == 2)
             << pairText;
     }
 }
@@ -132,7 +133,7 @@ TEST(NumberParsingTest, ParseReal) {
         {"-0x2", true, -2.0},
         {"0x1.123456789", true, 1.0 + 0x1234567 / 268435456.0}, // only seven fraction digits
         {"0x0.0000001", true, 1.0 / 268435456.0},
-        {"0xFFFFFFFF", true, -1.0},                               // 32 bits read as signed
+        {"0xFFFFFFFF", true, -1.0}, // 32 bits read as signed
         {"0x10.", true, 16.0},
         {"0x.8", false, 0},
         {"0x", false, 0},
@@ -157,7 +158,8 @@ TEST(NumberParsingTest, RealsUseTheCLocaleWhateverTheProcessLocale) {
     qmtest::TempDir dir;
     const char* german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     if (!german && qmtest::HaveTool("localedef") &&
-        qmtest::RunCommand("localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1") == 0) {
+        qmtest::RunCommand("localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() +
+                           "' >/dev/null 2>&1") == 0) {
         setenv("LOCPATH", dir.Path().c_str(), 1);
         german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
         unsetenv("LOCPATH");
@@ -206,7 +208,7 @@ TEST(NumberParsingTest, HexBytes) {
         {"1 23 4", true, {0x01, 0x23, 0x04}},
         {"", true, {}},
         {"  ff  0A ", true, {0xFF, 0x0A}},
-        {"123", false, {0x12}},   // the third digit fails after 0x12 was appended
+        {"123", false, {0x12}}, // the third digit fails after 0x12 was appended
         {"12 x", false, {0x12}},
         {"1x", false, {}},
         {"F7,", false, {0xF7}},
@@ -287,8 +289,15 @@ TEST(FormattingTest, IntegersInThreeModes) {
         const char* text;
     };
     const IntCase kCases[] = {
-        {42, 0, "42"}, {-42, 0, "-42"}, {255, 1, "0xFF"}, {-1, 1, "0xFFFFFFFF"},
-        {-255, 2, "-0xFF"}, {255, 2, "0xFF"}, {INT32_MIN, 2, "-0x80000000"}, {5, 3, ""}, {5, -1, ""},
+        {42, 0, "42"},
+        {-42, 0, "-42"},
+        {255, 1, "0xFF"},
+        {-1, 1, "0xFFFFFFFF"},
+        {-255, 2, "-0xFF"},
+        {255, 2, "0xFF"},
+        {INT32_MIN, 2, "-0x80000000"},
+        {5, 3, ""},
+        {5, -1, ""},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(LongToString(c.value, c.mode), c.text) << c.value << " mode " << c.mode;
@@ -307,23 +316,15 @@ TEST(FormattingTest, Reals) {
         const char* text;
     };
     const RealFormatCase kCases[] = {
-        {1.5, 0, 3, 0, "1.500"},
-        {1.5, 0, 3, 1, "1.5"},
-        {2.0, 0, 3, 1, "2"},
-        {2.0, 0, 3, 5, "2.0"},
-        {2.0, 0, 3, 2, "2"},
-        {2.0, 0, 3, 6, "2.0"},
-        {2.25, 0, 3, 2, "2.250"},
-        {-1.25, 0, 0, 0, "-1"},
-        {1.5, 2, 7, 0, "0x1.8000000"},
-        {1.5, 2, 3, 0, "0x1.800"},
-        {1.5, 2, 7, 1, "0x1.8"},
-        {-1.5, 2, 7, 0, "-0x1.8000000"},
-        {-2.0, 2, 0, 0, "-0x2"},
-        {255.0, 2, 0, 0, "0xFF"},
-        {-1.0, 1, 0, 0, "0x7FFFFFFF"},   // raised by 2^31 first
-        {3.0, 1, 2, 0, "0x3.00"},
-        {1.5, 9, 3, 1, ""},
+        {1.5, 0, 3, 0, "1.500"},       {1.5, 0, 3, 1, "1.5"},
+        {2.0, 0, 3, 1, "2"},           {2.0, 0, 3, 5, "2.0"},
+        {2.0, 0, 3, 2, "2"},           {2.0, 0, 3, 6, "2.0"},
+        {2.25, 0, 3, 2, "2.250"},      {-1.25, 0, 0, 0, "-1"},
+        {1.5, 2, 7, 0, "0x1.8000000"}, {1.5, 2, 3, 0, "0x1.800"},
+        {1.5, 2, 7, 1, "0x1.8"},       {-1.5, 2, 7, 0, "-0x1.8000000"},
+        {-2.0, 2, 0, 0, "-0x2"},       {255.0, 2, 0, 0, "0xFF"},
+        {-1.0, 1, 0, 0, "0x7FFFFFFF"}, // raised by 2^31 first
+        {3.0, 1, 2, 0, "0x3.00"},      {1.5, 9, 3, 1, ""},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(RealToString(c.value, c.mode, c.precision, c.flags), c.text)
@@ -378,8 +379,16 @@ TEST(TextTest, Substrings) {
         const char* text;
     };
     const MidCase kCases[] = {
-        {0, 3, "abc"}, {2, 2, "cd"}, {4, 10, "ef"}, {-2, 4, "ab"}, {7, 2, ""}, {2, -1, ""}, {0, 0, ""},
-        {-5, 2, ""}, {INT32_MAX, INT32_MAX, ""}, {INT32_MIN, INT32_MAX, ""},
+        {0, 3, "abc"},
+        {2, 2, "cd"},
+        {4, 10, "ef"},
+        {-2, 4, "ab"},
+        {7, 2, ""},
+        {2, -1, ""},
+        {0, 0, ""},
+        {-5, 2, ""},
+        {INT32_MAX, INT32_MAX, ""},
+        {INT32_MIN, INT32_MAX, ""},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(StringMid("abcdef", c.start, c.count), c.text) << c.start << "," << c.count;

@@ -58,12 +58,13 @@ TEST(TagValueStreamerTest, ReadsWholeTextLines) {
         const char* value;
     };
     const Case kCases[] = {
-        {"<songPath>/media/card/MARVEK/QM0/SONG001.QM0</songPath>\n", true, "/media/card/MARVEK/QM0/SONG001.QM0"},
+        {"<songPath>/media/card/MARVEK/QM0/SONG001.QM0</songPath>\n", true,
+         "/media/card/MARVEK/QM0/SONG001.QM0"},
         {"<songPath>/home/a user/x y</songPath>\n", true, "/home/a user/x y"}, // blanks are kept
-        {"<other>x</other>\n", true, "<other>x</other>"},                     // tags are not compared
+        {"<other>x</other>\n", true, "<other>x</other>"},                      // tags are not compared
         {"<songPath></songPath>\n", true, ""},
         {"<songPath>C:/dir</songPath>\r\n", true, "C:/dir"},
-        {"", false, "unchanged"},                                               // no line: no "%s"
+        {"", false, "unchanged"}, // no line: no "%s"
     };
     for (const auto& c : kCases) {
         std::istringstream in(c.line);
@@ -106,15 +107,18 @@ TEST(TagValueStreamerTest, RoundTripKeepsEveryValue) {
 TEST(TagValueStreamerTest, ReadingArbitraryInputIsSafe) {
     const std::string seed = "<volume>100</volume>\n<arrangeItemCellWidth>24</arrangeItemCellWidth>\n"
                              "<songPath>/a b/c</songPath>\n--\n";
-    qmtest::RunFuzz({std::vector<std::uint8_t>(seed.begin(), seed.end())}, [](const std::uint8_t* data, std::size_t size) {
-        std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-        std::int32_t volume = -1;
-        std::int32_t width = -1;
-        std::string path;
-        CLongTagStreamer(volume, in, "volume", "%d").Stream();
-        CLongTagStreamer(width, in, "arrangeItemCellWidth", "%d").Stream();
-        CTextTagStreamer(path, in, "songPath", "%s").Stream();
-    }, 5000);
+    qmtest::RunFuzz(
+        {std::vector<std::uint8_t>(seed.begin(), seed.end())},
+        [](const std::uint8_t* data, std::size_t size) {
+            std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+            std::int32_t volume = -1;
+            std::int32_t width = -1;
+            std::string path;
+            CLongTagStreamer(volume, in, "volume", "%d").Stream();
+            CLongTagStreamer(width, in, "arrangeItemCellWidth", "%d").Stream();
+            CTextTagStreamer(path, in, "songPath", "%s").Stream();
+        },
+        5000);
 }
 
 TEST(FlagScopeTest, RaisesAndRestores) {

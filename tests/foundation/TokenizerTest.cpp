@@ -25,12 +25,12 @@ TEST(TokenizerTest, SplitsAtACharacter) {
         {"a,,b", false, {"a", "", "b"}},
         {"a,,b", true, {"a", "b"}},
         {"", false, {""}},
-        {",a", true, {"", "a"}},   // a separator at the start gives an empty first token even when merging
+        {",a", true, {"", "a"}}, // a separator at the start gives an empty first token even when merging
         {"a,", false, {"a", ""}},
         {"a,,", true, {"a", ""}},
-        {"\"x,y\",z", false, {"\"x,y\"", "z"}},       // quoted separators do not split; quotes stay
+        {"\"x,y\",z", false, {"\"x,y\"", "z"}},         // quoted separators do not split; quotes stay
         {"\"x\\\",y\",z", false, {"\"x\\\",y\"", "z"}}, // escaped quote inside a quoted section
-        {"a\\\",b", false, {"a\\\"", "b"}},           // escaped quote outside
+        {"a\\\",b", false, {"a\\\"", "b"}},             // escaped quote outside
         {"\"open,never closed", false, {"\"open,never closed"}},
         {"\"q\",", false, {"\"q\"", ""}},             // the character after a closing quote is a separator
         {"\"q\"\"r,s\"", false, {"\"q\"\"r", "s\""}}, // ...and never opens another quoted section
@@ -41,11 +41,13 @@ TEST(TokenizerTest, SplitsAtACharacter) {
 
 TEST(TokenizerTest, SeparatorStringsAndSets) {
     EXPECT_EQ(Tokens(U::CTokenizer(std::string("a::b:c"), std::string("::"))), (Strings{"a", "b:c"}));
-    EXPECT_EQ(Tokens(U::CTokenizer(std::string("a;b c"), std::set<char>{';', ' '})), (Strings{"a", "b", "c"}));
+    EXPECT_EQ(Tokens(U::CTokenizer(std::string("a;b c"), std::set<char>{';', ' '})),
+              (Strings{"a", "b", "c"}));
     // The first matching separator of the list wins.
     EXPECT_EQ(Tokens(U::CTokenizer(std::string("a->b-c"), std::vector<std::string>{"->", "-", ""})),
               (Strings{"a", "b", "c"}));
-    EXPECT_EQ(Tokens(U::CTokenizer(std::string("a  b   c"), std::string(" "), true)), (Strings{"a", "b", "c"}));
+    EXPECT_EQ(Tokens(U::CTokenizer(std::string("a  b   c"), std::string(" "), true)),
+              (Strings{"a", "b", "c"}));
     EXPECT_EQ(Tokens(U::CTokenizer(std::string("a:"), std::string("::"))), (Strings{"a:"}));
 }
 
