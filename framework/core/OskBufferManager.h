@@ -17,6 +17,8 @@
 
 class COskResourceManager;
 class COskTextOut;
+// The sender of the messages a message monitor shows (a MIDI output).
+class IOskMessageSource;
 class COskViewManager;
 
 class IOskBufferManager {
@@ -26,7 +28,7 @@ public:
     virtual bool FindRootStruct(const std::string&, IOskRootStruct*&) { return true; }
     virtual bool RefreshViews() { return true; }
     virtual void ClearChanges() {}
-    virtual bool AddMessageMonitor(void*, const std::string&) { return true; }
+    virtual bool AddMessageMonitor(IOskMessageSource*, const std::string&) { return true; }
 };
 
 class COskBufferManager : public IOskBufferManager {
@@ -79,7 +81,8 @@ public:
     bool NotifyValuesChanged(const COskValueList& values);
     bool RefreshViews() override;
     void ClearChanges() override;
-    bool AddMessageMonitor(void*, const std::string&) override { return false; }
+    // No monitor can be bound yet.
+    bool AddMessageMonitor(IOskMessageSource*, const std::string&) override { return false; }
 
 private:
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
