@@ -2,6 +2,7 @@
 // write): note pairing, time conversion, time signatures, length, merging and every refusal.
 #include "SmfFixtures.h"
 #include "midi/PatternImporter.h"
+#include "model/PatternFile.h"
 
 #include <gtest/gtest.h>
 
@@ -269,4 +270,45 @@ TEST(PatternImporter, NeverProducesAnEndMarker) {
         for (const Event& e : pattern.Events())
             EXPECT_FALSE(e.IsEndMarker());
     }
+}
+
+TEST(PatternImporter, MidoFormat1FileWithTempoTrack) {
+    if (RunCommand("/usr/bin/python3 -c 'import mido' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-mido is not installed";
+    TempDir dir;
+    ASSERT_EQ(RunCommand("/usr/bin/python3 '" + SourcePath("tests/midi/data/make_mido_corpus.py") + "' '" + dir.Path().string() + "'"), 0);
+    CPattern pattern;
+    ASSERT_TRUE(ImportBytes(ReadFile(dir / "drums_f1.mid"), pattern));
+    // 240 per quarter; 3/4 from the tempo track; the bass on channel 1 is not a drum.
+    EXPECT_EQ(pattern.Events(), (Events{{0, 48, 36, 100}, {96, 24, 38, 90}, {192, kOpen, 42, 70}}));
+    EXPECT_EQ(pattern.TimeSignatureCode(), 18);
+    EXPECT_EQ(pattern.MeasureCount(), 2);
+}
+
+TEST(PatternImporter, ImportedPatternSurvivesThePatternFile) {
+    REQUIRE_CSVMIDI();
+    std::vector<std::string> records;
+    for (int i = 0; i < 40; ++i) {
+        const int tick = 24 * i;
+        records.push_back(std::to_string(tick) + ", Note_on_c, 9, " + std::to_string(i % 3 ? 42 : 36) + ", " + std::to_string(20 + i));
+        if (i % 4 == 0)
+            records.push_back(std::to_string(tick + 5) + ", Note_off_c, 9, 36, 0");
+    }
+    records.push_back("1000, End_track");
+    CPatterns patterns(CPatternFile::kPatternCount);
+    CPattern& imported = patterns[7];
+    imported.SetName("groove");
+    ASSERT_TRUE(ImportBytes(CsvToSmf(Csv(1, 192, {{"0, Time_signature, 6, 3, 24, 8", "0, End_track"}, records})), imported));
+    ASSERT_EQ(imported.Events().size(), 40u);
+
+    std::stringstream file(std::string(static_cast<std::size_t>(CPatternFile::kFileSize), '\0'),
+                           std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(WritePatternFile(file, patterns));
+    file.seekg(0);
+    CPatterns read;
+    ASSERT_TRUE(ReadPatternFile(file, read));
+    ASSERT_EQ(read.size(), patterns.size());
+    EXPECT_EQ(read[7].Events(), imported.Events());
+    EXPECT_EQ(read[7].TimeSignatureCode(), imported.TimeSignatureCode());
+    EXPECT_EQ(read[7].MeasureCount(), imported.MeasureCount());
 }
