@@ -116,6 +116,8 @@ bool CFileOperation::Run(std::int32_t operationCode) {
         return false;
     if ((operationCode == kCopy || operationCode == kMove) && !pairwise && m_targets.size() != 1)
         return false;
+    if ((operationCode == kCopy || operationCode == kMove) && !pairwise && !DirectoryExists(m_targets[0]))
+        return false;
     for (std::size_t i = 0; i < m_sources.size(); ++i) {
         const std::string source = StripTrailingBackslash(m_sources[i]);
         if (operationCode == kDelete) {
@@ -123,8 +125,10 @@ bool CFileOperation::Run(std::int32_t operationCode) {
                 return false;
             continue;
         }
-        const std::string target = pairwise ? StripTrailingBackslash(m_targets[i])
-                                            : StripTrailingBackslash(m_targets[0]) + "/" + NameOf(source);
+        // Copies and moves to one existing folder go into it; otherwise targets pair with sources.
+        const bool intoFolder = operationCode != kRename && m_targets.size() == 1 && DirectoryExists(m_targets[0]);
+        const std::string target = intoFolder ? StripTrailingBackslash(m_targets[0]) + "/" + NameOf(source)
+                                              : StripTrailingBackslash(m_targets[i]);
         const bool done = operationCode == kRename ? RenameFile(source, target)
                                                    : CopyOrMove(source, target, operationCode == kMove);
         if (!done)

@@ -21,8 +21,9 @@ public:
                    std::string progressTitle = {});
     virtual ~CFileOperation() = default;
 
-    // Copy and move take one target folder for all sources, or one target per source; rename
-    // takes one target per source; delete ignores the targets. Stops at the first failure;
+    // Copy and move put every source into the target when there is one target and it is an
+    // existing folder, else they take one target per source; rename takes one target per source;
+    // delete ignores the targets. Stops at the first failure;
     // true when every item was done.
     bool Run(std::int32_t operationCode);
 
