@@ -1,0 +1,128 @@
+#include "model/DrumKitFile.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+namespace {
+
+constexpr std::size_t kNameField = 12;
+constexpr std::size_t kNameKept = 8;
+constexpr std::int64_t kKitRecordSize = 16;
+constexpr std::int64_t kPadRecordSize = 8;
+
+} // namespace
+
+std::string_view CDrumKitFile::KindTag() const {
+    return "DRUMKIT  Ver1.00";
+}
+
+std::uint8_t LevelToAttenuation(double level) {
+    return static_cast<std::uint8_t>(std::clamp<std::int32_t>(RoundToLong(255.0 - level * 255.0), 0, 255));
+}
+
+double AttenuationToLevel(std::uint8_t attenuation) {
+    return (255 - attenuation) / 255.0;
+}
+
+bool CDrumKitFile::ReadKitRecord(std::istream& in, CDrumKit& kit) {
+    std::string name;
+    if (!ReadPaddedField(in, kNameField, kNameKept, name))
+        return false;
+    kit.SetRawName(name);
+    return SkipInputBytes(in, 4);
+}
+
+bool CDrumKitFile::WriteKitRecord(std::ostream& out, const CDrumKit& kit) {
+    return WritePaddedField(out, kNameField, kit.Name()) && SkipOutputBytes(out, 4);
+}
+
+bool CDrumKitFile::ReadPad(std::istream& in, CDrumPad& pad) {
+    unsigned char bytes[kPadRecordSize];
+    if (!in.read(reinterpret_cast<char*>(bytes), kPadRecordSize))
+        return false;
+    pad.toneSource = bytes[0];
+    pad.toneNumber = bytes[1];
+    pad.level = AttenuationToLevel(bytes[2]);
+    pad.pan = bytes[3];
+    pad.choke = bytes[4] == 0 ? 1 : 0;
+    return true;
+}
+
+bool CDrumKitFile::WritePad(std::ostream& out, const CDrumPad& pad) {
+    return WriteFieldUInt(out, 1, pad.toneSource) && WriteFieldUInt(out, 1, pad.toneNumber) &&
+           WriteFieldUInt(out, 1, LevelToAttenuation(pad.level)) && WriteFieldUInt(out, 1, pad.pan) &&
+           WriteFieldUInt(out, 1, pad.choke ? 0 : 255) && SkipOutputBytes(out, 3);
+}
+
+bool CDrumKitFile::Read(std::istream& in, CDrumKits& kits) const {
+    std::uint32_t count = 0;
+    std::uint32_t lowest = 0;
+    std::uint32_t highest = 0;
+    if (!ReadCardFileHeader(in) || !ReadFieldUInt(in, 1, count) || count < kKitCount || !SkipInputBytes(in, 1) ||
+        !ReadFieldUInt(in, 1, lowest) || !ReadFieldUInt(in, 1, highest))
+        return false;
+    const int notes = static_cast<int>(highest) - static_cast<int>(lowest) + 1;
+    if (notes < CDrumKit::kPadCount)
+        return false;
+    const std::int64_t remaining = RemainingInputBytes(in);
+    if (remaining >= 0 && remaining < (kKitRecordSize + kPadRecordSize * notes) * count)
+        return false;
+
+    kits.assign(kKitCount, CDrumKit());
+    CDrumKit extra;
+    for (std::uint32_t k = 0; k < count; ++k)
+        if (!ReadKitRecord(in, k < kKitCount ? kits[k] : extra))
+            return false;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        CDrumKit* kit = k < kKitCount ? &kits[k] : nullptr;
+        if (kit)
+            kit->ResetPads();
+        std::vector<CDrumPad> pads = kit ? kit->Pads() : std::vector<CDrumPad>();
+        for (int note = static_cast<int>(lowest); note <= static_cast<int>(highest); ++note) {
+            CDrumPad record;
+            if (!ReadPad(in, record))
+                return false;
+            if (!kit || note < CDrumKit::kLowestNote || note > CDrumKit::kHighestNote)
+                continue;
+            CDrumPad& pad = pads[static_cast<std::size_t>(note - CDrumKit::kLowestNote)];
+            pad.toneSource = record.toneSource;
+            pad.toneNumber = record.toneNumber;
+            pad.level = record.level;
+            pad.pan = record.pan;
+            pad.choke = record.choke;
+            pad.note = note;
+            pad.name = SongVoiceName(note);
+        }
+        if (kit)
+            kit->SetPads(std::move(pads));
+    }
+    return true;
+}
+
+bool CDrumKitFile::Write(std::ostream& out, const CDrumKits& kits) const {
+    if (kits.size() < static_cast<std::size_t>(kKitCount))
+        return false;
+    for (int k = 0; k < kKitCount; ++k)
+        if (kits[static_cast<std::size_t>(k)].Pads().size() != static_cast<std::size_t>(CDrumKit::kPadCount))
+            return false;
+    if (!WriteFormatTagInPlace(out) || !WriteFieldUInt(out, 1, kKitCount) || !SkipOutputBytes(out, 1) ||
+        !WriteFieldUInt(out, 1, CDrumKit::kLowestNote) || !WriteFieldUInt(out, 1, CDrumKit::kHighestNote))
+        return false;
+    for (int k = 0; k < kKitCount; ++k)
+        if (!WriteKitRecord(out, kits[static_cast<std::size_t>(k)]))
+            return false;
+    for (int k = 0; k < kKitCount; ++k)
+        for (const CDrumPad& pad : kits[static_cast<std::size_t>(k)].Pads())
+            if (!WritePad(out, pad))
+                return false;
+    return true;
+}
+
+bool ReadDrumKitFile(std::istream& in, CDrumKits& kits) {
+    return CDrumKitFile().Read(in, kits);
+}
+
+bool WriteDrumKitFile(std::ostream& out, const CDrumKits& kits) {
+    return CDrumKitFile().Write(out, kits);
+}
