@@ -1,0 +1,47 @@
+#pragma once
+// The wave-file front end: turns a path into a wave by trying its file formats in order, by content,
+// and a wave into a file. Writing goes to a temporary file beside the target that replaces it only
+// once it is complete, so a failed write leaves the previous file as it was.
+#include "sample/base/BitDepth.h"
+#include "sample/base/WaveFileConverter.h"
+#include "sample/base/WaveFileFormat.h"
+
+#include <istream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace SL {
+
+class CWaveFileIo {
+public:
+    // `loaded`: the full read holds the sample bytes in memory; otherwise it only measures them.
+    explicit CWaveFileIo(bool loaded);
+
+    // The formats to try, in order; "WINWAVE" then "AIFF" after construction.
+    void SetFileFormats(const std::vector<CWaveFileFormat>& formats) { m_fileFormats = formats; }
+    const std::vector<CWaveFileFormat>& FileFormats() const { return m_fileFormats; }
+
+    // The wave of the file, or null. The first format whose outer header matches decides; later
+    // formats are not tried even when its chunks cannot be read. "NONE" keeps the file's own format.
+    std::shared_ptr<IWave> ReadWaveFile(const std::string& path, bool normalize, const CBitDepth& bitDepth);
+    // One format on an open stream: (header matched, the wave or null).
+    std::pair<bool, std::shared_ptr<IWave>> ReadWaveDto(const CWaveFileFormat& format, const CBitDepth& bitDepth,
+                                                        std::istream& in);
+    // Writes the wave in one of the listed formats; false leaves any existing file at `path` untouched.
+    bool WriteWaveFile(const IWave& wave, const std::string& path, const CWaveFileFormat& format,
+                       const CBitDepth& bitDepth);
+
+    // The path of the last successful read or write, and the format of the last read or write.
+    const std::string& LastPath() const { return m_lastPath; }
+    const CWaveFileFormat& LastFormat() const { return m_lastFormat; }
+
+private:
+    bool m_loaded;
+    std::vector<CWaveFileFormat> m_fileFormats;
+    std::string m_lastPath;
+    CWaveFileFormat m_lastFormat;
+};
+
+} // namespace SL
