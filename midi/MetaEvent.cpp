@@ -1,5 +1,9 @@
 #include "midi/MetaEvent.h"
 
+#include "midi/SmfHeader.h"
+
+#include <algorithm>
+
 namespace ML {
 
 void CMetaEvent::SetSequenceNumber(std::uint16_t number) {
@@ -11,11 +15,10 @@ void CMetaEvent::SetTempo(std::uint32_t microsecondsPerQuarter) {
               static_cast<std::uint8_t>(microsecondsPerQuarter)};
 }
 
+// The first `count` data bytes (at most 4), missing ones taken as 0.
 std::uint32_t CMetaEvent::BigEndian(std::size_t count) const {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        value = (value << 8) | At(i);
-    return value;
+    const std::size_t present = std::min(count, m_data.size());
+    return ReadBigEndian(m_data.data(), present) << (8 * (count - present));
 }
 
 } // namespace ML

@@ -1,15 +1,14 @@
 #include "midi/SmfHeader.h"
 
+#include "foundation/ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace ML {
 
 std::uint32_t ReadBigEndian(const std::uint8_t* bytes, std::size_t len) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < len; ++i)
-        value = (value << 8) | bytes[i];
-    return value;
+    return GT::BytesToUInt32({bytes, len}, true);
 }
 
 std::size_t WriteBigEndian(std::uint32_t value, std::uint8_t* buffer, std::size_t len) {
