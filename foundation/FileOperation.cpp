@@ -10,8 +10,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/magic.h>
+#include <linux/msdos_fs.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -78,6 +82,24 @@ std::string XdgFolder(const char* variable, const char* fallback) {
     return home.empty() ? std::string() : home + fallback;
 }
 
+// A FAT volume refuses modes its mount options cannot represent; clear its read-only attribute instead.
+bool ClearFatReadOnly(const std::string& path) {
+    struct statfs volume {};
+    if (::statfs(path.c_str(), &volume) != 0 || volume.f_type != MSDOS_SUPER_MAGIC)
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    std::uint32_t attributes = 0;
+    bool ok = ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attributes) == 0;
+    if (ok && (attributes & ATTR_RO)) {
+        attributes &= ~static_cast<std::uint32_t>(ATTR_RO);
+        ok = ::ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &attributes) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
 bool IsInside(const fs::path& inner, const fs::path& outer) {
     std::error_code ec;
     const fs::path a = fs::weakly_canonical(inner, ec);
@@ -106,7 +128,8 @@ bool CopyOrMove(const std::string& source, const std::string& target, bool move)
 
 CFileOperation::CFileOperation(std::vector<std::string> sources, std::vector<std::string> targets,
                                std::string progressTitle)
-    : m_sources(std::move(sources)), m_targets(std::move(targets)), m_progressTitle(std::move(progressTitle)) {}
+    : m_sources(std::move(sources)), m_targets(std::move(targets)),
+      m_progressTitle(std::move(progressTitle)) {}
 
 bool CFileOperation::Run(std::int32_t operationCode) {
     if (operationCode < kMove || operationCode > kRename)
@@ -126,7 +149,8 @@ bool CFileOperation::Run(std::int32_t operationCode) {
             continue;
         }
         // Copies and moves to one existing folder go into it; otherwise targets pair with sources.
-        const bool intoFolder = operationCode != kRename && m_targets.size() == 1 && DirectoryExists(m_targets[0]);
+        const bool intoFolder =
+            operationCode != kRename && m_targets.size() == 1 && DirectoryExists(m_targets[0]);
         const std::string target = intoFolder ? StripTrailingBackslash(m_targets[0]) + "/" + NameOf(source)
                                               : StripTrailingBackslash(m_targets[i]);
         const bool done = operationCode == kRename ? RenameFile(source, target)
@@ -271,7 +295,9 @@ bool CopyFileOverwriting(const std::string& from, const std::string& to, bool ma
         ::close(in);
         return false;
     }
-    bool ok = CopyDescriptor(in, out) && ::fchmod(out, CopyMode(info.st_mode)) == 0 && ::fsync(out) == 0;
+    // Permissions are best effort: FAT cards refuse modes they cannot represent.
+    ::fchmod(out, CopyMode(info.st_mode));
+    bool ok = CopyDescriptor(in, out) && ::fsync(out) == 0;
     ::close(in);
     ok = ::close(out) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
@@ -319,10 +345,11 @@ bool CopyFolder(const std::string& from, const std::string& to, bool makeWritabl
         return false;
     std::error_code ec;
     fs::copy(source, temp, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-    if (ec || ::chmod(temp.c_str(), CopyMode(sourceInfo.st_mode) | S_IRWXU) != 0) {
+    if (ec) {
         fs::remove_all(temp, ec);
         return false;
     }
+    ::chmod(temp.c_str(), CopyMode(sourceInfo.st_mode) | S_IRWXU);
 
     if (!targetExists) {
         if (::rename(temp.c_str(), target.c_str()) != 0) {
@@ -384,11 +411,13 @@ bool ClearReadOnlyRecursively(const std::string& path) {
     if (!IsValidPathSyntax(target) || ::lstat(target.c_str(), &info) != 0)
         return false;
     if (S_ISREG(info.st_mode)) {
-        return (info.st_mode & S_IWUSR) || ::chmod(target.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0;
+        return (info.st_mode & S_IWUSR) || ::chmod(target.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0 ||
+               ClearFatReadOnly(target);
     }
     if (!S_ISDIR(info.st_mode))
         return true;
-    bool ok = (info.st_mode & S_IRWXU) == S_IRWXU || ::chmod(target.c_str(), (info.st_mode & 07777) | S_IRWXU) == 0;
+    bool ok =
+        (info.st_mode & S_IRWXU) == S_IRWXU || ::chmod(target.c_str(), (info.st_mode & 07777) | S_IRWXU) == 0;
     std::error_code ec;
     std::vector<std::string> entries;
     for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec))
@@ -435,8 +464,8 @@ bool CreateShortcut(const std::string& target, const std::string& linkPath) {
     const std::string link = PlatformPath(linkPath) + ".lnk";
     // A uniquely named link renamed into place replaces an older link without a gap.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string temp =
-            ParentFolder(link) + "/." + NameOf(link) + "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
+        const std::string temp = ParentFolder(link) + "/." + NameOf(link) + "." + std::to_string(::getpid()) +
+                                 "." + std::to_string(attempt);
         if (::symlink(PlatformPath(target).c_str(), temp.c_str()) != 0) {
             if (errno == EEXIST)
                 continue;

@@ -1,12 +1,11 @@
 #include "foundation/IniProfile.h"
 
 #include "foundation/FileOperation.h"
+#include "foundation/StringConversion.h"
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstring>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -67,8 +66,8 @@ std::string Unescape(const std::string& text) {
         if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
             out += '\\';
             ++i;
-        } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexValue(text[i + 2]) >= 0 &&
-                   HexValue(text[i + 3]) >= 0) {
+        } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
+                   HexValue(text[i + 2]) >= 0 && HexValue(text[i + 3]) >= 0) {
             out += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
             i += 3;
         } else {
@@ -79,37 +78,6 @@ std::string Unescape(const std::string& text) {
 }
 
 constexpr const char* kNameSpecials = "=[];#";
-
-// Decimal, "0x" hexadecimal or leading-0 octal, after white space and an optional '-'; clamped to
-// 32 bits. False when no digits were read.
-bool ParseInt(const std::string& text, std::int32_t& value) {
-    const char* p = text.c_str();
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    long long sign = 1;
-    if (*p == '-') {
-        sign = -1;
-        ++p;
-    }
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    if (*p == '+' || *p == '-') {
-        if (*p == '-')
-            sign = -sign;
-        ++p;
-    }
-    if (!std::isdigit(static_cast<unsigned char>(*p)))
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long magnitude = std::strtoull(p, &end, 0);
-    if (end == p)
-        return false;
-    if (errno == ERANGE || magnitude > static_cast<unsigned long long>(INT32_MAX))
-        magnitude = INT32_MAX;
-    value = static_cast<std::int32_t>(sign * static_cast<long long>(magnitude));
-    return true;
-}
 
 struct CSection {
     std::string name;
@@ -386,15 +354,14 @@ std::string ProfileReadString(const std::string& section, const std::string& ent
 }
 
 bool ProfileWriteInt(const std::string& section, const std::string& entry, std::int32_t value) {
-    return ProfileWriteString(section, entry, std::to_string(value));
+    return ProfileWriteString(section, entry, U::LongToString(value, 0));
 }
 
 std::int32_t ProfileReadInt(const std::string& section, const std::string& entry, std::int32_t defaultValue) {
     std::string text;
     if (!CProfileStore::Instance().Read(section, entry, text))
         return defaultValue;
-    std::int32_t value = 0;
-    return ParseInt(text, value) ? value : 0;
+    return U::StringToInt(text);
 }
 
 void SetExecutableVersionString(const std::string& key, const std::string& value) {

@@ -39,7 +39,8 @@ std::string UnescapeOctal(const std::string& field) {
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '3' &&
             field[i + 2] >= '0' && field[i + 2] <= '7' && field[i + 3] >= '0' && field[i + 3] <= '7') {
-            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                     (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];
@@ -51,7 +52,10 @@ std::string UnescapeOctal(const std::string& field) {
 // Undoes the \xHH escapes of udev's link names.
 std::string UnescapeHex(const std::string& name) {
     auto hex = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
     };
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -181,7 +185,8 @@ std::vector<CMount> CMountTable::Volumes() const {
 const CMount* CMountTable::VolumeOf(const std::string& path) const {
     const CMount* best = nullptr;
     for (const CMount& volume : m_volumes) {
-        if (IsBelowOrAt(path, volume.mountPoint) && (!best || volume.mountPoint.size() > best->mountPoint.size()))
+        if (IsBelowOrAt(path, volume.mountPoint) &&
+            (!best || volume.mountPoint.size() > best->mountPoint.size()))
             best = &volume;
     }
     return best;
@@ -195,13 +200,15 @@ DriveList DrivesOf(const CMountTable& table, const std::vector<std::string>& ext
         std::error_code ec;
         const std::string device = fs::canonical(volume.source, ec).string();
         const auto label = ec ? labels.end() : labels.find(device);
-        drives.emplace_back(volume.mountPoint, label != labels.end() ? label->second : FolderName(volume.mountPoint));
+        drives.emplace_back(volume.mountPoint,
+                            label != labels.end() ? label->second : FolderName(volume.mountPoint));
     }
     for (const std::string& extra : extraFolders) {
         const std::string folder = NormalFolder(extra);
         if (folder.empty() || !DirectoryExists(folder))
             continue;
-        const bool listed = std::any_of(drives.begin(), drives.end(), [&](const auto& d) { return d.first == folder; });
+        const bool listed =
+            std::any_of(drives.begin(), drives.end(), [&](const auto& d) { return d.first == folder; });
         if (!listed)
             drives.emplace_back(folder, FolderName(folder));
     }
@@ -278,7 +285,8 @@ bool EjectRemovableDrive(const std::string& path) {
     if (FirstLine((block / "removable").string()) != "1")
         return false;
 
-    if (CChildProcess::Run({"udisksctl", "unmount", "--block-device", device.string(), "--no-user-interaction"}) != 0)
+    if (CChildProcess::Run(
+            {"udisksctl", "unmount", "--block-device", device.string(), "--no-user-interaction"}) != 0)
         return false;
     CChildProcess::Run({"udisksctl", "power-off", "--block-device", "/dev/" + block.filename().string(),
                         "--no-user-interaction"});

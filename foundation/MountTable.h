@@ -11,7 +11,7 @@ namespace GT {
 
 struct CMount {
     std::string mountPoint;
-    std::string root;   // the folder of the file system mounted there ("/" for a whole volume)
+    std::string root; // the folder of the file system mounted there ("/" for a whole volume)
     std::string fsType;
     std::string source; // the device, e.g. /dev/sdb1
 };

@@ -226,9 +226,11 @@ TEST(FileOperationTest, FileOperationBatch) {
                     .Run(GT::CFileOperation::kCopy));
     EXPECT_EQ(Text(dir / "to/a"), "a");
     EXPECT_EQ(Text(dir / "to/b"), "b");
-    EXPECT_TRUE(GT::CFileOperation({(dir / "a").string()}, {(dir / "z").string()}).Run(GT::CFileOperation::kRename));
+    EXPECT_TRUE(
+        GT::CFileOperation({(dir / "a").string()}, {(dir / "z").string()}).Run(GT::CFileOperation::kRename));
     EXPECT_EQ(Text(dir / "z"), "a");
-    EXPECT_TRUE(GT::CFileOperation({(dir / "z").string()}, {(dir / "to").string()}).Run(GT::CFileOperation::kMove));
+    EXPECT_TRUE(
+        GT::CFileOperation({(dir / "z").string()}, {(dir / "to").string()}).Run(GT::CFileOperation::kMove));
     EXPECT_EQ(Text(dir / "to/z"), "a");
     EXPECT_FALSE(fs::exists(dir / "z"));
     EXPECT_TRUE(GT::CFileOperation({(dir / "to").string()}, {}).Run(GT::CFileOperation::kDelete));
@@ -238,7 +240,8 @@ TEST(FileOperationTest, FileOperationBatch) {
 
 TEST(FileOperationTest, ProgramAndSpecialFolders) {
     EXPECT_EQ(GT::ExecutablePath(), fs::read_symlink("/proc/self/exe").string());
-    EXPECT_EQ(GT::ExecutableFolder() + "/" + fs::path(GT::ExecutablePath()).filename().string(), GT::ExecutablePath());
+    EXPECT_EQ(GT::ExecutableFolder() + "/" + fs::path(GT::ExecutablePath()).filename().string(),
+              GT::ExecutablePath());
     EXPECT_EQ(GT::ModuleFolder(), GT::ExecutableFolder());
     EXPECT_TRUE(GT::DirectoryExists(GT::TemporaryFolder()));
     EXPECT_NE(GT::TemporaryFolder().back(), '/');

@@ -69,8 +69,16 @@ TEST_F(IniProfileTest, ReadIntParsesTheStoredText) {
         const char* stored;
         std::int32_t expected;
     };
-    const Case kCases[] = {{"abc", 0},      {"12", 12},     {"  -5", -5},      {"0x10", 16}, {"-0x10", -16},
-                           {"010", 8},      {"12abc", 12},  {"", 0},           {"-", 0},     {"2147483647", 2147483647},
+    const Case kCases[] = {{"abc", 0},
+                           {"12", 12},
+                           {"  -5", -5},
+                           {"0x10", 16},
+                           {"-0x10", -16},
+                           {"010", 8},
+                           {"12abc", 12},
+                           {"", 0},
+                           {"-", 0},
+                           {"2147483647", 2147483647},
                            {"-2147483647", -2147483647}};
     for (const Case& c : kCases) {
         GT::ProfileWriteString("Numbers", "Value", c.stored);
@@ -99,8 +107,12 @@ TEST_F(IniProfileTest, KeysSplitAtTheFirstSlash) {
 }
 
 TEST_F(IniProfileTest, AnyTextSurvivesTheFile) {
-    const std::string kTexts[] = {"C:\\path\\with\\backslashes", "two\nlines\r\n", "a=b;c#d[e]", " padded ",
-                                  std::string("nul\0byte", 8), "\xE3\x83\x89\xE3\x83\xA9\xE3\x83\xA0"};
+    const std::string kTexts[] = {"C:\\path\\with\\backslashes",
+                                  "two\nlines\r\n",
+                                  "a=b;c#d[e]",
+                                  " padded ",
+                                  std::string("nul\0byte", 8),
+                                  "\xE3\x83\x89\xE3\x83\xA9\xE3\x83\xA0"};
     int i = 0;
     for (const std::string& text : kTexts) {
         GT::ProfileWriteString("Odd [section] = x", "entry=" + std::to_string(i++) + ";#", text);
@@ -108,7 +120,8 @@ TEST_F(IniProfileTest, AnyTextSurvivesTheFile) {
     Reload();
     i = 0;
     for (const std::string& text : kTexts)
-        EXPECT_EQ(GT::ProfileReadString("Odd [section] = x", "entry=" + std::to_string(i++) + ";#", "?"), text);
+        EXPECT_EQ(GT::ProfileReadString("Odd [section] = x", "entry=" + std::to_string(i++) + ";#", "?"),
+                  text);
 }
 
 TEST_F(IniProfileTest, ReadableByAnIndependentIniReader) {
@@ -123,8 +136,8 @@ TEST_F(IniProfileTest, ReadableByAnIndependentIniReader) {
                                "c.read(sys.argv[1])\n"
                                "open(sys.argv[2],'w').write(c['WAV']['Folder']+'|'+c['Version']['Build'])\n";
     qmtest::WriteFile(m_dir / "read.py", script);
-    ASSERT_EQ(qmtest::RunCommand("python3 '" + (m_dir / "read.py").string() + "' '" + File().string() + "' '" +
-                                 out.string() + "'"),
+    ASSERT_EQ(qmtest::RunCommand("python3 '" + (m_dir / "read.py").string() + "' '" + File().string() +
+                                 "' '" + out.string() + "'"),
               0);
     const auto bytes = qmtest::ReadFile(out);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "/home/u/My Samples|42");
@@ -132,8 +145,9 @@ TEST_F(IniProfileTest, ReadableByAnIndependentIniReader) {
 
 TEST_F(IniProfileTest, HandWrittenFileIsRead) {
     fs::create_directories(File().parent_path());
-    qmtest::WriteFile(File(), std::string("; comment\r\n[Version]\r\nFileVersion=1.0.0.3\r\n"
-                                          "junk line\n[broken\nKey=ignored\n[Audio]\nAudioOutDriver=ALSA=x\n"));
+    qmtest::WriteFile(File(),
+                      std::string("; comment\r\n[Version]\r\nFileVersion=1.0.0.3\r\n"
+                                  "junk line\n[broken\nKey=ignored\n[Audio]\nAudioOutDriver=ALSA=x\n"));
     Reload();
     EXPECT_EQ(GT::StoredFileVersion(), "1.0.0.3");
     EXPECT_EQ(GT::ProfileReadString("Audio", "AudioOutDriver", ""), "ALSA=x");
@@ -153,7 +167,7 @@ TEST_F(IniProfileTest, StoredVersionFollowsTheProgram) {
 }
 
 TEST_F(IniProfileTest, UnreadableProfileIsNotOverwritten) {
-    fs::create_directories(File());  // a folder where the file should be: it cannot be read
+    fs::create_directories(File()); // a folder where the file should be: it cannot be read
     Reload();
     EXPECT_FALSE(GT::ProfileWriteString("A", "B", "C"));
     EXPECT_TRUE(fs::is_directory(File()));
@@ -163,14 +177,15 @@ TEST_F(IniProfileTest, UnreadableProfileIsNotOverwritten) {
 TEST_F(IniProfileTest, ArbitraryFilesAreReadSafely) {
     fs::create_directories(File().parent_path());
     const std::string seed = "[Version]\nFileVersion=1.0\n[A\\x5D]\nk\\x3D=v\\\\x\n;c\n[B]\nx=1\n";
-    qmtest::RunFuzz({std::vector<std::uint8_t>(seed.begin(), seed.end())},
-                    [&](const std::uint8_t* data, std::size_t size) {
-                        qmtest::WriteFile(File(), std::vector<unsigned char>(data, data + size));
-                        Reload();
-                        GT::ProfileReadString("Version", "FileVersion", "");
-                        GT::ProfileReadInt("B", "x", 0);
-                    },
-                    1000);
+    qmtest::RunFuzz(
+        {std::vector<std::uint8_t>(seed.begin(), seed.end())},
+        [&](const std::uint8_t* data, std::size_t size) {
+            qmtest::WriteFile(File(), std::vector<unsigned char>(data, data + size));
+            Reload();
+            GT::ProfileReadString("Version", "FileVersion", "");
+            GT::ProfileReadInt("B", "x", 0);
+        },
+        1000);
 }
 
 } // namespace

@@ -158,7 +158,8 @@ void SendRaw(const std::string& folder, const std::string& name, const std::stri
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
     if (!bytes.empty()) {
         EXPECT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
     }
@@ -175,8 +176,8 @@ TEST(InstanceManagerTest, ChannelTakesOnlyTheWordActivate) {
     ASSERT_TRUE(first.Publish());
     ASSERT_GE(GT::CInstanceManager::ActivationFileDescriptor(name), 0);
 
-    const char* const kRejected[] = {"", "hello", "activate\n", "activatex", "ACTIVATE", "activ",
-                                     "activate --open /etc/passwd"};
+    const char* const kRejected[] = {
+        "", "hello", "activate\n", "activatex", "ACTIVATE", "activ", "activate --open /etc/passwd"};
     for (const char* bytes : kRejected) {
         SendRaw(runtime.Path(), name, bytes);
         EXPECT_EQ(GT::CInstanceManager::TakeActivations(name), 0) << "accepted \"" << bytes << "\"";

@@ -25,9 +25,9 @@ const char* const kMountInfo =
     "41 28 0:40 / /run/user/1000 rw - tmpfs tmpfs rw\n"
     "50 41 8:17 / /media/u/MY\\040CARD rw,nosuid shared:9 - vfat /dev/sdb1 rw,uid=1000\n"
     "51 28 8:33 / /run/media/u/QM530 rw,nosuid - vfat /dev/sdc1 rw\n"
-    "52 28 8:3 /u/share /srv/share rw - ext4 /dev/sda3 rw\n"  // a bind mount of a sub-folder
+    "52 28 8:3 /u/share /srv/share rw - ext4 /dev/sda3 rw\n" // a bind mount of a sub-folder
     "53 28 8:49 / /mnt/over rw - ext4 /dev/sdd1 rw\n"
-    "54 53 0:50 / /mnt/over rw - tmpfs tmpfs rw\n"            // hides the volume below it
+    "54 53 0:50 / /mnt/over rw - tmpfs tmpfs rw\n" // hides the volume below it
     "55 28 0:51 / /net rw - nfs server:/export rw\n"
     "malformed line without separator\n"
     "56 28 8:65 / /mnt/short\n";
@@ -53,9 +53,8 @@ TEST(MountTableTest, DrivesAreVolumesThenExistingDriveFolders) {
     qmtest::TempDir dir;
     fs::create_directories(dir / "Demo Card");
     const std::string card = (dir / "Demo Card").string();
-    const GT::DriveList drives =
-        GT::DrivesOf(GT::CMountTable::Parse(kMountInfo),
-                     {card + "/", (dir / "missing").string(), card, "/home"});
+    const GT::DriveList drives = GT::DrivesOf(GT::CMountTable::Parse(kMountInfo),
+                                              {card + "/", (dir / "missing").string(), card, "/home"});
     const GT::DriveList expected = {{"/", "/"},
                                     {"/home", "home"},
                                     {"/media/u/MY CARD", "MY CARD"},
@@ -77,7 +76,8 @@ TEST(MountTableTest, ListsTheDriveFoldersOfThisRun) {
 // The size and the space available, as df reports them for the folder.
 bool DfOf(const std::string& folder, std::uint64_t& size, std::uint64_t& avail) {
     qmtest::TempDir out;
-    if (qmtest::RunCommand("df -B1 --output=size,avail '" + folder + "' > '" + (out / "df").string() + "'") != 0)
+    if (qmtest::RunCommand("df -B1 --output=size,avail '" + folder + "' > '" + (out / "df").string() + "'") !=
+        0)
         return false;
     const auto bytes = qmtest::ReadFile(out / "df");
     std::istringstream text(std::string(bytes.begin(), bytes.end()));
@@ -128,13 +128,14 @@ TEST(MountTableTest, EjectOfADriveFolderHasNothingToDo) {
 
 TEST(MountTableTest, ArbitraryMountTablesParseSafely) {
     const std::string seed = kMountInfo;
-    qmtest::RunFuzz({std::vector<std::uint8_t>(seed.begin(), seed.end())},
-                    [](const std::uint8_t* data, std::size_t size) {
-                        const GT::CMountTable table =
-                            GT::CMountTable::Parse(std::string(reinterpret_cast<const char*>(data), size));
-                        table.VolumeOf("/media/u/MY CARD/x");
-                    },
-                    3000);
+    qmtest::RunFuzz(
+        {std::vector<std::uint8_t>(seed.begin(), seed.end())},
+        [](const std::uint8_t* data, std::size_t size) {
+            const GT::CMountTable table =
+                GT::CMountTable::Parse(std::string(reinterpret_cast<const char*>(data), size));
+            table.VolumeOf("/media/u/MY CARD/x");
+        },
+        3000);
 }
 
 } // namespace

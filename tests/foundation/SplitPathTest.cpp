@@ -17,7 +17,7 @@ TEST(SplitPathTest, SplitsFolderBaseAndExtension) {
         {"name", '/', "", "name", ""},
         {"dir/.cfg", '/', "dir/", "", ".cfg"},
         {"/card/MARVEK/QM0/SONG0001.QM0", '/', "/card/MARVEK/QM0/", "SONG0001", ".QM0"},
-        {"a..b", '/', "", "a", ".b"},          // a run of '.' counts as one
+        {"a..b", '/', "", "a", ".b"}, // a run of '.' counts as one
         {"x/y.", '/', "x/", "y", "."},
         {"dir/", '/', "dir/", "", ""},
         {"c:\\x\\y.wav", '\\', "c:\\x\\", "y", ".wav"},
@@ -64,9 +64,9 @@ TEST(SplitPathTest, FileTypes) {
         const char* extension;
         int type;
     };
-    const Case kCases[] = {{".wav", 0}, {".WAV", 0}, {".aif", 1}, {".AIFF", 1}, {".mp3", 2}, {".mid", 3},
-                           {".bmp", 4}, {".jpe", 5},  {".JPEG", 5}, {".png", 6},  {".gif", 7},  {".tiff", 8},
-                           {"", 8},     {"wav", 8}};
+    const Case kCases[] = {{".wav", 0}, {".WAV", 0},  {".aif", 1}, {".AIFF", 1}, {".mp3", 2},
+                           {".mid", 3}, {".bmp", 4},  {".jpe", 5}, {".JPEG", 5}, {".png", 6},
+                           {".gif", 7}, {".tiff", 8}, {"", 8},     {"wav", 8}};
     for (const Case& c : kCases)
         EXPECT_EQ(GT::FileTypeOfExtension(c.extension), c.type) << c.extension;
     EXPECT_EQ(GT::FileTypeOfPath("/x/kick.Wav"), 0);
@@ -83,8 +83,8 @@ TEST(SplitPathTest, FileNames) {
         bool valid;
         bool validInList;
     };
-    const Case kCases[] = {{"kick.wav", true, true}, {".x", false, false}, {"", false, false},
-                           {"a,b", true, false},     {"a;b", true, false}, {"a:b", false, false},
+    const Case kCases[] = {{"kick.wav", true, true}, {".x", false, false},   {"", false, false},
+                           {"a,b", true, false},     {"a;b", true, false},   {"a:b", false, false},
                            {"a/b", false, false},    {"a\\b", false, false}, {"a|b", false, false},
                            {"a?b", false, false},    {"a\"b", false, false}, {"a b", true, true}};
     for (const Case& c : kCases) {

@@ -87,9 +87,7 @@ TEST(MutexTest, DoesNotNest) {
     EXPECT_FALSE(mutex.IsOwnedByCurrentThread());
 
     GT::CMutexLocker outer(mutex);
-    {
-        GT::CMutexLocker inner(mutex);
-    }
+    { GT::CMutexLocker inner(mutex); }
     EXPECT_FALSE(mutex.IsOwnedByCurrentThread());
 }
 #else

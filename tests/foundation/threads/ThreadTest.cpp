@@ -1,5 +1,5 @@
-#include "foundation/Event.h"
 #include "foundation/Thread.h"
+#include "foundation/Event.h"
 
 #include <gtest/gtest.h>
 
