@@ -198,19 +198,24 @@ bool CFormAiffFileChunks::CCommentsChunk::ReadBody(std::istream& in) {
     if (!IsGood(in))
         return false;
     // Each comment takes at least 8 bytes: time stamp, marker id and text length.
-    if (std::int64_t{count} * 8 > BodyBytesLeft(in))
+    std::int64_t left = BodyBytesLeft(in);
+    if (std::int64_t{count} * 8 > left)
         return false;
     comments.assign(count, CComment{});
     for (CComment& comment : comments) {
         fields.ReadUInt32(in, comment.timeStamp);
         ReadInt16(fields, in, comment.markerId);
         fields.ReadUInt16(in, comment.textLength);
-        if (!IsGood(in) || comment.textLength > BodyBytesLeft(in))
+        left -= 8;
+        if (!IsGood(in) || comment.textLength > left)
             return false;
         if (!ReadText(in, comment.textLength, comment.text))
             return false;
-        if (comment.textLength % 2 != 0)
+        left -= comment.textLength;
+        if (comment.textLength % 2 != 0) {
             in.ignore(1);
+            --left;
+        }
         if (!IsGood(in))
             return false;
     }

@@ -26,11 +26,13 @@ void LogLine(const char* message, const std::string& path) {
 }
 
 // A new, empty file beside `target` with the mode a fresh file (or the existing target) would have;
-// empty path when none can be made.
+// empty path when none can be made or the existing target is not writable.
 fs::path CreateTemporaryBeside(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
     struct stat existing {};
     const bool hasTarget = ::stat(target.c_str(), &existing) == 0;
+    if (hasTarget && ::access(target.c_str(), W_OK) != 0)
+        return {}; // a file we may not write is not replaced either
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path candidate = target;
         candidate += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);

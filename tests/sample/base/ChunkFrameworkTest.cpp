@@ -5,6 +5,7 @@
 
 #include "sample/base/IffContainerChunk.h"
 #include "sample/base/IffDataChunk.h"
+#include "sample/base/WaveFileIo.h"
 
 #include <fstream>
 #include <functional>
@@ -196,6 +197,11 @@ TEST(ChunkFuzz, ReadersStayInsideTheirInput) {
             NewRiff(loaded)->Read(riffIn);
             std::istringstream aiffIn = InputOf(input);
             NewAiff(loaded)->Read(aiffIn);
+            // The front end probes both formats on one stream; no converter is installed here.
+            std::istringstream fileIn = InputOf(input);
+            SL::CWaveFileIo io(loaded);
+            for (const SL::CWaveFileFormat format : {SL::CWaveFileFormat::kWinWave, SL::CWaveFileFormat::kAiff})
+                io.ReadWaveDto(format, SL::CBitDepth(), fileIn);
         }
         if (watch) {
             const std::size_t largest = allocations.LargestAllocation();

@@ -6,6 +6,7 @@
 #include "sample/base/WaveFileIo.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -274,6 +275,13 @@ TEST_F(WaveFileIo, FailedWritesLeaveThePreviousFileUntouched) {
     EXPECT_EQ(info.st_mode & 0777, 0640u); // the replaced file keeps its permissions
     if (qmtest::HaveTool("soxi")) {
         EXPECT_EQ(ToolOutput("soxi -s '" + target + "'"), "10\n");
+    }
+
+    if (::geteuid() != 0) { // root may write anything
+        ::chmod(target.c_str(), 0440);
+        EXPECT_FALSE(io.WriteWaveFile(*wave, target, CWaveFileFormat::kWinWave, float64));
+        EXPECT_EQ(folderEntries(), 1u);
+        printer->printed.clear();
     }
 
     const std::string nowhere = (dir / "no-such-folder" / "x.wav").string();
