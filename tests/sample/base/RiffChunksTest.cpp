@@ -37,6 +37,12 @@ void ExpectMatchesSndfileInfo(const CRiffWaveFileChunks::CRiffWaveChunk& riff, c
     EXPECT_EQ(ReportValues(report, "fmt").at(0), std::to_string(fmt->Header().Size()));
     EXPECT_EQ(ReportValues(report, "data").at(0), std::to_string(data->Header().Size()));
     EXPECT_EQ(data->Length(), data->Header().Size());
+    auto* fact = Find<CRiffWaveFileChunks::CFactChunk>(riff, CRiffWaveFileChunks::kFact);
+    const auto factFrames = ReportValues(report, "frames");
+    ASSERT_EQ(factFrames.size(), fact ? 1u : 0u) << report;
+    if (fact) {
+        EXPECT_EQ(factFrames[0], std::to_string(fact->sampleFrames));
+    }
 
     auto* smpl = Find<CRiffWaveFileChunks::CSamplerChunk>(riff, CRiffWaveFileChunks::kSampler);
     const auto loops = ReportLineNumbers(report, "Cue ID");
