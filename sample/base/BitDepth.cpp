@@ -6,14 +6,12 @@
 namespace SL {
 
 const GT::CStringTable& CBitDepth::NameTable() {
-    static const GT::CStringTable table(
-        {
-            {0, "NONE"},
+    static const GT::CStringTable table({{0, "NONE"},
 #define SL_BIT_DEPTH_ROW_(name, code, ...) {static_cast<int>(static_cast<std::int32_t>(code)), #name},
-            SL_SAMPLE_FORMATS(SL_BIT_DEPTH_ROW_)
+                                         SL_SAMPLE_FORMATS(SL_BIT_DEPTH_ROW_)
 #undef SL_BIT_DEPTH_ROW_
-        },
-        {-1, ""});
+                                        },
+                                        {-1, ""});
     return table;
 }
 
@@ -81,6 +79,8 @@ CBitDepth MakeIntegerBitDepth(int bits) {
     return CBitDepth(static_cast<int>(code));
 }
 
-CBitDepth MakeFloatBitDepth(int bits) { return CBitDepth(static_cast<int>(static_cast<std::uint32_t>(bits) | 0x20000u)); }
+CBitDepth MakeFloatBitDepth(int bits) {
+    return CBitDepth(static_cast<int>(static_cast<std::uint32_t>(bits) | 0x20000u));
+}
 
 } // namespace SL

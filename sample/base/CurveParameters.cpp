@@ -15,8 +15,9 @@ CCurveParameters::CCurveParameters(double floor)
       m_noteFloor(12.0 * std::log(std::max(m_floor / 440.0, DBL_MIN)) / std::log(2.0)) {}
 
 bool CCurveParameters::IsEqual(const CCurveParameters& other) const {
-    return m_floor == other.m_floor && m_logFloor == other.m_logFloor && m_decibelFloor == other.m_decibelFloor &&
-           m_centFloor == other.m_centFloor && m_noteFloor == other.m_noteFloor;
+    return m_floor == other.m_floor && m_logFloor == other.m_logFloor &&
+           m_decibelFloor == other.m_decibelFloor && m_centFloor == other.m_centFloor &&
+           m_noteFloor == other.m_noteFloor;
 }
 
 void CCurveParameters::Swap(CCurveParameters& other) noexcept {
@@ -28,12 +29,24 @@ void CCurveParameters::Swap(CCurveParameters& other) noexcept {
 }
 
 // Each guard is one comparison "input above the floor", so NaN takes the floor branch.
-double CCurveParameters::ToLog(double x) const { return x > m_floor ? std::log(x) : m_logFloor; }
-double CCurveParameters::FromLog(double v) const { return v > m_logFloor ? std::exp(v) : 0.0; }
-double CCurveParameters::ToDecibel(double x) const { return x > m_floor ? 20.0 * std::log10(x) : m_decibelFloor; }
-double CCurveParameters::FromDecibel(double v) const { return v > m_decibelFloor ? std::pow(10.0, v / 20.0) : 0.0; }
-double CCurveParameters::ToCent(double x) const { return x > m_floor ? 1200.0 * std::log(x) / std::log(2.0) : m_centFloor; }
-double CCurveParameters::FromCent(double v) const { return v > m_centFloor ? std::pow(2.0, v / 1200.0) : 0.0; }
+double CCurveParameters::ToLog(double x) const {
+    return x > m_floor ? std::log(x) : m_logFloor;
+}
+double CCurveParameters::FromLog(double v) const {
+    return v > m_logFloor ? std::exp(v) : 0.0;
+}
+double CCurveParameters::ToDecibel(double x) const {
+    return x > m_floor ? 20.0 * std::log10(x) : m_decibelFloor;
+}
+double CCurveParameters::FromDecibel(double v) const {
+    return v > m_decibelFloor ? std::pow(10.0, v / 20.0) : 0.0;
+}
+double CCurveParameters::ToCent(double x) const {
+    return x > m_floor ? 1200.0 * std::log(x) / std::log(2.0) : m_centFloor;
+}
+double CCurveParameters::FromCent(double v) const {
+    return v > m_centFloor ? std::pow(2.0, v / 1200.0) : 0.0;
+}
 double CCurveParameters::ToSemitone(double x) const {
     return x > m_floor ? 12.0 * std::log(x) / std::log(2.0) : m_centFloor / 100.0;
 }

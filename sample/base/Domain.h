@@ -11,8 +11,7 @@ class IChannel;
 class IEnvelope;
 class ILoop;
 
-template <class T>
-class IEntityDescription {
+template <class T> class IEntityDescription {
 public:
     virtual ~IEntityDescription() = default;
     // Adjusts an entity after its own repair.
@@ -21,8 +20,7 @@ public:
     virtual bool IsValid(const T* entity) = 0;
 };
 
-template <class T>
-class CDefaultDescription : public IEntityDescription<T> {
+template <class T> class CDefaultDescription : public IEntityDescription<T> {
 public:
     void Normalize(T*) override {}
     bool IsValid(const T*) override { return true; }

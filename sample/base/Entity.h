@@ -102,8 +102,7 @@ public:
 };
 
 // Implements the attribute slots of an entity interface I on its own AEntity record.
-template <class I>
-class CEntityMixin : public I {
+template <class I> class CEntityMixin : public I {
 public:
     void SetActive(bool active) override { m_entity->active = active; }
     bool IsActive() const override { return m_entity->active; }
@@ -116,7 +115,8 @@ public:
 
 protected:
     CEntityMixin() : m_entity(std::make_shared<AEntity>()) {}
-    CEntityMixin(const CEntityMixin& other) : I(other), m_entity(std::make_shared<AEntity>(*other.m_entity)) {}
+    CEntityMixin(const CEntityMixin& other)
+        : I(other), m_entity(std::make_shared<AEntity>(*other.m_entity)) {}
     CEntityMixin& operator=(const CEntityMixin& other) {
         if (this != &other)
             m_entity = std::make_shared<AEntity>(*other.m_entity);

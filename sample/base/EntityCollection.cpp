@@ -79,7 +79,8 @@ bool CoverRanges(const NodeList& x, const NodeList& y, bool strict) {
             const bool sLeaf = s->IsLeaf();
             const bool qLeaf = q->IsLeaf();
             if (sLeaf && qLeaf)
-                covered = s->label.Flags == 0 || (q->label.Flags != 0 && (q->label.Flags & ~s->label.Flags) == 0);
+                covered =
+                    s->label.Flags == 0 || (q->label.Flags != 0 && (q->label.Flags & ~s->label.Flags) == 0);
             else if (!sLeaf && !qLeaf)
                 covered = CoverRanges(s->children, q->children, strict);
             else if (sLeaf)
@@ -200,7 +201,9 @@ const CTreeNode* Leftmost(const CTreeNode& root) {
 
 } // namespace
 
-CEntityCollection::CEntityCollection() : m_root(std::make_shared<CTreeNode>()) { m_positions.push_back(m_root.get()); }
+CEntityCollection::CEntityCollection() : m_root(std::make_shared<CTreeNode>()) {
+    m_positions.push_back(m_root.get());
+}
 
 CEntityCollection::CEntityCollection(const CEntityCollection& other)
     : m_root(std::shared_ptr<CTreeNode>(CopySubtree(*other.m_root, nullptr))) {}
@@ -213,7 +216,9 @@ CEntityCollection& CEntityCollection::operator=(const CEntityCollection& other) 
     return *this;
 }
 
-CEntityCollection::~CEntityCollection() { Clear(); }
+CEntityCollection::~CEntityCollection() {
+    Clear();
+}
 
 void CEntityCollection::Clear() {
     m_positions.clear();
@@ -252,7 +257,9 @@ CEntityCollection& CEntityCollection::SetFlags(std::int32_t flags) {
     return *this;
 }
 
-int CEntityCollection::Size() const { return CountNodes(*m_root); }
+int CEntityCollection::Size() const {
+    return CountNodes(*m_root);
+}
 
 bool CEntityCollection::IsEqual(const CEntityCollection& other) const {
     return Size() == other.Size() && SameShape(*m_root, *other.m_root);
@@ -266,7 +273,9 @@ bool CEntityCollection::Covers(const CEntityCollection& other, bool strict) cons
     return CoverRanges(m_root->children, other.m_root->children, strict);
 }
 
-bool CEntityCollection::IsValidTree() const { return ValidNesting(*m_root, kKindInvalid, true); }
+bool CEntityCollection::IsValidTree() const {
+    return ValidNesting(*m_root, kKindInvalid, true);
+}
 
 std::vector<const CEntityCollection::CTreeNode*> CEntityCollection::Leaves(std::int32_t kind) const {
     std::vector<const CTreeNode*> leaves;
@@ -274,9 +283,13 @@ std::vector<const CEntityCollection::CTreeNode*> CEntityCollection::Leaves(std::
     return leaves;
 }
 
-CEntityCollection::CNode CEntityCollection::LeftmostLabel() const { return Leftmost(*m_root)->label; }
+CEntityCollection::CNode CEntityCollection::LeftmostLabel() const {
+    return Leftmost(*m_root)->label;
+}
 
-std::int32_t CEntityCollection::LeftmostFlags() const { return IsRootOnly() ? 0 : LeftmostLabel().Flags; }
+std::int32_t CEntityCollection::LeftmostFlags() const {
+    return IsRootOnly() ? 0 : LeftmostLabel().Flags;
+}
 
 CEntityCollection::CNode CEntityCollection::SetLeftmostFlags(std::int32_t flags) {
     auto* leaf = const_cast<CTreeNode*>(Leftmost(*m_root));
@@ -291,7 +304,9 @@ CEntityCollection::CNode CEntityCollection::ReplaceNonZeroLeftmostFlags(std::int
     return leaf->label;
 }
 
-bool CEntityCollection::IsRootOnlyOrWholeLeftmost() const { return IsRootOnly() || LeftmostLabel().Flags == 0; }
+bool CEntityCollection::IsRootOnlyOrWholeLeftmost() const {
+    return IsRootOnly() || LeftmostLabel().Flags == 0;
+}
 
 CEntityCollection CEntityCollection::PathSelector(const CTreeNode* leaf) {
     CEntityCollection selector;

@@ -16,7 +16,8 @@ std::string EnvelopeChangesToString(std::int32_t mask) {
 }
 
 const GT::CStringTable& IEnvelope::CCurveType::NameTable() {
-    static const GT::CStringTable table({{kLinear, "LIN"}, {kLogarithmic, "LOG"}, {kSpline, "SPL"}}, {-1, ""});
+    static const GT::CStringTable table({{kLinear, "LIN"}, {kLogarithmic, "LOG"}, {kSpline, "SPL"}},
+                                        {-1, ""});
     return table;
 }
 
@@ -45,7 +46,8 @@ CEnvelope::CEnvelope(CWaveFormat format) : m_envelope(std::make_shared<AEnvelope
 }
 
 CEnvelope::CEnvelope(const CEnvelope& other, bool copyPoints)
-    : CEnvelopePoints(), CEntityMixin<IEnvelope>(other), m_envelope(std::make_shared<AEnvelope>(*other.m_envelope)) {
+    : CEnvelopePoints(), CEntityMixin<IEnvelope>(other),
+      m_envelope(std::make_shared<AEnvelope>(*other.m_envelope)) {
     if (copyPoints)
         CEnvelopePoints::operator=(other.Points());
 }
@@ -72,9 +74,13 @@ bool CEnvelope::IsEqual(const CObject* other) const {
            m_envelope->IsEqual(*envelope->m_envelope);
 }
 
-void CEnvelope::Normalize() { GetDomain()->EnvelopeDescription().Normalize(this); }
+void CEnvelope::Normalize() {
+    GetDomain()->EnvelopeDescription().Normalize(this);
+}
 
-bool CEnvelope::IsValid() const { return GetDomain()->EnvelopeDescription().IsValid(this); }
+bool CEnvelope::IsValid() const {
+    return GetDomain()->EnvelopeDescription().IsValid(this);
+}
 
 void CEnvelope::Assign(const IEnvelope* source, const CEntityCollection& changeSet) {
     IEnvelope::Assign(source, changeSet);

@@ -23,7 +23,9 @@ struct CEnvelopePoint {
     bool selected = false;
 
     // Equal positions and values; the selection mark takes no part.
-    friend bool operator==(const CEnvelopePoint& a, const CEnvelopePoint& b) { return a.x == b.x && a.y == b.y; }
+    friend bool operator==(const CEnvelopePoint& a, const CEnvelopePoint& b) {
+        return a.x == b.x && a.y == b.y;
+    }
 
     struct FLessX {
         bool operator()(const CEnvelopePoint& a, const CEnvelopePoint& b) const { return a.x < b.x; }
@@ -32,8 +34,7 @@ struct CEnvelopePoint {
 
 // A vector kept sorted by Less in which no two elements are equivalent; of equivalent values the
 // first inserted stays.
-template <class T, class Less>
-class CVectorSet : public std::vector<T> {
+template <class T, class Less> class CVectorSet : public std::vector<T> {
 public:
     using Base = std::vector<T>;
     using typename Base::iterator;
@@ -45,8 +46,7 @@ public:
             return {Base::insert(at, value), true};
         return {at, false};
     }
-    template <class It>
-    void insert(It first, It last) {
+    template <class It> void insert(It first, It last) {
         for (; first != last; ++first)
             insert(*first);
     }

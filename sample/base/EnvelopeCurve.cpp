@@ -33,7 +33,8 @@ int Bisect(const std::vector<CEnvelopePoint>& points, double x, bool inclusive) 
 // the last point's value.
 class CInterpolatorBase {
 public:
-    CInterpolatorBase(const CEnvelopePoint& first, const CEnvelopePoint& last) : m_first(&first), m_last(&last) {}
+    CInterpolatorBase(const CEnvelopePoint& first, const CEnvelopePoint& last)
+        : m_first(&first), m_last(&last) {}
 
 protected:
     const CEnvelopePoint* m_first;
@@ -64,8 +65,9 @@ public:
         const double floor = m_parameters.Floor();
         if (s.lo->y <= floor && s.hi->y <= floor)
             return 0.0;
-        const double r = ((x - s.lo->x) * m_parameters.ToLog(s.hi->y) + (s.hi->x - x) * m_parameters.ToLog(s.lo->y)) /
-                         (s.hi->x - s.lo->x);
+        const double r =
+            ((x - s.lo->x) * m_parameters.ToLog(s.hi->y) + (s.hi->x - x) * m_parameters.ToLog(s.lo->y)) /
+            (s.hi->x - s.lo->x);
         return m_parameters.FromLog(r);
     }
 
@@ -93,7 +95,9 @@ private:
 
 } // namespace
 
-int CEnvelopePointFinder::UpperIndex(double x) const { return Bisect(m_points, x, true); }
+int CEnvelopePointFinder::UpperIndex(double x) const {
+    return Bisect(m_points, x, true);
+}
 
 int CEnvelopePointFinder::LowerIndex(double x) const {
     if (m_points.empty())
@@ -154,8 +158,8 @@ double CCubicSpline::Evaluate(int a, double t) const {
     return p[a].y + t * (b + t * (3.0 * sa + t * (sb - sa) / h));
 }
 
-CEnvelopeInterpolator MakeEnvelopeInterpolator(const IEnvelope::CCurveType& curveType, const CEnvelopePoint& first,
-                                               const CEnvelopePoint& last) {
+CEnvelopeInterpolator MakeEnvelopeInterpolator(const IEnvelope::CCurveType& curveType,
+                                               const CEnvelopePoint& first, const CEnvelopePoint& last) {
     switch (curveType.Value()) {
     case IEnvelope::CCurveType::kLogarithmic:
         return CLogarithmicInterpolator(first, last);
@@ -177,9 +181,11 @@ const CEnvelopePoint& CEnvelopeCurve::NullPoint() {
 
 CEnvelopeCurve::CEnvelopeCurve() : m_first(&NullPoint()), m_last(&NullPoint()) {}
 
-CEnvelopeCurve::CEnvelopeCurve(const CEnvelope& envelope) : CEnvelopeCurve(envelope.Points(), envelope.CurveType()) {}
+CEnvelopeCurve::CEnvelopeCurve(const CEnvelope& envelope)
+    : CEnvelopeCurve(envelope.Points(), envelope.CurveType()) {}
 
-CEnvelopeCurve::CEnvelopeCurve(const std::vector<CEnvelopePoint>& points, const IEnvelope::CCurveType& curveType)
+CEnvelopeCurve::CEnvelopeCurve(const std::vector<CEnvelopePoint>& points,
+                               const IEnvelope::CCurveType& curveType)
     : m_points(&points), m_first(points.empty() ? &NullPoint() : &points.front()),
       m_last(points.empty() ? &NullPoint() : &points.back()),
       m_interpolator(MakeEnvelopeInterpolator(curveType, *m_first, *m_last)) {}
@@ -197,7 +203,9 @@ CEnvelopeSegment CEnvelopeCurve::FindSegment(double x) const {
     return {data + upper - 1, data + upper};
 }
 
-CEnvelopeCursor::CEnvelopeCursor(const CEnvelope& envelope) : m_curve(envelope) { Rewind(); }
+CEnvelopeCursor::CEnvelopeCursor(const CEnvelope& envelope) : m_curve(envelope) {
+    Rewind();
+}
 
 CEnvelopeCursor::CEnvelopeCursor(const CEnvelope& envelope, double position) : m_curve(envelope) {
     Rewind();

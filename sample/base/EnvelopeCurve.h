@@ -54,8 +54,8 @@ private:
 };
 
 // The interpolator for a curve type over the points first .. last (the spline is solved here).
-CEnvelopeInterpolator MakeEnvelopeInterpolator(const IEnvelope::CCurveType& curveType, const CEnvelopePoint& first,
-                                               const CEnvelopePoint& last);
+CEnvelopeInterpolator MakeEnvelopeInterpolator(const IEnvelope::CCurveType& curveType,
+                                               const CEnvelopePoint& first, const CEnvelopePoint& last);
 
 // ((x - x0) y1 + (x1 - x) y0) / (x1 - x0)
 double InterpolateLinear(double x0, double y0, double x1, double y1, double x);

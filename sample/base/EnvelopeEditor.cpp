@@ -1,7 +1,7 @@
 #include "sample/base/EnvelopeEditor.h"
 
-#include "sample/base/EnvelopeCurve.h"
 #include "sample/base/EntityCollection.h"
+#include "sample/base/EnvelopeCurve.h"
 #include "sample/base/FrameMath.h"
 
 #include <algorithm>
@@ -66,8 +66,9 @@ std::shared_ptr<CEnvelope> CEnvelopeEditor::RescaleY(double low, double high) co
     auto copy = CloneSource();
     if (copy->empty())
         return copy;
-    const auto [minIt, maxIt] = std::minmax_element(
-        copy->begin(), copy->end(), [](const CEnvelopePoint& a, const CEnvelopePoint& b) { return a.y < b.y; });
+    const auto [minIt, maxIt] =
+        std::minmax_element(copy->begin(), copy->end(),
+                            [](const CEnvelopePoint& a, const CEnvelopePoint& b) { return a.y < b.y; });
     const double minY = minIt->y;
     const double maxY = maxIt->y;
     if (minY == maxY)
@@ -109,7 +110,9 @@ bool CEnvelopeEditor::SnapToFrames(const std::vector<int>& indices) {
     listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
 
     auto isListed = [&](int i) { return std::binary_search(listed.begin(), listed.end(), i); };
-    auto snapped = [&](int i) { return static_cast<double>(RoundToWholeFrame(points[static_cast<std::size_t>(i)].x)); };
+    auto snapped = [&](int i) {
+        return static_cast<double>(RoundToWholeFrame(points[static_cast<std::size_t>(i)].x));
+    };
     auto x = [&](int i) { return points[static_cast<std::size_t>(i)].x; };
 
     for (int d : listed) {

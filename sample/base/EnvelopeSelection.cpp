@@ -35,7 +35,8 @@ void CEnvelopeSelection::SelectAll(bool flag) {
 }
 
 bool CEnvelopeSelection::HasSelection() const {
-    return std::any_of(m_envelope->begin(), m_envelope->end(), [](const CEnvelopePoint& p) { return p.selected; });
+    return std::any_of(m_envelope->begin(), m_envelope->end(),
+                       [](const CEnvelopePoint& p) { return p.selected; });
 }
 
 void CEnvelopeSelection::SelectRange(double x0, double x1, bool flag) {

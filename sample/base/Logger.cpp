@@ -4,9 +4,12 @@
 
 namespace SL {
 
-CGeneralStringBuffer::CGeneralStringBuffer(IPrinter* printer) : std::stringbuf(std::ios_base::out), m_printer(printer) {}
+CGeneralStringBuffer::CGeneralStringBuffer(IPrinter* printer)
+    : std::stringbuf(std::ios_base::out), m_printer(printer) {}
 
-CGeneralStringBuffer::~CGeneralStringBuffer() { CGeneralStringBuffer::sync(); }
+CGeneralStringBuffer::~CGeneralStringBuffer() {
+    CGeneralStringBuffer::sync();
+}
 
 int CGeneralStringBuffer::sync() {
     if (pptr() == pbase())

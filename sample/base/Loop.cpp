@@ -46,9 +46,9 @@ bool ALoop::IsEqual(const ALoop& other) const {
 }
 
 bool ALoop::IsValid() const {
-    return playStart <= secondFrame && secondFrame <= loopStart && loopStart <= loopEnd && secondLength >= 0 &&
-           firstLength >= 0 && loopEnd - loopStart >= secondLength + firstLength && secondFactor >= 0 &&
-           firstFactor >= 0;
+    return playStart <= secondFrame && secondFrame <= loopStart && loopStart <= loopEnd &&
+           secondLength >= 0 && firstLength >= 0 && loopEnd - loopStart >= secondLength + firstLength &&
+           secondFactor >= 0 && firstFactor >= 0;
 }
 
 void ALoop::Normalize() {
@@ -107,15 +107,33 @@ double ALoop::Frame(int index) const {
     }
 }
 
-std::int32_t ILoop::WholePlayStart() const { return RoundToWholeFrame(PlayStart()); }
-std::int32_t ILoop::WholeSecondFrame() const { return RoundToWholeFrame(SecondFrame()); }
-std::int32_t ILoop::WholeLoopStart() const { return RoundToWholeFrame(LoopStart()); }
-std::int32_t ILoop::WholeLoopEnd() const { return RoundToWholeFrame(LoopEnd()); }
-std::int32_t ILoop::WholeFifthFrame() const { return RoundToWholeFrame(FifthFrame()); }
-std::int32_t ILoop::WholeTotalLength() const { return ClampedDifference(WholeLoopEnd(), WholePlayStart()); }
-std::int32_t ILoop::WholeLoopLength() const { return ClampedDifference(WholeLoopEnd(), WholeLoopStart()); }
-std::int32_t ILoop::WholeHeadLength() const { return ClampedDifference(WholeSecondFrame(), WholePlayStart()); }
-std::int32_t ILoop::WholeTailLength() const { return ClampedDifference(WholeLoopEnd(), WholeSecondFrame()); }
+std::int32_t ILoop::WholePlayStart() const {
+    return RoundToWholeFrame(PlayStart());
+}
+std::int32_t ILoop::WholeSecondFrame() const {
+    return RoundToWholeFrame(SecondFrame());
+}
+std::int32_t ILoop::WholeLoopStart() const {
+    return RoundToWholeFrame(LoopStart());
+}
+std::int32_t ILoop::WholeLoopEnd() const {
+    return RoundToWholeFrame(LoopEnd());
+}
+std::int32_t ILoop::WholeFifthFrame() const {
+    return RoundToWholeFrame(FifthFrame());
+}
+std::int32_t ILoop::WholeTotalLength() const {
+    return ClampedDifference(WholeLoopEnd(), WholePlayStart());
+}
+std::int32_t ILoop::WholeLoopLength() const {
+    return ClampedDifference(WholeLoopEnd(), WholeLoopStart());
+}
+std::int32_t ILoop::WholeHeadLength() const {
+    return ClampedDifference(WholeSecondFrame(), WholePlayStart());
+}
+std::int32_t ILoop::WholeTailLength() const {
+    return ClampedDifference(WholeLoopEnd(), WholeSecondFrame());
+}
 
 void ILoop::SnapToWholeFrames() {
     SetPlayStart(WholePlayStart());
@@ -159,7 +177,8 @@ CLoop::CLoop() : m_loop(std::make_shared<ALoop>()) {
     GetDomain()->LoopDescription().Normalize(this);
 }
 
-CLoop::CLoop(const CLoop& other) : CEntityMixin<ILoop>(other), m_loop(std::make_shared<ALoop>(*other.m_loop)) {}
+CLoop::CLoop(const CLoop& other)
+    : CEntityMixin<ILoop>(other), m_loop(std::make_shared<ALoop>(*other.m_loop)) {}
 
 CLoop& CLoop::operator=(const CLoop& other) {
     if (this != &other) {
@@ -184,6 +203,8 @@ void CLoop::Normalize() {
     GetDomain()->LoopDescription().Normalize(this);
 }
 
-bool CLoop::IsValid() const { return m_loop->IsValid() && GetDomain()->LoopDescription().IsValid(this); }
+bool CLoop::IsValid() const {
+    return m_loop->IsValid() && GetDomain()->LoopDescription().IsValid(this);
+}
 
 } // namespace SL

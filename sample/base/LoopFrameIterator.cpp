@@ -17,7 +17,9 @@ std::int64_t FloorDiv(std::int64_t x, std::int64_t m) {
     return (x % m != 0 && x < 0) ? q - 1 : q;
 }
 
-std::int32_t Clamp32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+std::int32_t Clamp32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 } // namespace
 

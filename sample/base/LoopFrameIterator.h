@@ -99,8 +99,8 @@ private:
 class CMirrorFrameIterator {
 public:
     CMirrorFrameIterator() = default;
-    CMirrorFrameIterator(std::int32_t position, std::int32_t mirrorStart, CLoopMode mode, std::int32_t loopStart,
-                         std::int32_t loopEnd);
+    CMirrorFrameIterator(std::int32_t position, std::int32_t mirrorStart, CLoopMode mode,
+                         std::int32_t loopStart, std::int32_t loopEnd);
     CMirrorFrameIterator(const CMirrorFrameIterator& other);
     CMirrorFrameIterator& operator=(const CMirrorFrameIterator& other);
     void swap(CMirrorFrameIterator& other) noexcept;

@@ -4,8 +4,7 @@
 
 namespace GT {
 
-template <class T>
-struct CPointT {
+template <class T> struct CPointT {
     T x{};
     T y{};
 

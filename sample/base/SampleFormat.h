@@ -20,22 +20,32 @@ enum class ESampleKind { Integer, Float, Complex, Point };
 // X(name, code, element type, scalar type, bytes in a file, zero value, full-scale value, kind)
 // The zero value is the element's silence; the full-scale value is the largest positive scalar
 // (the modulus 1.0 for complex and point elements).
-#define SL_SAMPLE_FORMATS(X)                                                                             \
-    X(INTEGER8S, 0x00010008u, std::int8_t, std::int8_t, 1, 0, 127, Integer)                                \
-    X(INTEGER8, 0x80010008u, std::uint8_t, std::uint8_t, 1, 128, 255, Integer)                             \
-    X(INTEGER16, 0x00010010u, std::int16_t, std::int16_t, 2, 0, 32767, Integer)                            \
-    X(INTEGER24, 0x00010018u, std::int32_t, std::int32_t, 3, 0, 8388607, Integer)                          \
-    X(INTEGER32, 0x00010020u, std::int32_t, std::int32_t, 4, 0, 2147483647, Integer)                       \
-    X(FLOAT32, 0x00020020u, float, float, 4, 0.0f, 1.0f, Float)                                            \
-    X(FLOAT64, 0x00020040u, double, double, 8, 0.0, 1.0, Float)                                            \
-    X(COMPLEX32, 0x00040040u, std::complex<float>, float, 8, 0.0f, 1.0f, Complex)                          \
-    X(COMPLEX64, 0x00040080u, std::complex<double>, double, 16, 0.0, 1.0, Complex)                         \
+#define SL_SAMPLE_FORMATS(X)                                                                                 \
+    X(INTEGER8S, 0x00010008u, std::int8_t, std::int8_t, 1, 0, 127, Integer)                                  \
+    X(INTEGER8, 0x80010008u, std::uint8_t, std::uint8_t, 1, 128, 255, Integer)                               \
+    X(INTEGER16, 0x00010010u, std::int16_t, std::int16_t, 2, 0, 32767, Integer)                              \
+    X(INTEGER24, 0x00010018u, std::int32_t, std::int32_t, 3, 0, 8388607, Integer)                            \
+    X(INTEGER32, 0x00010020u, std::int32_t, std::int32_t, 4, 0, 2147483647, Integer)                         \
+    X(FLOAT32, 0x00020020u, float, float, 4, 0.0f, 1.0f, Float)                                              \
+    X(FLOAT64, 0x00020040u, double, double, 8, 0.0, 1.0, Float)                                              \
+    X(COMPLEX32, 0x00040040u, std::complex<float>, float, 8, 0.0f, 1.0f, Complex)                            \
+    X(COMPLEX64, 0x00040080u, std::complex<double>, double, 16, 0.0, 1.0, Complex)                           \
     X(POINT64, 0x00080080u, GT::CPointT<double>, double, 16, 0.0, 1.0, Point)
 
 // Only the names, for explicit instantiations: X(name).
-#define SL_SAMPLE_FORMAT_NAMES(X)                                                                        \
-    X(INTEGER8S) X(INTEGER8) X(INTEGER16) X(INTEGER24) X(INTEGER32) X(FLOAT32) X(FLOAT64) X(COMPLEX32)   \
-        X(COMPLEX64) X(POINT64)
+// clang-format off
+#define SL_SAMPLE_FORMAT_NAMES(X) \
+    X(INTEGER8S)                  \
+    X(INTEGER8)                   \
+    X(INTEGER16)                  \
+    X(INTEGER24)                  \
+    X(INTEGER32)                  \
+    X(FLOAT32)                    \
+    X(FLOAT64)                    \
+    X(COMPLEX32)                  \
+    X(COMPLEX64)                  \
+    X(POINT64)
+// clang-format on
 
 // The sample-format codes with their exact values. NONE (0) names no format.
 enum class EBitDepth : std::int32_t {
@@ -48,23 +58,21 @@ enum class EBitDepth : std::int32_t {
 inline constexpr int kSampleFormatCount = 10;
 
 // Compile-time description of one format; defined for the ten formats only.
-template <EBitDepth N>
-struct CSampleFormatTraits;
+template <EBitDepth N> struct CSampleFormatTraits;
 
-#define SL_SAMPLE_FORMAT_TRAITS_(name, code, element, scalar, fileBytes, zero, fullScale, kind)          \
-    template <>                                                                                          \
-    struct CSampleFormatTraits<EBitDepth::name> {                                                        \
-        using Element = element;                                                                         \
-        using Scalar = scalar;                                                                           \
-        static constexpr EBitDepth kCode = EBitDepth::name;                                              \
-        static constexpr const char* kName = #name;                                                      \
-        static constexpr int kFileBytes = fileBytes;                                                     \
-        static constexpr int kBits = static_cast<int>((code) & 0xFFFFu);                                 \
-        static constexpr ESampleKind kKind = ESampleKind::kind;                                          \
-        static constexpr bool kUnsigned = ((code) & 0x80000000u) != 0;                                   \
-        static constexpr Scalar kZeroScalar = static_cast<Scalar>(zero);                                 \
-        static constexpr Scalar kFullScale = static_cast<Scalar>(fullScale);                             \
-        static constexpr Element Zero() { return Element{kZeroScalar}; }                                 \
+#define SL_SAMPLE_FORMAT_TRAITS_(name, code, element, scalar, fileBytes, zero, fullScale, kind)              \
+    template <> struct CSampleFormatTraits<EBitDepth::name> {                                                \
+        using Element = element;                                                                             \
+        using Scalar = scalar;                                                                               \
+        static constexpr EBitDepth kCode = EBitDepth::name;                                                  \
+        static constexpr const char* kName = #name;                                                          \
+        static constexpr int kFileBytes = fileBytes;                                                         \
+        static constexpr int kBits = static_cast<int>((code)&0xFFFFu);                                       \
+        static constexpr ESampleKind kKind = ESampleKind::kind;                                              \
+        static constexpr bool kUnsigned = ((code)&0x80000000u) != 0;                                         \
+        static constexpr Scalar kZeroScalar = static_cast<Scalar>(zero);                                     \
+        static constexpr Scalar kFullScale = static_cast<Scalar>(fullScale);                                 \
+        static constexpr Element Zero() { return Element{kZeroScalar}; }                                     \
     };
 SL_SAMPLE_FORMATS(SL_SAMPLE_FORMAT_TRAITS_)
 #undef SL_SAMPLE_FORMAT_TRAITS_
@@ -82,18 +90,17 @@ constexpr bool IsSampleFormat(EBitDepth code) {
 }
 
 // Tag handed to a visitor: decltype(tag)::value is the format code as a constant expression.
-template <EBitDepth N>
-using SampleFormatTag = std::integral_constant<EBitDepth, N>;
+template <EBitDepth N> using SampleFormatTag = std::integral_constant<EBitDepth, N>;
 
 namespace detail {
-template <class Tuple, template <class...> class List>
-struct RebindSampleFormats;
+template <class Tuple, template <class...> class List> struct RebindSampleFormats;
 template <class... Tags, template <class...> class List>
 struct RebindSampleFormats<std::tuple<Tags...>, List> {
     using type = List<Tags...>;
 };
 #define SL_SAMPLE_FORMAT_TUPLE_(name, ...) std::tuple<SampleFormatTag<EBitDepth::name>>{},
-using AllSampleFormatTags = decltype(std::tuple_cat(SL_SAMPLE_FORMATS(SL_SAMPLE_FORMAT_TUPLE_) std::tuple<>{}));
+using AllSampleFormatTags =
+    decltype(std::tuple_cat(SL_SAMPLE_FORMATS(SL_SAMPLE_FORMAT_TUPLE_) std::tuple<>{}));
 #undef SL_SAMPLE_FORMAT_TUPLE_
 } // namespace detail
 
@@ -104,12 +111,11 @@ using SampleFormatList = typename detail::RebindSampleFormats<detail::AllSampleF
 
 // Calls f(SampleFormatTag<N>{}) for the format whose code is given; returns false, without
 // calling f, for a code that is not one of the ten formats.
-template <class F>
-constexpr bool VisitSampleFormat(EBitDepth code, F&& f) {
+template <class F> constexpr bool VisitSampleFormat(EBitDepth code, F&& f) {
     switch (code) {
-#define SL_SAMPLE_FORMAT_VISIT_(name, ...)                                                               \
-    case EBitDepth::name:                                                                                \
-        std::forward<F>(f)(SampleFormatTag<EBitDepth::name>{});                                          \
+#define SL_SAMPLE_FORMAT_VISIT_(name, ...)                                                                   \
+    case EBitDepth::name:                                                                                    \
+        std::forward<F>(f)(SampleFormatTag<EBitDepth::name>{});                                              \
         return true;
         SL_SAMPLE_FORMATS(SL_SAMPLE_FORMAT_VISIT_)
 #undef SL_SAMPLE_FORMAT_VISIT_
@@ -119,11 +125,10 @@ constexpr bool VisitSampleFormat(EBitDepth code, F&& f) {
 }
 
 // Returns f(SampleFormatTag<N>{}) for the format whose code is given, `otherwise` for any other code.
-template <class R, class F>
-constexpr R DispatchSampleFormat(EBitDepth code, F&& f, R otherwise) {
+template <class R, class F> constexpr R DispatchSampleFormat(EBitDepth code, F&& f, R otherwise) {
     switch (code) {
-#define SL_SAMPLE_FORMAT_DISPATCH_(name, ...)                                                            \
-    case EBitDepth::name:                                                                                \
+#define SL_SAMPLE_FORMAT_DISPATCH_(name, ...)                                                                \
+    case EBitDepth::name:                                                                                    \
         return static_cast<R>(std::forward<F>(f)(SampleFormatTag<EBitDepth::name>{}));
         SL_SAMPLE_FORMATS(SL_SAMPLE_FORMAT_DISPATCH_)
 #undef SL_SAMPLE_FORMAT_DISPATCH_
@@ -138,6 +143,8 @@ constexpr int FileBytesOf(EBitDepth code) {
         code, [](auto tag) { return CSampleFormatTraits<decltype(tag)::value>::kFileBytes; }, 0);
 }
 
-constexpr std::int32_t CodeOf(EBitDepth code) { return static_cast<std::int32_t>(code); }
+constexpr std::int32_t CodeOf(EBitDepth code) {
+    return static_cast<std::int32_t>(code);
+}
 
 } // namespace SL

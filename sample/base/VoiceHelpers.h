@@ -39,22 +39,18 @@ std::int32_t MaxSampleValue(std::int32_t bits);
 // bits), or 2147483647 for a stage built over an envelope without points.
 std::int32_t EnvelopeEndFrame(const CEnvelope& envelope, bool hasPoints);
 
-template <class V>
-using CVoiceEntry = std::pair<V*, CVoiceState>;
+template <class V> using CVoiceEntry = std::pair<V*, CVoiceState>;
 
-template <class V>
-void SilenceVoice(CVoiceEntry<V>& entry) {
+template <class V> void SilenceVoice(CVoiceEntry<V>& entry) {
     entry.first->gain = 0.0;
     entry.second.fade = 0.0;
 }
 
-template <class V>
-void DeleteVoice(V* voice) {
+template <class V> void DeleteVoice(V* voice) {
     delete voice;
 }
 
-template <class V>
-int CountSoundingVoices(const std::vector<CVoiceEntry<V>>& voices) {
+template <class V> int CountSoundingVoices(const std::vector<CVoiceEntry<V>>& voices) {
     int count = 0;
     for (const auto& entry : voices)
         if (entry.first->gain != 0.0)
@@ -63,8 +59,7 @@ int CountSoundingVoices(const std::vector<CVoiceEntry<V>>& voices) {
 }
 
 // Fades the oldest voice at full level (fade true) or silences the oldest sounding voice.
-template <class V>
-void ReleaseOldestVoice(std::vector<CVoiceEntry<V>>& voices, bool fade) {
+template <class V> void ReleaseOldestVoice(std::vector<CVoiceEntry<V>>& voices, bool fade) {
     for (auto& entry : voices) {
         if (fade) {
             if (BeginFadeOut(entry.second))
@@ -76,8 +71,7 @@ void ReleaseOldestVoice(std::vector<CVoiceEntry<V>>& voices, bool fade) {
     }
 }
 
-template <class V>
-void RewindVoices(std::vector<CVoiceEntry<V>>& voices) {
+template <class V> void RewindVoices(std::vector<CVoiceEntry<V>>& voices) {
     for (auto& entry : voices)
         entry.first->source->Seek(0);
 }
@@ -91,16 +85,14 @@ CVoiceEntry<V>* FindVoiceEntryByName(std::vector<CVoiceEntry<V>>& voices, const 
     return nullptr;
 }
 
-template <class V>
-V* FindVoiceByName(std::vector<CVoiceEntry<V>>& voices, const std::string& name) {
+template <class V> V* FindVoiceByName(std::vector<CVoiceEntry<V>>& voices, const std::string& name) {
     CVoiceEntry<V>* entry = FindVoiceEntryByName(voices, name);
     return entry ? entry->first : nullptr;
 }
 
 // Sets the two channel gains of a stereo voice from the pan law (pan, left out, right out);
 // a voice with any other number of channel gains is left alone.
-template <class V, class PanLaw>
-void SetVoicePan(V& voice, int pan, PanLaw&& panGains) {
+template <class V, class PanLaw> void SetVoicePan(V& voice, int pan, PanLaw&& panGains) {
     if (voice.channelGains.size() != 2)
         return;
     double left = 0.0, right = 0.0;

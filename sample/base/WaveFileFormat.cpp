@@ -3,7 +3,8 @@
 namespace SL {
 
 const GT::CStringTable& CWaveFileFormat::NameTable() {
-    static const GT::CStringTable table({{kInvalid, "INVALID"}, {kAiff, "AIFF"}, {kWinWave, "WINWAVE"}}, {-1, ""});
+    static const GT::CStringTable table({{kInvalid, "INVALID"}, {kAiff, "AIFF"}, {kWinWave, "WINWAVE"}},
+                                        {-1, ""});
     return table;
 }
 

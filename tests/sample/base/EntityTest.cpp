@@ -1,5 +1,5 @@
-#include "sample/base/Domain.h"
 #include "sample/base/Entity.h"
+#include "sample/base/Domain.h"
 #include "sample/base/Envelope.h"
 #include "sample/base/Logger.h"
 #include "sample/base/Loop.h"
@@ -15,16 +15,19 @@
 namespace {
 
 TEST(Entity, ChangeTextsAndKindNames) {
-    const std::pair<int, const char*> entity[] = {
-        {0, ""}, {0x5, "(Activity)(Caption)"}, {0xF, "(Activity)(Name)(Caption)(Text)"}, {0xF0, ""}, {-1, "(Activity)(Name)(Caption)(Text)"}};
+    const std::pair<int, const char*> entity[] = {{0, ""},
+                                                  {0x5, "(Activity)(Caption)"},
+                                                  {0xF, "(Activity)(Name)(Caption)(Text)"},
+                                                  {0xF0, ""},
+                                                  {-1, "(Activity)(Name)(Caption)(Text)"}};
     for (const auto& [mask, text] : entity)
         EXPECT_EQ(SL::EntityChangesToString(mask), text) << mask;
     EXPECT_EQ(SL::EnvelopeChangesToString(0x30), "(Point)(Selection)");
     EXPECT_EQ(SL::EnvelopeChangesToString(0x12), "(Name)(Point)");
     EXPECT_EQ(SL::LoopChangesToString(0x60), "(LoopFrame)(JumpFrame)");
     EXPECT_EQ(SL::LoopChangesToString(0x1E1), "(Activity)(LoopFrame)(JumpFrame)(CurrentFrame)");
-    const std::pair<int, const char*> kinds[] = {{0, "Wave"}, {1, "Channel"}, {2, "Envelope"}, {3, "Loop"},
-                                                 {-1, "Invalid"}, {4, ""}, {-2, ""}};
+    const std::pair<int, const char*> kinds[] = {
+        {0, "Wave"}, {1, "Channel"}, {2, "Envelope"}, {3, "Loop"}, {-1, "Invalid"}, {4, ""}, {-2, ""}};
     for (const auto& [kind, name] : kinds)
         EXPECT_EQ(SL::EntityKindName(kind), name) << kind;
 }
@@ -183,7 +186,8 @@ TEST(Logger, FlushesHandTextToThePrinter) {
 
     // Long texts and reuse of the storage after each flush.
     const std::string longText(5000, 'x');
-    *logger << longText << std::flush << "Cannot open the file.: " << "/tmp/a.wav" << std::endl;
+    *logger << longText << std::flush << "Cannot open the file.: "
+            << "/tmp/a.wav" << std::endl;
     ASSERT_EQ(printer->printed.size(), 3u);
     EXPECT_EQ(printer->printed[1], longText);
     EXPECT_EQ(printer->printed[2], "Cannot open the file.: /tmp/a.wav\n");

@@ -17,7 +17,8 @@ using Rows = std::vector<std::pair<std::int32_t, std::string>>;
 // Every row round-trips code -> name -> code, the description lists exactly the rows in order, and
 // the fallback code, unknown codes and wrong-case or unknown names are refused with the table's bounds.
 template <class E>
-void CheckTable(const Rows& rows, const std::vector<int>& refusedCodes, const std::vector<std::string>& refusedNames) {
+void CheckTable(const Rows& rows, const std::vector<int>& refusedCodes,
+                const std::vector<std::string>& refusedNames) {
     SCOPED_TRACE(typeid(E).name());
     for (const auto& [code, name] : rows) {
         const E byCode(static_cast<int>(code));
@@ -84,9 +85,15 @@ TEST(SampleEnumerations, TablesRoundTripAndRefuseWhatTheyDoNotName) {
                                  {0x20014, "FILTER_ENVELOPE"},
                                  {0x20044, "PHASE_ENVELOPE"}},
                                 {-1, 1, 0x10000, 0x2000B}, {"wave", "ENVELOPE"});
-    CheckTable<SL::CLoopMode>(
-        {{0, "1SHOT"}, {1, "FWD"}, {3, "ALT++"}, {7, "ALT+-"}, {8, "1SHOTR"}, {9, "FWDR"}, {11, "ALT++R"}, {15, "ALT+-R"}},
-        {-1, 2, 4, 16}, {"fwd", "ALT", "FWD R"});
+    CheckTable<SL::CLoopMode>({{0, "1SHOT"},
+                               {1, "FWD"},
+                               {3, "ALT++"},
+                               {7, "ALT+-"},
+                               {8, "1SHOTR"},
+                               {9, "FWDR"},
+                               {11, "ALT++R"},
+                               {15, "ALT+-R"}},
+                              {-1, 2, 4, 16}, {"fwd", "ALT", "FWD R"});
     CheckTable<SL::CWaveFileFormat>({{0, "INVALID"}, {1, "AIFF"}, {2, "WINWAVE"}}, {-1, 3}, {"WAVE", "aiff"});
 }
 
@@ -129,11 +136,11 @@ TEST(BitDepth, PrecisionOrderAndShortNames) {
         const char* shortName;
     };
     const Case cases[] = {
-        {SL::EBitDepth::NONE, 0, "N"},          {SL::EBitDepth::INTEGER8S, 8, "I8S"},
-        {SL::EBitDepth::INTEGER8, 8, "I8"},     {SL::EBitDepth::INTEGER16, 16, "I16"},
-        {SL::EBitDepth::INTEGER24, 24, "I24"},  {SL::EBitDepth::INTEGER32, 32, "I32"},
-        {SL::EBitDepth::FLOAT32, 24, "F32"},    {SL::EBitDepth::FLOAT64, 53, "F64"},
-        {SL::EBitDepth::COMPLEX32, 24, "C32"},  {SL::EBitDepth::COMPLEX64, 53, "C64"},
+        {SL::EBitDepth::NONE, 0, "N"},         {SL::EBitDepth::INTEGER8S, 8, "I8S"},
+        {SL::EBitDepth::INTEGER8, 8, "I8"},    {SL::EBitDepth::INTEGER16, 16, "I16"},
+        {SL::EBitDepth::INTEGER24, 24, "I24"}, {SL::EBitDepth::INTEGER32, 32, "I32"},
+        {SL::EBitDepth::FLOAT32, 24, "F32"},   {SL::EBitDepth::FLOAT64, 53, "F64"},
+        {SL::EBitDepth::COMPLEX32, 24, "C32"}, {SL::EBitDepth::COMPLEX64, 53, "C64"},
         {SL::EBitDepth::POINT64, 53, "P64"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include "sample/base/CurveParameters.h"
 #include "sample/base/EnvelopeCurve.h"
+#include "sample/base/CurveParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -53,15 +53,17 @@ TEST(EnvelopeCurve, EmptyAndSinglePointEnvelopes) {
 TEST(EnvelopeCurve, LinearValuesAndEnds) {
     const CEnvelope envelope = MakeEnvelope({{0, 0}, {10, 1}, {20, 0.5}, {40, 0.5}}, CurveType::kLinear);
     const CEnvelopeCurve curve(envelope);
-    const std::pair<double, double> cases[] = {{-5, 0},   {0, 0},     {2.5, 0.25}, {10, 1},   {15, 0.75},
-                                               {19.999, 0.50005}, {20, 0.5}, {30, 0.5}, {40, 0.5}, {1e12, 0.5}};
+    const std::pair<double, double> cases[] = {
+        {-5, 0},           {0, 0},    {2.5, 0.25}, {10, 1},   {15, 0.75},
+        {19.999, 0.50005}, {20, 0.5}, {30, 0.5},   {40, 0.5}, {1e12, 0.5}};
     for (const auto& [x, y] : cases)
         EXPECT_NEAR(curve.ValueAt(x), y, 1e-12) << "x " << x;
     EXPECT_EQ(SL::InterpolateLinear(0, 2, 4, 6, 1), 3);
 }
 
 TEST(EnvelopeCurve, LogarithmicCurveFallsLinearlyInDecibels) {
-    const CEnvelope envelope = MakeEnvelope({{0, 1.0}, {10, 0.0}, {20, 0.0}, {30, 0.25}}, CurveType::kLogarithmic);
+    const CEnvelope envelope =
+        MakeEnvelope({{0, 1.0}, {10, 0.0}, {20, 0.0}, {30, 0.25}}, CurveType::kLogarithmic);
     const CEnvelopeCurve curve(envelope);
     // Halfway from 1 to silence: the geometric mean of 1 and the floor 2^-16.
     EXPECT_DOUBLE_EQ(curve.ValueAt(5.0), std::ldexp(1.0, -8));
@@ -89,7 +91,8 @@ TEST(EnvelopeCurve, SplineMatchesAnIndependentNaturalCubicSpline) {
         const CEnvelope envelope = MakeEnvelope(c.points, CurveType::kSpline);
         const CEnvelopeCurve curve(envelope);
         for (const auto& [x, y] : c.values)
-            EXPECT_NEAR(curve.ValueAt(x), y, 1e-9 * (1.0 + std::fabs(y))) << c.points.size() << " points, x " << x;
+            EXPECT_NEAR(curve.ValueAt(x), y, 1e-9 * (1.0 + std::fabs(y)))
+                << c.points.size() << " points, x " << x;
         EXPECT_EQ(curve.ValueAt(c.points.back().first + 3), c.points.back().second);
         EXPECT_EQ(curve.ValueAt(c.points.front().first - 3), c.points.front().second);
     }
@@ -110,9 +113,11 @@ TEST(EnvelopePointFinder, SearchesAgreeWithTheStandardBounds) {
         auto less = [](double x, const SL::CEnvelopePoint& p) { return x < p.x; };
         auto lessPoint = [](const SL::CEnvelopePoint& p, double x) { return p.x < x; };
         for (double x = -1.5; x <= 2.0 * n + 1; x += 0.5) {
-            const int upper = static_cast<int>(std::upper_bound(points.begin(), points.end(), x, less) - points.begin());
-            const int lower =
-                static_cast<int>(std::lower_bound(points.begin(), points.end(), x, lessPoint) - points.begin()) - 1;
+            const int upper =
+                static_cast<int>(std::upper_bound(points.begin(), points.end(), x, less) - points.begin());
+            const int lower = static_cast<int>(std::lower_bound(points.begin(), points.end(), x, lessPoint) -
+                                               points.begin()) -
+                              1;
             ASSERT_EQ(finder.UpperIndex(x), upper) << n << " points, x " << x;
             ASSERT_EQ(finder.LowerIndex(x), n == 0 ? -1 : lower) << n << " points, x " << x;
         }
@@ -129,7 +134,9 @@ TEST(EnvelopePointFinder, SearchesAgreeWithTheStandardBounds) {
 
 TEST(EnvelopeCursor, WalksTheSegmentsFrameByFrame) {
     const CEnvelope envelope = MakeEnvelope({{0, 0}, {10, 1}, {20, 0}}, CurveType::kLinear);
-    auto segment = [](const SL::CEnvelopeCursor& c) { return std::pair{c.Segment().lo->x, c.Segment().hi->x}; };
+    auto segment = [](const SL::CEnvelopeCursor& c) {
+        return std::pair{c.Segment().lo->x, c.Segment().hi->x};
+    };
     SL::CEnvelopeCursor cursor(envelope);
     EXPECT_EQ(segment(cursor), (std::pair{0.0, 0.0}));
     cursor.Seek(5.0);

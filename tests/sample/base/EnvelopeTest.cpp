@@ -1,5 +1,5 @@
-#include "sample/base/EntityCollection.h"
 #include "sample/base/Envelope.h"
+#include "sample/base/EntityCollection.h"
 
 #include <gtest/gtest.h>
 

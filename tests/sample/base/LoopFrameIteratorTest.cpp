@@ -35,9 +35,9 @@ std::vector<std::int32_t> Frames(CLoopFrameIterator it, int count) {
     return frames;
 }
 
-const CLoopMode::EId kAllModes[] = {CLoopMode::kOneShot,   CLoopMode::kForward,    CLoopMode::kAlternate,
-                                    CLoopMode::kAlternateMinus, CLoopMode::kOneShotR, CLoopMode::kForwardR,
-                                    CLoopMode::kAlternateR, CLoopMode::kAlternateMinusR};
+const CLoopMode::EId kAllModes[] = {
+    CLoopMode::kOneShot,  CLoopMode::kForward,  CLoopMode::kAlternate,  CLoopMode::kAlternateMinus,
+    CLoopMode::kOneShotR, CLoopMode::kForwardR, CLoopMode::kAlternateR, CLoopMode::kAlternateMinusR};
 
 TEST(LoopFrameIterator, ForwardAndAlternateSequencesFromTheExamples) {
     CLoopFrameIterator forward(0, CLoopMode::kForward, 9, 19, +1);
@@ -53,8 +53,8 @@ TEST(LoopFrameIterator, ForwardAndAlternateSequencesFromTheExamples) {
 
     CLoopFrameIterator alternate(0, CLoopMode::kAlternate, 10, 14, +1);
     EXPECT_EQ(Frames(alternate, 25),
-              (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 13, 12, 11, 10, 11, 12, 13,
-                                         14, 13, 12}));
+              (std::vector<std::int32_t>{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                         13, 14, 13, 12, 11, 10, 11, 12, 13, 14, 13, 12}));
 }
 
 // Stepping from any start gives the reference frames, and agrees at every step with a fresh Seek to
@@ -143,7 +143,8 @@ TEST(LoopFrameIterator, BackwardStepsRetraceTheForwardFrames) {
         std::vector<std::int32_t> forward = Frames(it, 60);
         it.Seek(59);
         for (int p = 59; p >= 0; --p) {
-            ASSERT_EQ(it.Frame(), forward[static_cast<std::size_t>(p)]) << "mode " << mode << " position " << p;
+            ASSERT_EQ(it.Frame(), forward[static_cast<std::size_t>(p)])
+                << "mode " << mode << " position " << p;
             it.StepBackward();
         }
     }
@@ -202,11 +203,11 @@ TEST(MirrorFrameIterator, MirrorsPositionsBeforeTheMirrorStart) {
         std::int32_t direction;
     };
     const Case cases[] = {
-        {CLoopMode::kOneShot, 5, 13, -1},         {CLoopMode::kOneShot, 9, INT32_MIN, 0},
-        {CLoopMode::kOneShot, 10, 10, +1},        {CLoopMode::kOneShot, 12, 12, +1},
-        {CLoopMode::kForward, 5, 14, -1},         {CLoopMode::kForward, 9, 10, -1},
-        {CLoopMode::kForward, 10, 10, +1},        {CLoopMode::kAlternate, 0, 19, -1},
-        {CLoopMode::kForward, 45, 25, +1},        {CLoopMode::kForwardR, 5, 13, -1},
+        {CLoopMode::kOneShot, 5, 13, -1},          {CLoopMode::kOneShot, 9, INT32_MIN, 0},
+        {CLoopMode::kOneShot, 10, 10, +1},         {CLoopMode::kOneShot, 12, 12, +1},
+        {CLoopMode::kForward, 5, 14, -1},          {CLoopMode::kForward, 9, 10, -1},
+        {CLoopMode::kForward, 10, 10, +1},         {CLoopMode::kAlternate, 0, 19, -1},
+        {CLoopMode::kForward, 45, 25, +1},         {CLoopMode::kForwardR, 5, 13, -1},
         {CLoopMode::kAlternateMinusR, 12, 12, +1},
     };
     for (const Case& c : cases) {

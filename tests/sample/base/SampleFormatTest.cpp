@@ -1,5 +1,5 @@
-#include "sample/base/BitDepth.h"
 #include "sample/base/SampleFormat.h"
+#include "sample/base/BitDepth.h"
 
 #include <gtest/gtest.h>
 
@@ -22,30 +22,45 @@ struct Expected {
     double fullScale;
 };
 
-template <SL::EBitDepth N>
-constexpr Expected kExpected{};
-template <> constexpr Expected kExpected<SL::EBitDepth::INTEGER8S>{0x00010008u, "INTEGER8S", 1, 8, SL::ESampleKind::Integer, 1, 127};
-template <> constexpr Expected kExpected<SL::EBitDepth::INTEGER8>{0x80010008u, "INTEGER8", 1, 8, SL::ESampleKind::Integer, 1, 255};
-template <> constexpr Expected kExpected<SL::EBitDepth::INTEGER16>{0x00010010u, "INTEGER16", 2, 16, SL::ESampleKind::Integer, 2, 32767};
-template <> constexpr Expected kExpected<SL::EBitDepth::INTEGER24>{0x00010018u, "INTEGER24", 3, 24, SL::ESampleKind::Integer, 4, 8388607};
-template <> constexpr Expected kExpected<SL::EBitDepth::INTEGER32>{0x00010020u, "INTEGER32", 4, 32, SL::ESampleKind::Integer, 4, 2147483647};
-template <> constexpr Expected kExpected<SL::EBitDepth::FLOAT32>{0x00020020u, "FLOAT32", 4, 32, SL::ESampleKind::Float, 4, 1};
-template <> constexpr Expected kExpected<SL::EBitDepth::FLOAT64>{0x00020040u, "FLOAT64", 8, 64, SL::ESampleKind::Float, 8, 1};
-template <> constexpr Expected kExpected<SL::EBitDepth::COMPLEX32>{0x00040040u, "COMPLEX32", 8, 64, SL::ESampleKind::Complex, 8, 1};
-template <> constexpr Expected kExpected<SL::EBitDepth::COMPLEX64>{0x00040080u, "COMPLEX64", 16, 128, SL::ESampleKind::Complex, 16, 1};
-template <> constexpr Expected kExpected<SL::EBitDepth::POINT64>{0x00080080u, "POINT64", 16, 128, SL::ESampleKind::Point, 16, 1};
+template <SL::EBitDepth N> constexpr Expected kExpected{};
+template <>
+constexpr Expected kExpected<SL::EBitDepth::INTEGER8S>{
+    0x00010008u, "INTEGER8S", 1, 8, SL::ESampleKind::Integer, 1, 127};
+template <>
+constexpr Expected kExpected<SL::EBitDepth::INTEGER8>{0x80010008u, "INTEGER8", 1, 8, SL::ESampleKind::Integer,
+                                                      1,           255};
+template <>
+constexpr Expected kExpected<SL::EBitDepth::INTEGER16>{
+    0x00010010u, "INTEGER16", 2, 16, SL::ESampleKind::Integer, 2, 32767};
+template <>
+constexpr Expected kExpected<SL::EBitDepth::INTEGER24>{
+    0x00010018u, "INTEGER24", 3, 24, SL::ESampleKind::Integer, 4, 8388607};
+template <>
+constexpr Expected kExpected<SL::EBitDepth::INTEGER32>{
+    0x00010020u, "INTEGER32", 4, 32, SL::ESampleKind::Integer, 4, 2147483647};
+template <>
+constexpr Expected kExpected<SL::EBitDepth::FLOAT32>{0x00020020u, "FLOAT32", 4, 32, SL::ESampleKind::Float,
+                                                     4,           1};
+template <>
+constexpr Expected kExpected<SL::EBitDepth::FLOAT64>{0x00020040u, "FLOAT64", 8, 64, SL::ESampleKind::Float,
+                                                     8,           1};
+template <>
+constexpr Expected kExpected<SL::EBitDepth::COMPLEX32>{
+    0x00040040u, "COMPLEX32", 8, 64, SL::ESampleKind::Complex, 8, 1};
+template <>
+constexpr Expected kExpected<SL::EBitDepth::COMPLEX64>{
+    0x00040080u, "COMPLEX64", 16, 128, SL::ESampleKind::Complex, 16, 1};
+template <>
+constexpr Expected kExpected<SL::EBitDepth::POINT64>{0x00080080u, "POINT64", 16, 128, SL::ESampleKind::Point,
+                                                     16,          1};
 
-template <class Tag>
-class SampleFormatTraitsTest : public ::testing::Test {};
+template <class Tag> class SampleFormatTraitsTest : public ::testing::Test {};
 
 using AllFormats = SL::SampleFormatList<::testing::Types>;
 
 class FormatNames {
 public:
-    template <class T>
-    static std::string GetName(int) {
-        return SL::CSampleFormatTraits<T::value>::kName;
-    }
+    template <class T> static std::string GetName(int) { return SL::CSampleFormatTraits<T::value>::kName; }
 };
 TYPED_TEST_SUITE(SampleFormatTraitsTest, AllFormats, FormatNames);
 
@@ -86,7 +101,8 @@ TEST(SampleFormat, IdentityFollowsTheCodeNotTheElementType) {
     using I32 = SL::CSampleFormatTraits<SL::EBitDepth::INTEGER32>;
     static_assert(std::is_same_v<I24::Element, I32::Element>);
     static_assert(!std::is_same_v<I24, I32>);
-    static_assert(!std::is_same_v<SL::SampleFormatTag<SL::EBitDepth::INTEGER24>, SL::SampleFormatTag<SL::EBitDepth::INTEGER32>>);
+    static_assert(!std::is_same_v<SL::SampleFormatTag<SL::EBitDepth::INTEGER24>,
+                                  SL::SampleFormatTag<SL::EBitDepth::INTEGER32>>);
     EXPECT_NE(I24::kFullScale, I32::kFullScale);
 }
 
@@ -97,7 +113,9 @@ TEST(SampleFormat, DispatchRefusesCodesThatAreNoFormat) {
         EXPECT_FALSE(SL::IsSampleFormat(n)) << code;
         EXPECT_FALSE(SL::VisitSampleFormat(n, [&](auto) { ++calls; })) << code;
         EXPECT_EQ(SL::FileBytesOf(n), 0);
-        EXPECT_EQ(SL::DispatchSampleFormat(n, [](auto) { return 1; }, -7), -7);
+        EXPECT_EQ(SL::DispatchSampleFormat(
+                      n, [](auto) { return 1; }, -7),
+                  -7);
     }
     EXPECT_EQ(calls, 0);
     // Every named code but NONE is a format, and the ten are distinct.

@@ -110,8 +110,8 @@ TEST_F(VoiceListTest, FindByExactNameRewindAndPan) {
 }
 
 TEST(VoiceHelpers, MaxSampleValueForEveryWidth) {
-    const std::pair<int, std::int32_t> cases[] = {{8, 127}, {16, 32767}, {24, 8388607}, {32, 2147483647},
-                                                  {1, 0},   {2, 1},      {0, 0},        {33, 0},
+    const std::pair<int, std::int32_t> cases[] = {{8, 127}, {16, 32767},   {24, 8388607}, {32, 2147483647},
+                                                  {1, 0},   {2, 1},        {0, 0},        {33, 0},
                                                   {-1, 0},  {INT32_MIN, 0}};
     for (const auto& [bits, value] : cases)
         EXPECT_EQ(SL::MaxSampleValue(bits), value) << bits;
