@@ -1,5 +1,7 @@
 #include "model/ArrangeFile.h"
 
+#include "foundation/ByteOrder.h"
+
 #include <algorithm>
 #include <istream>
 #include <ostream>
@@ -45,13 +47,13 @@ bool CArrangeFile::WriteArrangeRecord(std::ostream& out, const CArrange& arrange
 }
 
 bool CArrangeFile::ReadStep(std::istream& in, Step& step) {
-    unsigned char b[kStepSize];
+    std::uint8_t b[kStepSize];
     if (!in.read(reinterpret_cast<char*>(b), kStepSize))
         return false;
-    step.start = static_cast<std::uint16_t>(b[0] | b[1] << 8);
-    step.tempo = static_cast<std::uint16_t>(b[2] | b[3] << 8);
+    step.start = GT::BytesToUInt16(std::span<const std::uint8_t>(b, 2), false);
+    step.tempo = GT::BytesToUInt16(std::span<const std::uint8_t>(b + 2, 2), false);
     step.source = b[5];
-    step.number = static_cast<std::uint16_t>(b[6] | b[7] << 8);
+    step.number = GT::BytesToUInt16(std::span<const std::uint8_t>(b + 6, 2), false);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -10,6 +11,25 @@ constexpr std::size_t kNameField = 12;
 constexpr std::size_t kNameKept = 8;
 constexpr std::int64_t kKitRecordSize = 16;
 constexpr std::int64_t kPadRecordSize = 8;
+
+void DecodePad(const std::uint8_t* bytes, CDrumPad& pad) {
+    pad.toneSource = bytes[0];
+    pad.toneNumber = bytes[1];
+    pad.level = AttenuationToLevel(bytes[2]);
+    pad.pan = bytes[3];
+    pad.choke = bytes[4] == 0 ? 1 : 0;
+}
+
+// The voice names of the pads 24 to 88, made once.
+const std::string& VoiceName(int note) {
+    static const std::vector<std::string> kNames = [] {
+        std::vector<std::string> names;
+        for (int n = CDrumKit::kLowestNote; n <= CDrumKit::kHighestNote; ++n)
+            names.push_back(SongVoiceName(n));
+        return names;
+    }();
+    return kNames[static_cast<std::size_t>(note - CDrumKit::kLowestNote)];
+}
 
 } // namespace
 
@@ -38,14 +58,10 @@ bool CDrumKitFile::WriteKitRecord(std::ostream& out, const CDrumKit& kit) {
 }
 
 bool CDrumKitFile::ReadPad(std::istream& in, CDrumPad& pad) {
-    unsigned char bytes[kPadRecordSize];
+    std::uint8_t bytes[kPadRecordSize];
     if (!in.read(reinterpret_cast<char*>(bytes), kPadRecordSize))
         return false;
-    pad.toneSource = bytes[0];
-    pad.toneNumber = bytes[1];
-    pad.level = AttenuationToLevel(bytes[2]);
-    pad.pan = bytes[3];
-    pad.choke = bytes[4] == 0 ? 1 : 0;
+    DecodePad(bytes, pad);
     return true;
 }
 
@@ -74,28 +90,24 @@ bool CDrumKitFile::Read(std::istream& in, CDrumKits& kits) const {
     for (std::uint32_t k = 0; k < count; ++k)
         if (!ReadKitRecord(in, k < kKitCount ? kits[k] : extra))
             return false;
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(kPadRecordSize * notes));
     for (std::uint32_t k = 0; k < count; ++k) {
-        CDrumKit* kit = k < kKitCount ? &kits[k] : nullptr;
-        if (kit)
-            kit->ResetPads();
-        std::vector<CDrumPad> pads = kit ? kit->Pads() : std::vector<CDrumPad>();
-        for (int note = static_cast<int>(lowest); note <= static_cast<int>(highest); ++note) {
-            CDrumPad record;
-            if (!ReadPad(in, record))
-                return false;
-            if (!kit || note < CDrumKit::kLowestNote || note > CDrumKit::kHighestNote)
-                continue;
+        if (!in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size())))
+            return false;
+        if (k >= kKitCount)
+            continue;
+        CDrumKit& kit = kits[k];
+        kit.ResetPads();
+        std::vector<CDrumPad> pads = kit.Pads();
+        // Records run in file order from the lowest note; only notes 24..88 have a pad.
+        for (int note = std::max<int>(lowest, CDrumKit::kLowestNote);
+             note <= std::min<int>(highest, CDrumKit::kHighestNote); ++note) {
             CDrumPad& pad = pads[static_cast<std::size_t>(note - CDrumKit::kLowestNote)];
-            pad.toneSource = record.toneSource;
-            pad.toneNumber = record.toneNumber;
-            pad.level = record.level;
-            pad.pan = record.pan;
-            pad.choke = record.choke;
+            DecodePad(block.data() + kPadRecordSize * (note - static_cast<int>(lowest)), pad);
             pad.note = note;
-            pad.name = SongVoiceName(note);
+            pad.name = VoiceName(note);
         }
-        if (kit)
-            kit->SetPads(std::move(pads));
+        kit.SetPads(std::move(pads));
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "model/PatternFile.h"
 
+#include "foundation/ByteOrder.h"
+
 #include <algorithm>
 #include <istream>
 #include <limits>
@@ -28,9 +30,8 @@ void PutEvent(unsigned char* bytes, const Event& event) {
 
 Event GetEvent(const unsigned char* bytes) {
     Event event;
-    event.tick = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                 static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-    event.gate = static_cast<std::uint16_t>(bytes[4] | bytes[5] << 8);
+    event.tick = GT::BytesToUInt32(std::span<const std::uint8_t>(bytes, 4), false);
+    event.gate = GT::BytesToUInt16(std::span<const std::uint8_t>(bytes + 4, 2), false);
     event.note = bytes[6];
     event.velocity = bytes[7];
     return event;

@@ -1,5 +1,7 @@
 #include "model/QmFile.h"
 
+#include "foundation/ByteOrder.h"
+
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -47,13 +49,10 @@ bool WriteFormatTagInPlace(std::ostream& out) {
 bool ReadFieldUInt(std::istream& in, int width, std::uint32_t& value) {
     if (width != 1 && width != 2 && width != 4)
         return false;
-    unsigned char bytes[4] = {};
+    std::uint8_t bytes[4] = {};
     if (!in.read(reinterpret_cast<char*>(bytes), width))
         return false;
-    std::uint32_t result = 0;
-    for (int i = width - 1; i >= 0; --i)
-        result = (result << 8) | bytes[i];
-    value = result;
+    value = GT::BytesToUInt32(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(width)), false);
     return true;
 }
 
