@@ -191,9 +191,10 @@ void CArrangeMapOperator::Done(int& error) {
 bool CArrangeMapOperator::ChangeLength(int measure, int delta, int& error) {
     return Guarded(error, [&] {
         auto& steps = m_arrange->Steps();
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            if (i > 0 && steps[i].start <= steps[i - 1].start)
+        for (std::size_t i = 1; i < steps.size(); ++i)
+            if (steps[i].start <= steps[i - 1].start)
                 return false;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
             if (steps[i].start == measure) {
                 const std::int64_t length = std::clamp<std::int64_t>(std::int64_t{steps[i].length} + delta, 0, CArrange::kMeasureLimit);
                 if (length == 0)

@@ -245,6 +245,14 @@ TEST(ArrangeMapOperator, RemoveAndResolvedLengths) {
     EXPECT_EQ(error, 3);
     EXPECT_TRUE(a.IsModified());
     EXPECT_EQ(Lengths(a), (std::vector<int>{1, 4, 17, 2}));
+
+    // Starts out of order anywhere in the list refuse a length change.
+    CArrange disordered = WithLengths({2, 2, 2});
+    disordered.Steps()[2].start = 1;
+    CArrangeMapOperator d(&disordered);
+    EXPECT_FALSE(d.ChangeLength(0, 1, error));
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(Lengths(disordered), (std::vector<int>{2, 2, 2}));
 }
 
 TEST(ArrangeText, PatternReferences) {
