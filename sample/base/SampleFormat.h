@@ -19,33 +19,33 @@ enum class ESampleKind { Integer, Float, Complex, Point };
 
 // X(name, code, element type, scalar type, bytes in a file, zero value, full-scale value, kind)
 // The zero value is the element's silence; the full-scale value is the largest positive scalar
-// (the modulus 1.0 for complex and point elements).
-#define SL_SAMPLE_FORMATS(X)                                                                                 \
-    X(INTEGER8S, 0x00010008u, std::int8_t, std::int8_t, 1, 0, 127, Integer)                                  \
-    X(INTEGER8, 0x80010008u, std::uint8_t, std::uint8_t, 1, 128, 255, Integer)                               \
-    X(INTEGER16, 0x00010010u, std::int16_t, std::int16_t, 2, 0, 32767, Integer)                              \
-    X(INTEGER24, 0x00010018u, std::int32_t, std::int32_t, 3, 0, 8388607, Integer)                            \
-    X(INTEGER32, 0x00010020u, std::int32_t, std::int32_t, 4, 0, 2147483647, Integer)                         \
-    X(FLOAT32, 0x00020020u, float, float, 4, 0.0f, 1.0f, Float)                                              \
-    X(FLOAT64, 0x00020040u, double, double, 8, 0.0, 1.0, Float)                                              \
-    X(COMPLEX32, 0x00040040u, std::complex<float>, float, 8, 0.0f, 1.0f, Complex)                            \
-    X(COMPLEX64, 0x00040080u, std::complex<double>, double, 16, 0.0, 1.0, Complex)                           \
-    X(POINT64, 0x00080080u, GT::CPointT<double>, double, 16, 0.0, 1.0, Point)
+// (the modulus 1.0 for complex and point elements). A visitor that needs only some columns takes
+// the rest as `...`, e.g. #define NAME_ONLY(name, ...).
+#define SL_SAMPLE_FORMATS(X) SL_SAMPLE_FORMATS_WITH(SL_SAMPLE_FORMAT_APPLY_, X)
 
-// Only the names, for explicit instantiations: X(name).
+// The table itself; every row hands the extra argument A to X first.
 // clang-format off
-#define SL_SAMPLE_FORMAT_NAMES(X) \
-    X(INTEGER8S)                  \
-    X(INTEGER8)                   \
-    X(INTEGER16)                  \
-    X(INTEGER24)                  \
-    X(INTEGER32)                  \
-    X(FLOAT32)                    \
-    X(FLOAT64)                    \
-    X(COMPLEX32)                  \
-    X(COMPLEX64)                  \
-    X(POINT64)
+#define SL_SAMPLE_FORMATS_WITH(X, A)                                                           \
+    X(A, INTEGER8S, 0x00010008u, std::int8_t,          std::int8_t,  1,  0,    127,        Integer) \
+    X(A, INTEGER8,  0x80010008u, std::uint8_t,         std::uint8_t, 1,  128,  255,        Integer) \
+    X(A, INTEGER16, 0x00010010u, std::int16_t,         std::int16_t, 2,  0,    32767,      Integer) \
+    X(A, INTEGER24, 0x00010018u, std::int32_t,         std::int32_t, 3,  0,    8388607,    Integer) \
+    X(A, INTEGER32, 0x00010020u, std::int32_t,         std::int32_t, 4,  0,    2147483647, Integer) \
+    X(A, FLOAT32,   0x00020020u, float,                float,        4,  0.0f, 1.0f,       Float)   \
+    X(A, FLOAT64,   0x00020040u, double,               double,       8,  0.0,  1.0,        Float)   \
+    X(A, COMPLEX32, 0x00040040u, std::complex<float>,  float,        8,  0.0f, 1.0f,       Complex) \
+    X(A, COMPLEX64, 0x00040080u, std::complex<double>, double,       16, 0.0,  1.0,        Complex) \
+    X(A, POINT64,   0x00080080u, GT::CPointT<double>,  double,       16, 0.0,  1.0,        Point)
 // clang-format on
+#define SL_SAMPLE_FORMAT_APPLY_(X, ...) X(__VA_ARGS__)
+
+// The ten instances of a class template over the format code: the declarations for its header
+// (SL_EXTERN_SAMPLE_FORMAT_TEMPLATES(SL::CChannel)) and the definitions for its one source
+// (SL_INSTANTIATE_SAMPLE_FORMAT_TEMPLATES(SL::CChannel)).
+#define SL_EXTERN_SAMPLE_FORMAT_TEMPLATE_(T, name, ...) extern template class T<::SL::EBitDepth::name>;
+#define SL_EXTERN_SAMPLE_FORMAT_TEMPLATES(T) SL_SAMPLE_FORMATS_WITH(SL_EXTERN_SAMPLE_FORMAT_TEMPLATE_, T)
+#define SL_INSTANTIATE_SAMPLE_FORMAT_TEMPLATE_(T, name, ...) template class T<::SL::EBitDepth::name>;
+#define SL_INSTANTIATE_SAMPLE_FORMAT_TEMPLATES(T) SL_SAMPLE_FORMATS_WITH(SL_INSTANTIATE_SAMPLE_FORMAT_TEMPLATE_, T)
 
 // The sample-format codes with their exact values. NONE (0) names no format.
 enum class EBitDepth : std::int32_t {

@@ -106,6 +106,26 @@ TEST(SampleFormat, IdentityFollowsTheCodeNotTheElementType) {
     EXPECT_NE(I24::kFullScale, I32::kFullScale);
 }
 
+// A class template instantiated through the table's helpers, as the typed classes are.
+template <SL::EBitDepth N>
+struct CProbe {
+    int FileBytes() const { return SL::CSampleFormatTraits<N>::kFileBytes; }
+};
+SL_EXTERN_SAMPLE_FORMAT_TEMPLATES(CProbe)
+SL_INSTANTIATE_SAMPLE_FORMAT_TEMPLATES(CProbe)
+
+TEST(SampleFormat, InstancesOfEveryFormatAreReachedFromTheRunTimeCode) {
+    int total = 0;
+    for (int code : {0x00010008, static_cast<int>(0x80010008u), 0x00010010, 0x00010018, 0x00010020, 0x00020020,
+                     0x00020040, 0x00040040, 0x00040080, 0x00080080}) {
+        const int bytes = SL::DispatchSampleFormat(
+            static_cast<SL::EBitDepth>(code), [](auto tag) { return CProbe<decltype(tag)::value>().FileBytes(); }, -1);
+        EXPECT_EQ(bytes, SL::FileBytesOf(static_cast<SL::EBitDepth>(code)));
+        total += bytes;
+    }
+    EXPECT_EQ(total, 1 + 1 + 2 + 3 + 4 + 4 + 8 + 8 + 16 + 16);
+}
+
 TEST(SampleFormat, DispatchRefusesCodesThatAreNoFormat) {
     int calls = 0;
     for (std::int32_t code : {0, -1, 8, 0x10000, 0x00010009, 0x7FFFFFFF}) {
