@@ -1,4 +1,5 @@
 #include "sample/base/BitDepth.h"
+#include "sample/base/Envelope.h"
 #include "sample/base/LoopMode.h"
 #include "sample/base/WaveFileFormat.h"
 #include "sample/base/WaveFormat.h"
@@ -95,6 +96,7 @@ TEST(SampleEnumerations, TablesRoundTripAndRefuseWhatTheyDoNotName) {
                                {15, "ALT+-R"}},
                               {-1, 2, 4, 16}, {"fwd", "ALT", "FWD R"});
     CheckTable<SL::CWaveFileFormat>({{0, "INVALID"}, {1, "AIFF"}, {2, "WINWAVE"}}, {-1, 3}, {"WAVE", "aiff"});
+    CheckTable<SL::IEnvelope::CCurveType>({{0, "LIN"}, {1, "LOG"}, {2, "SPL"}}, {-1, 3}, {"lin", "LINEAR", ""});
 }
 
 TEST(SampleEnumerations, AssignCopiesOnlyFromTheSameClass) {
