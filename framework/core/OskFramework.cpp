@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "foundation/MessageTable.h"
 #include "framework/core/OskTagReader.h"
 
 namespace {
@@ -226,3 +227,20 @@ void COskFramework::DumpNames(COskTextOut& out) {
     m_bufferManager.DumpRootStructNames(out);
     m_viewManager->DumpNames(out);
 }
+
+void ReportMessageById(std::int32_t id) {
+    if (COskTextOut* report = OskFramework().ReportOut())
+        report->Write(CMessageTable::Instance().Message(id));
+}
+
+void FlushReportedMessages() {
+    if (auto* report = dynamic_cast<COskTextOutBuffer*>(OskFramework().ReportOut()))
+        report->FlushTo(OskFramework().MessageOut());
+}
+
+int AskUserById(int type, std::int32_t id, int icon) {
+    COskTextOut* box = OskFramework().MessageOut();
+    return box ? box->Ask(type, CMessageTable::Instance().Message(id), icon) : COskTextOut::kAnswerOk;
+}
+
+int WarnUserById(std::int32_t id) { return AskUserById(0, id, 1); }

@@ -2,6 +2,7 @@
 // The framework's single root object: owns the managers that the script is read into and built by,
 // the four text-output channels, the progress bar and the platform services, and the script and
 // user folders. Reads the script, builds and tears down in order, keeps the window-position file.
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -88,3 +89,13 @@ private:
 };
 
 COskFramework& OskFramework();
+
+// Messages of the message table by number, through the root object's channels.
+// Writes the text to the report channel, replacing any pending report.
+void ReportMessageById(std::int32_t id);
+// Shows the pending report in the message-box channel and empties it.
+void FlushReportedMessages();
+// Asks through the message-box channel; 0 (OK) when none is installed.
+int AskUserById(int type, std::int32_t id, int icon);
+// The text with an OK button and the warning symbol.
+int WarnUserById(std::int32_t id);

@@ -142,10 +142,15 @@ void COskStruct::Dump(COskTextOut& out) const {
     }
     if (const std::vector<COskValue>* values = ChildValues()) {
         if (const std::vector<std::uint8_t>* image = Data()) {
-            out.Write("data=");
-            for (std::uint8_t b : *image)
-                out.Printf("%02X ", b);
-            out.Write("\n");
+            static const char kDigits[] = "0123456789ABCDEF";
+            std::string data = "data=";
+            data.reserve(data.size() + image->size() * 3 + 1);
+            for (std::uint8_t b : *image) {
+                data += kDigits[b >> 4];
+                data += kDigits[b & 15];
+                data += ' ';
+            }
+            out.Write(data + "\n");
         }
         out.Printf("<!--child values-->\n");
         for (const COskValue& value : *values)

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ScriptFixture.h"
+#include "foundation/MessageTable.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -192,6 +193,48 @@ TEST(Framework, WindowPositionsFile) {
     framework.SaveWindowPositions();
     EXPECT_FALSE(v.panels[3].IsOpen());
     EXPECT_EQ(qmtest::ReadText(dir / "WindowPosition.txt"), "main\n3,4\ntwin\n7,8\ntwin\n0,0\ntool\n-20,30\n");
+}
+
+} // namespace
+
+namespace {
+
+// A message box that records what it shows and answers a fixed code.
+class FakeBox : public COskTextOut {
+public:
+    std::string shown;
+    std::vector<std::string> asked;
+    int Ask(int type, const std::string& text, int icon) override {
+        asked.push_back(std::to_string(type) + ":" + text + ":" + std::to_string(icon));
+        return kAnswerYes;
+    }
+
+protected:
+    void WriteRaw(const std::string& text) override { shown += "[" + text + "]"; }
+};
+
+TEST(Framework, MessagesByNumberGoThroughTheChannels) {
+    CMessageTable& table = CMessageTable::Instance();
+    table.SetMessage(table.Language(), 901, "first");
+    table.SetMessage(table.Language(), 902, "second");
+    COskFramework& framework = OskFramework();
+    auto* box = new FakeBox;
+    framework.SetMessageOut(box);
+    framework.SetReportOut(new COskTextOutBuffer);
+
+    ReportMessageById(901);
+    ReportMessageById(902);
+    FlushReportedMessages();
+    FlushReportedMessages();
+    EXPECT_EQ(box->shown, "[second]");
+    EXPECT_EQ(AskUserById(2, 901, 0), COskTextOut::kAnswerYes);
+    WarnUserById(902);
+    EXPECT_EQ(box->asked, (std::vector<std::string>{"2:first:0", "0:second:1"}));
+
+    framework.DestroyManagers();
+    table.RemoveMessage(table.Language(), 901);
+    table.RemoveMessage(table.Language(), 902);
+    EXPECT_EQ(AskUserById(1, 901, 0), COskTextOut::kAnswerOk);  // no channel installed
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "ScriptFixture.h"
+#include "support/Fuzz.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -228,6 +230,73 @@ TEST(ScriptBuild, PrologsAndEmptyScript) {
     ScriptFixture f;
     EXPECT_TRUE(f.Build("<structType><type>r</type><name>r</name></structType><struct><type>r</type>"));
     EXPECT_EQ(f.Buffers().RootStructs().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptBuild, FuzzedScriptsFailCleanly) {
+    const std::string seed = qmtest::ReadText(CoreData("build.xml"));
+    const std::string small = "<structType><type>l</type><name>l</name><address>$A</address><size>02</size>"
+                              "<value><type>int2x4</type><name>v</name><range>-128S,127S</range></value></structType>"
+                              "<structType><type>r</type><name>r</name><struct><type>l</type><A>00</A><A>02</A></struct>"
+                              "</structType><struct><type>r</type></struct>";
+    qmtest::RunFuzz({std::vector<std::uint8_t>(seed.begin(), seed.end()), std::vector<std::uint8_t>(small.begin(), small.end())},
+                    [](const std::uint8_t* data, std::size_t size) {
+                        ScriptFixture f;
+                        if (!f.Build(std::string(reinterpret_cast<const char*>(data), size)))
+                            return;
+                        // Whatever was built can be walked, dumped and searched (large images are
+                        // not dumped: a dump writes every byte as text).
+                        std::int64_t bytes = 0;
+                        for (const auto& root : f.Buffers().RootStructs())
+                            bytes += root->AddressRange().Size();
+                        COskTextOutStringStream out;
+                        if (bytes < 65536)
+                            f.Buffers().Dump(out);
+                        f.Buffers().DumpRootStructNames(out);
+                        for (const auto& root : f.Buffers().RootStructs()) {
+                            COskValue* value = nullptr;
+                            f.Buffers().FindValue(root->Name() + ".l.v", value);
+                        }
+                    },
+                    1500);
+}
+
+// The test script read by an XML parser (Python's ElementTree) gives the same records as our reader.
+TEST(ScriptBuild, RecordsAgreeWithAnXmlParser) {
+    if (!qmtest::HaveTool("/usr/bin/python3"))
+        GTEST_SKIP() << "no /usr/bin/python3";
+    qmtest::TempDir dir;
+    const std::string out = (dir / "records.txt").string();
+    ASSERT_EQ(qmtest::RunCommand("/usr/bin/python3 " + CoreData("records.py").string() + " " +
+                                 CoreData("build.xml").string() + " > " + out),
+              0);
+    const std::string expected = qmtest::ReadText(out);
+
+    COskFramework framework;
+    std::istringstream in(qmtest::ReadText(CoreData("build.xml")));
+    ASSERT_TRUE(framework.ReadScript(in));
+    std::string records;
+    auto definition = [&records](const char* indent, const COskScriptDefinition& d) {
+        records += std::string(indent) + "type=" + d.type + "\n";
+        for (const COskScriptAttribute& a : d.attributes)
+            records += std::string(indent) + a.name + "=" + a.value + "\n";
+    };
+    for (const COskScriptElement& e : framework.BufferManager().StructTypes()) {
+        records += "structType\n";
+        definition("  ", {e.type, e.attributes});
+        for (const COskScriptDefinition& s : e.structs)
+            definition("  struct ", s);
+        for (const COskScriptDefinition& v : e.leaves)
+            definition("  value ", v);
+    }
+    for (const COskScriptDefinition& d : framework.BufferManager().RootStructDefinitions()) {
+        records += "struct\n";
+        definition("  ", d);
+    }
+    EXPECT_EQ(records, expected);
 }
 
 } // namespace
