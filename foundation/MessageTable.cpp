@@ -72,6 +72,18 @@ constexpr CMessageTable::CEntry kBuiltInMessages[] = {
     {9, "Manual/QM-530RhythmEditorManualE.pdf", "Manual/QM-530RhythmEditorManualJ.pdf"},
 };
 
+// The framework's own failures: 2 the device did not answer a request, 4 and 5 a data file could not
+// be loaded or saved, 6 the progress text while many views are brought up to date.
+constexpr CMessageTable::CEntry kFrameworkMessages[] = {
+    {2, "The device did not respond. Check the MIDI connection and try again.",
+     "機器から応答がありません。MIDI の接続を確認して、もう一度実行してください。"},
+    {4, "The data file could not be loaded. It is damaged or belongs to other data.",
+     "データ・ファイルを読み込めませんでした。ファイルが壊れているか、別のデータのファイルです。"},
+    {5, "The data file could not be saved. The previous file has been kept.",
+     "データ・ファイルを保存できませんでした。以前のファイルはそのまま残っています。"},
+    {6, "Updating the display...", "表示を更新しています..."},
+};
+
 const std::string& EmptyText() {
     static const std::string empty;
     return empty;
@@ -135,10 +147,16 @@ std::span<const CMessageTable::CEntry> CMessageTable::BuiltInMessages() {
     return kBuiltInMessages;
 }
 
+std::span<const CMessageTable::CEntry> CMessageTable::FrameworkMessages() {
+    return kFrameworkMessages;
+}
+
 void CMessageTable::LoadBuiltInMessages() {
-    for (const CEntry& entry : kBuiltInMessages) {
-        SetMessage(kEnglish, entry.number, entry.english);
-        SetMessage(kJapanese, entry.number, entry.japanese);
+    for (const auto& entries : {BuiltInMessages(), FrameworkMessages()}) {
+        for (const CEntry& entry : entries) {
+            SetMessage(kEnglish, entry.number, entry.english);
+            SetMessage(kJapanese, entry.number, entry.japanese);
+        }
     }
 }
 

@@ -41,7 +41,10 @@ public:
 
     // The program's 31 messages, numbers 10 to 39 followed by 9.
     static std::span<const CEntry> BuiltInMessages();
-    // Copies every built-in message into the table, English as language 0 and Japanese as 1.
+    // The framework's messages 2, 4, 5 and 6.
+    static std::span<const CEntry> FrameworkMessages();
+    // Copies every built-in and framework message into the table, English as language 0 and
+    // Japanese as 1.
     void LoadBuiltInMessages();
 
     // 1 when the first set of LC_ALL, LC_MESSAGES and LANG begins with "ja", else 0.

@@ -275,6 +275,7 @@ void COskBufferManager::Clear() {
     m_valueDefinitions.Clear();
     m_changed.clear();
     m_excludedFromTransmission.clear();
+    m_monitors.clear();
     m_handlers.Clear();
     m_indexValid = false;
     m_valueIndex.clear();

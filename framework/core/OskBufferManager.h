@@ -3,6 +3,7 @@
 // MIDI struct definitions, the definition pools and the struct trees built from them. Finds structs
 // and values by absolute dotted name (through a name index, not a walk) and carries value changes.
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@ class COskTextOut;
 // The sender of the messages a message monitor shows (a MIDI output).
 class IOskMessageSource;
 class COskViewManager;
+class COskMessageMonitor;
 
 class IOskBufferManager {
 public:
@@ -72,7 +74,7 @@ public:
     void Dump(COskTextOut& out) const;
     void DumpRootStructNames(COskTextOut& out) const;
 
-    // Change tracking: the minimal path the struct tree needs.
+    // Change tracking.
     COskBufferHandlers& Handlers() { return m_handlers; }
     const COskBufferList& ChangedBuffers() const { return m_changed; }
     void AddChangedValue(COskBuffer* buffer);
@@ -81,8 +83,33 @@ public:
     bool NotifyValuesChanged(const COskValueList& values);
     bool RefreshViews() override;
     void ClearChanges() override;
-    // No monitor can be bound yet.
-    bool AddMessageMonitor(IOskMessageSource*, const std::string&) override { return false; }
+
+    // Value changes. The handlers are asked first and may cancel (nothing is then written or
+    // recorded); the values are written, recorded as changed in order and announced with OnAfterSet.
+    void SetIntegerValue(COskValue* value, std::int32_t integer);
+    // The definition's element at `index`; an index outside a number table keeps the integer.
+    void SetValueByIndex(COskValue* value, std::int32_t index);
+    void SetIntegerValues(const COskIntegerChanges& changes);
+    // Written raw: the caller fits the text to the value's size.
+    void SetStringValue(COskValue* value, const std::string& text);
+    void SetStringValues(const COskStringChanges& changes);
+    void SetValueLists(const COskListChanges& changes);
+    void SetValueList(COskValue* value, const std::vector<std::int32_t>& list);
+    void ResetValueToDefault(COskValue* value);
+    void ResetListToDefaults(const COskValueList& values);
+    // Every value of the tree, leaf by leaf in pre-order.
+    void ResetStructToDefaults(COskStruct* target);
+    // Replaces a leaf's whole image; false when it has none, the sizes differ or a handler cancels.
+    bool SetStructData(COskStruct* target, const std::vector<std::uint8_t>& bytes);
+    // Leaf images in pre-order straight from the stream; a short stream answers false after the
+    // leaves before the failing one took their bytes.
+    bool ReadStructFrom(COskStruct* target, std::istream& in);
+    // Sends every changed value not excluded, in order, then updates the message monitors.
+    bool TransmitChanges();
+    void ExcludeFromTransmission(COskBuffer* buffer);
+    bool AddMessageMonitor(IOskMessageSource* source, const std::string& valueName) override;
+    void UpdateMessageMonitors();
+    std::size_t MessageMonitorCount() const { return m_monitors.size(); }
 
 private:
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -98,6 +125,7 @@ private:
     COskStructList m_midiStructs;
     COskBufferList m_changed;
     std::set<COskBuffer*> m_excludedFromTransmission;
+    std::vector<std::shared_ptr<COskMessageMonitor>> m_monitors;
     COskBufferHandlers m_handlers;
     COskViewManager* m_viewManager = nullptr;
     COskResourceManager* m_resourceManager = nullptr;

@@ -5,7 +5,9 @@
 
 #include "framework/core/OskScriptDefinition.h"
 
+class COskBuffer;
 class COskBufferManager;
+class IOskMidiRequester;
 class COskTextOut;
 
 class COskMidiManager {
@@ -24,6 +26,15 @@ public:
         m_outputDefinitions.clear();
     }
     virtual void Dump(COskTextOut&) const {}
+
+    // The requester of the first MIDI input that feeds the buffer's root struct; none without one.
+    virtual IOskMidiRequester* FindBufferRequester(const COskBuffer&) { return nullptr; }
+    // The first MIDI input's requester (none when it has none); `hasInput` tells whether there is
+    // any MIDI input at all.
+    virtual IOskMidiRequester* FirstInputRequester(bool& hasInput) {
+        hasInput = false;
+        return nullptr;
+    }
 
 private:
     std::vector<COskScriptDefinition> m_inputDefinitions;

@@ -1,0 +1,18 @@
+#pragma once
+// Replacing a file's contents in one step: the new bytes go to a temporary file in the same folder,
+// which is flushed to disk and renamed over the target only when everything was written. A failed
+// save therefore always leaves the previous file as it was.
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace GT {
+
+// Writes `bytes` as the file's new contents. An existing file keeps its permissions; a new one is
+// made readable for everyone and writable for its owner (before the umask).
+bool ReplaceFileContents(const std::string& path, const std::string& bytes);
+// Collects what `write` produces and replaces the file with it; nothing is touched when `write`
+// answers false or leaves the stream failed.
+bool ReplaceFileWith(const std::string& path, const std::function<bool(std::ostream&)>& write);
+
+} // namespace GT
