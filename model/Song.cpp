@@ -1,0 +1,293 @@
+#include "model/Song.h"
+
+#include "model/ArrangeFile.h"
+#include "model/DrumKitFile.h"
+#include "model/PatternFile.h"
+#include "model/PreviewStopper.h"
+#include "model/ToneFile.h"
+
+#include "foundation/FileOperation.h"
+#include "foundation/MountTable.h"
+
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+std::mutex& ProbeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+CSong::CFreeSpaceProbe& Probe() {
+    static CSong::CFreeSpaceProbe probe;
+    return probe;
+}
+
+bool FreeSpace(const std::string& path, std::uint64_t& freeBytes) {
+    CSong::CFreeSpaceProbe probe;
+    {
+        std::lock_guard<std::mutex> lock(ProbeMutex());
+        probe = Probe();
+    }
+    if (probe)
+        return probe(path, freeBytes);
+    std::uint64_t total = 0;
+    return GT::GetDiskSpace(path, total, freeBytes);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::ifstream in;
+    if (!OpenForReading(in, path))
+        return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad())
+        return false;
+    bytes = content.str();
+    return true;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+    std::fstream out;
+    if (!OpenForUpdate(out, path))
+        return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    const bool written = static_cast<bool>(out);
+    out.close();
+    return written && !out.fail();
+}
+
+// Rewrites an existing card file through an in-place writer: the writer works on a memory copy
+// of the file, and the result is written back in one go. A failed write puts the old bytes back
+// as far as it can; either way the result is false.
+template <typename Writer>
+bool RewriteFile(const std::string& path, Writer&& writer) {
+    std::string original;
+    if (!ReadWholeFile(path, original))
+        return false;
+    std::stringstream image(original, std::ios::in | std::ios::out | std::ios::binary);
+    if (!writer(image))
+        return false;
+    const std::string updated = image.str();
+    if (WriteWholeFile(path, updated))
+        return true;
+    WriteWholeFile(path, original);
+    return false;
+}
+
+} // namespace
+
+void CSong::CInfo::SetName(std::string_view text) {
+    name.assign(text.substr(0, std::min<std::size_t>(text.size(), 8)));
+    if (!name.empty())
+        name.resize(8, '\0');
+}
+
+CSong::CSong(CQMCollection* presets) : m_presets(presets) {
+    Patterns().assign(kPatternCount, CPattern());
+    Arranges().assign(kArrangeCount, CArrange());
+    Tones().assign(kToneCount, CTone());
+    DrumKits().assign(kDrumKitCount, CDrumKit());
+    BindOwnTones();
+}
+
+CSong::CSong(CQMCollection* presets, const CQMCollection& other) : CQMCollection(other), m_presets(presets) {
+    BindOwnTones();
+}
+
+CSong::CSong(const CSong& other) : CQMCollection(other), m_presets(other.m_presets), m_info(other.m_info) {
+    BindOwnTones();
+}
+
+CSong& CSong::operator=(const CSong& other) {
+    if (this != &other) {
+        CQMCollection::operator=(other);
+        m_presets = other.m_presets;
+        m_info = other.m_info;
+        BindOwnTones();
+    }
+    return *this;
+}
+
+void CSong::BindOwnTones() {
+    DrumKits().BindTones(&Tones(), m_presets);
+}
+
+std::string CSong::FilePath(const std::string& fileName) const {
+    std::string folder;
+    AppendSlash(folder, m_info.folderPath);
+    return folder + fileName;
+}
+
+bool CSong::Read(const CInfo& info) {
+    if (info.folderPath.empty())
+        return false;
+    std::string folder;
+    AppendSlash(folder, info.folderPath);
+    std::ifstream patternIn, arrangeIn, kitIn;
+    if (!OpenForReading(patternIn, folder + SongPatternFileName()) ||
+        !OpenForReading(arrangeIn, folder + SongArrangeFileName()) ||
+        !OpenForReading(kitIn, folder + SongDrumKitFileName()))
+        return false;
+    StopPreviews();
+    const bool tonesRead = ReadSongTones(folder, Tones());
+    const bool kitsRead = ReadDrumKitFile(kitIn, DrumKits());
+    if (tonesRead)
+        BindOwnTones();
+    bool ok = tonesRead && kitsRead;
+    ok = ReadPatternFile(patternIn, Patterns()) && ok;
+    const bool arrangesRead = ReadArrangeFile(arrangeIn, Arranges());
+    if (arrangesRead)
+        for (CArrange& arrange : Arranges())
+            arrange.TrimEndSteps();
+    ok = ok && arrangesRead;
+    m_info = ok ? info : CInfo();
+    if (ok)
+        m_info.folderPath = folder;
+    return ok;
+}
+
+bool CSong::WritePattern(int slot, const CPattern& pattern) {
+    if (pattern.Name().empty() || slot < 0 || static_cast<std::size_t>(slot) >= Patterns().size() ||
+        m_info.folderPath.empty())
+        return false;
+    CPattern& target = Patterns()[static_cast<std::size_t>(slot)];
+    const CPattern kept = target;
+    target = pattern;
+    const std::string path = FilePath(SongPatternFileName());
+    if (!HasRoomForPatternFile() || (GT::FileExists(path) && !GT::MakeWritableForAll(path)) ||
+        !RewriteFile(path, [this](std::iostream& s) { return WritePatternFile(s, Patterns()); })) {
+        Patterns()[static_cast<std::size_t>(slot)] = kept;
+        return false;
+    }
+    return true;
+}
+
+bool CSong::WriteArrange(int slot, const CArrange& arrange) {
+    if (arrange.Name().empty() || arrange.Steps().empty() || slot < 0 ||
+        static_cast<std::size_t>(slot) >= Arranges().size() || m_info.folderPath.empty())
+        return false;
+    CArrange& target = Arranges()[static_cast<std::size_t>(slot)];
+    const CArrange kept = target;
+    target = arrange;
+    const std::string path = FilePath(SongArrangeFileName());
+    if (!HasRoomForArrangeFile() || (GT::FileExists(path) && !GT::MakeWritableForAll(path)) ||
+        !RewriteFile(path, [this](std::iostream& s) { return WriteArrangeFile(s, Arranges()); })) {
+        Arranges()[static_cast<std::size_t>(slot)] = kept;
+        return false;
+    }
+    return true;
+}
+
+bool CSong::WriteDrumKit(int slot, const CDrumKit& kit) {
+    if (kit.Name().empty() || slot < 0 || static_cast<std::size_t>(slot) >= DrumKits().size() ||
+        m_info.folderPath.empty())
+        return false;
+    StopPreviews();
+    const CDrumKits keptKits = DrumKits();
+    const CTones keptTones = Tones();
+    const auto restore = [&]() {
+        Tones() = keptTones;
+        DrumKits() = keptKits;
+        BindOwnTones();
+        return false;
+    };
+    CDrumKit& target = DrumKits()[static_cast<std::size_t>(slot)];
+    const std::string oldName = target.Name();
+    target = kit;
+    if (!kit.SongTones())
+        return restore();
+    if (kit.SongTones() != &Tones()) {
+        Tones() = *kit.SongTones();
+        target.SetSongTones(&Tones());
+        target.SetRawName(oldName);
+    }
+    const std::string path = FilePath(SongDrumKitFileName());
+    if (!HasRoomForDrumKitFile() || (GT::FileExists(path) && !GT::MakeWritableForAll(path)) ||
+        !RewriteFile(path, [this](std::iostream& s) { return WriteDrumKitFile(s, DrumKits()); }))
+        return restore();
+    DrumKits().FreeOrphanTones();
+    return RemoveFreeToneFiles(m_info.folderPath, Tones(), &DrumKits());
+}
+
+bool CSong::HasRoomForFile(const std::string& fileName, std::int64_t size) const {
+    const std::string path = FilePath(fileName);
+    if (GT::FileExists(path))
+        return true;
+    std::uint64_t freeBytes = 0;
+    return FreeSpace(m_info.folderPath, freeBytes) && freeBytes >= RoundUpToCluster(static_cast<std::uint64_t>(size));
+}
+
+bool CSong::HasRoomForPatternFile() const {
+    return HasRoomForFile(SongPatternFileName(), CPatternFile::kFileSize);
+}
+
+bool CSong::HasRoomForArrangeFile() const {
+    return HasRoomForFile(SongArrangeFileName(), CArrangeFile::kFileSize);
+}
+
+bool CSong::HasRoomForDrumKitFile() const {
+    return HasRoomForFile(SongDrumKitFileName(), CDrumKitFile::kFileSize);
+}
+
+bool CSong::HasRoomForTone(int toneNumber, std::int64_t sampleCount) const {
+    if (sampleCount < 0)
+        return false;
+    const std::string path = FilePath(SoundFileName(toneNumber) + std::string(CardFileExtension()));
+    std::uint64_t existing = 0;
+    if (GT::FileExists(path) && !GT::QueryFileSizeOnDisk(path, existing))
+        existing = 0;
+    const std::uint64_t needed = RoundUpToCluster(static_cast<std::uint64_t>(ToneFileSize(sampleCount)));
+    if (needed <= existing)
+        return true;
+    std::uint64_t freeBytes = 0;
+    return FreeSpace(m_info.folderPath, freeBytes) && freeBytes >= needed - existing;
+}
+
+bool CSong::FreeOrphanTones(bool deleteFiles) {
+    if (m_info.folderPath.empty())
+        return false;
+    DrumKits().FreeOrphanTones();
+    return deleteFiles ? RemoveFreeToneFiles(m_info.folderPath, Tones(), &DrumKits()) : true;
+}
+
+void CSong::SetFreeSpaceProbe(CFreeSpaceProbe probe) {
+    std::lock_guard<std::mutex> lock(ProbeMutex());
+    Probe() = std::move(probe);
+}
+
+std::string SongPatternFileName() {
+    return "PATTERN.QM0";
+}
+
+std::string SongArrangeFileName() {
+    return "ARRANGE2.QM0";
+}
+
+std::string SongDrumKitFileName() {
+    return "DRUMKIT.QM0";
+}
+
+std::uint64_t RoundUpToCluster(std::uint64_t size) {
+    return (size + CSong::kClusterSize - 1) / CSong::kClusterSize * CSong::kClusterSize;
+}
+
+void AppendSlash(std::string& out, const std::string& path) {
+    out = path;
+    if (!out.empty() && out.back() != '/' && out.back() != '\\')
+        out.push_back('/');
+}
+
+bool OpenForReading(std::ifstream& stream, const std::string& path) {
+    stream.open(path, std::ios::in | std::ios::binary);
+    return stream.is_open();
+}
+
+bool OpenForUpdate(std::fstream& stream, const std::string& path) {
+    if (!GT::FileExists(path))
+        return false;
+    stream.open(path, std::ios::in | std::ios::out | std::ios::binary);
+    return stream.is_open();
+}
