@@ -1,5 +1,7 @@
 #include "model/Presets.h"
 
+#include "model/PreviewStopper.h"
+
 #include "foundation/StringConversion.h"
 
 #include "presets/PresetData.h"
@@ -66,6 +68,7 @@ CPreset::CPreset() {
 }
 
 CPresetWaveData::CPresetWaveData(CPreset& presets) : m_presets(presets) {
+    StopPreviews();
     m_presets.Tones().assign(CPreset::kToneCount, CTone());
     m_presets.DrumKits().clear();
     for (int k = 0; k < CPreset::kKitCount; ++k)
@@ -82,6 +85,7 @@ bool CPresetWaveData::Load(const std::string& path) {
         if (in.gcount() != static_cast<std::streamsize>(image.size()))
             return false;
     }
+    StopPreviews();
     CDrumKits& kits = m_presets.DrumKits();
     for (std::size_t k = 0; k < kits.size() && k < PresetData::kKitCount; ++k)
         kits[k].SetRawName(PresetData::kKits[k].name);
