@@ -203,13 +203,44 @@ CEnvelopeSegment CEnvelopeCurve::FindSegment(double x) const {
     return {data + upper - 1, data + upper};
 }
 
-CEnvelopeCursor::CEnvelopeCursor(const CEnvelope& envelope) : m_curve(envelope) {
+CEnvelopeCursor::CEnvelopeCursor(const CEnvelope& envelope)
+    : m_points(envelope.begin(), envelope.end()), m_curveType(envelope.CurveType()),
+      m_curve(m_points, m_curveType) {
     Rewind();
 }
 
-CEnvelopeCursor::CEnvelopeCursor(const CEnvelope& envelope, double position) : m_curve(envelope) {
-    Rewind();
+CEnvelopeCursor::CEnvelopeCursor(const CEnvelope& envelope, double position) : CEnvelopeCursor(envelope) {
     Seek(position);
+}
+
+CEnvelopeCursor::CEnvelopeCursor(const CEnvelopeCursor& other)
+    : m_points(other.m_points), m_curveType(other.m_curveType), m_position(other.m_position) {
+    if (!other.m_curve.Points())
+        return; // not attached
+    m_curve = CEnvelopeCurve(m_points, m_curveType);
+    // The segment as the same indices into the copied points; the null point stays the null point.
+    auto translate = [&](const CEnvelopePoint* p) -> const CEnvelopePoint* {
+        if (!p || p == &CEnvelopeCurve::NullPoint())
+            return p;
+        return m_points.data() + (p - other.m_points.data());
+    };
+    m_low = translate(other.m_low);
+    m_high = translate(other.m_high);
+}
+
+CEnvelopeCursor& CEnvelopeCursor::operator=(const CEnvelopeCursor& other) {
+    if (this != &other) {
+        // Swapping vectors keeps their buffers, so the copy's segment stays valid here.
+        CEnvelopeCursor copy(other);
+        const bool attached = copy.m_curve.Points() != nullptr;
+        m_points.swap(copy.m_points);
+        m_curveType = copy.m_curveType;
+        m_curve = attached ? CEnvelopeCurve(m_points, m_curveType) : CEnvelopeCurve();
+        m_position = copy.m_position;
+        m_low = copy.m_low;
+        m_high = copy.m_high;
+    }
+    return *this;
 }
 
 void CEnvelopeCursor::Seek(double position) {

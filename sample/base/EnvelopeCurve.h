@@ -3,7 +3,7 @@
 // evaluated as straight lines ("LIN"), straight lines in ln y ("LOG", floor 2^-16) or a natural cubic
 // spline through all points ("SPL"). Building a curve allocates; evaluating it and stepping a cursor
 // allocate nothing, take no lock and throw nothing. The envelope's points must not change while a
-// curve or cursor over them exists.
+// curve over them exists; a cursor walks a copy of them.
 #include "sample/base/CurveParameters.h"
 #include "sample/base/Envelope.h"
 
@@ -86,13 +86,16 @@ private:
     CEnvelopeInterpolator m_interpolator;
 };
 
-// Walks an envelope frame by frame, keeping the segment around its position.
+// Walks an envelope frame by frame, keeping the segment around its position. The cursor walks its
+// own copy of the envelope's points, so the envelope may change or go while the cursor lives.
 class CEnvelopeCursor {
 public:
     CEnvelopeCursor() = default;
     // At the first point's x (0.0 without points), segment (first, first).
     explicit CEnvelopeCursor(const CEnvelope& envelope);
     CEnvelopeCursor(const CEnvelope& envelope, double position);
+    CEnvelopeCursor(const CEnvelopeCursor& other);
+    CEnvelopeCursor& operator=(const CEnvelopeCursor& other);
 
     void Seek(double position);
     // One frame forward, moving the segment on when the position reaches the next point.
@@ -113,12 +116,14 @@ public:
     void Rewind();
 
     double Position() const { return m_position; }
-    const CEnvelopeSegment Segment() const { return {m_low, m_high}; }
+    CEnvelopeSegment Segment() const { return {m_low, m_high}; }
     // The envelope's value at the cursor.
     double Value() const { return m_curve.Interpolate(m_position, {m_low, m_high}); }
     const CEnvelopeCurve& Curve() const { return m_curve; }
 
 private:
+    std::vector<CEnvelopePoint> m_points;
+    IEnvelope::CCurveType m_curveType;
     CEnvelopeCurve m_curve;
     double m_position = 0.0;
     const CEnvelopePoint* m_low = nullptr;

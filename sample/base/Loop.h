@@ -96,6 +96,10 @@ public:
     CWholePair WholeLoopRange() const { return {WholeLoopStart(), WholeLoopEnd()}; }
     CWholePair WholeHeadRange() const { return {WholePlayStart(), WholeSecondFrame()}; }
     CWholePair WholeTailRange() const { return {WholeSecondFrame(), WholeLoopEnd()}; }
+    // The same rounded frames under the names the synthesizer uses.
+    std::int32_t PlayStartFrame() const { return WholePlayStart(); }
+    std::int32_t LoopStartFrame() const { return WholeLoopStart(); }
+    std::int32_t LoopEndFrame() const { return WholeLoopEnd(); }
     // Rounds the five frames to whole frames, then normalises.
     void SnapToWholeFrames();
 
@@ -111,6 +115,9 @@ public:
     virtual CLoopMode LoopMode() const = 0;
     virtual void SetExtraValue(double value) = 0;
     virtual double ExtraValue() const = 0;
+    // The extra value is the loop's transpose (semitones) where tone files carry one.
+    void SetLoopTranspose(double semitones) { SetExtraValue(semitones); }
+    double LoopTranspose() const { return ExtraValue(); }
 
     // Copies the whole loop, or nothing, as the change set asks.
     void Assign(const ILoop* source, const CEntityCollection& changeSet);

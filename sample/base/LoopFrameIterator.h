@@ -94,6 +94,9 @@ private:
     std::int32_t m_step = +1;
 };
 
+// The synthesizer's name for the loop iterator.
+using CLoopStepper = CLoopFrameIterator;
+
 // A loop iterator with a mirror before the mirror start M: positions before M read the frames
 // after it backwards.
 class CMirrorFrameIterator {

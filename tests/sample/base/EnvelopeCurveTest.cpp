@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,37 @@ TEST(EnvelopeCursor, WalksTheSegmentsFrameByFrame) {
     }
     walker.Rewind();
     EXPECT_EQ(walker.Position(), -3.0);
+}
+
+// The cursor walks its own copy of the points: changing or dropping the envelope, copying or
+// assigning the cursor leaves its walk as it was.
+TEST(EnvelopeCursor, WalksItsOwnCopyOfThePoints) {
+    auto envelope = std::make_unique<CEnvelope>(MakeEnvelope({{0, 0}, {10, 1}, {20, 0}}, CurveType::kSpline));
+    const CEnvelopeCurve reference(*envelope);
+    std::vector<double> expected;
+    for (int x = 0; x <= 25; ++x)
+        expected.push_back(reference.ValueAt(x));
+
+    SL::CEnvelopeCursor cursor(*envelope);
+    for (int x = 0; x < 7; ++x)
+        cursor.Increment();
+    envelope->clear();
+    envelope->insert({3, 99, false});
+    envelope.reset();
+
+    SL::CEnvelopeCursor copy(cursor);
+    SL::CEnvelopeCursor assigned;
+    assigned = cursor;
+    for (SL::CEnvelopeCursor* c : {&cursor, &copy, &assigned}) {
+        for (int x = 7; x <= 25; ++x, c->Increment()) {
+            ASSERT_EQ(c->Position(), x);
+            ASSERT_EQ(c->Value(), expected[static_cast<std::size_t>(x)]) << x;
+        }
+    }
+    SL::CEnvelopeCursor unattached;
+    SL::CEnvelopeCursor unattachedCopy(unattached);
+    unattachedCopy.Increment();
+    EXPECT_EQ(unattachedCopy.Position(), 1.0);
 }
 
 TEST(CurveParameters, ConversionsAndTheirFloors) {

@@ -104,6 +104,12 @@ TEST(Loop, LengthsRangesAndWholeFrames) {
     EXPECT_EQ(loop.WholeHeadLength(), 4);
     EXPECT_EQ(loop.WholeTailLength(), 97);
     EXPECT_EQ(loop.WholeTailRange(), (std::pair{3, 100}));
+    EXPECT_EQ(loop.PlayStartFrame(), -1);
+    EXPECT_EQ(loop.LoopStartFrame(), 10);
+    EXPECT_EQ(loop.LoopEndFrame(), 100);
+    loop.SetLoopTranspose(-12.0);
+    EXPECT_EQ(loop.ExtraValue(), -12.0);
+    EXPECT_EQ(loop.LoopTranspose(), -12.0);
 
     // Frames beyond the 32-bit range round to its limits; differences do not wrap.
     loop.SetPlayStart(-1e300);
