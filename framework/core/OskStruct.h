@@ -3,6 +3,7 @@
 // structs hold values and the bytes those values live in. Ranges are relative to the parent.
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <span>
 #include <string>
@@ -91,6 +92,9 @@ public:
     virtual void TransmitAll() { Transmit(); }
     // A deep copy; its values point into its own images.
     virtual std::unique_ptr<COskStruct> Clone() const = 0;
+    // The struct's own image when it has one, then every child's, depth first; false at the first
+    // failure of the stream.
+    bool WriteData(std::ostream& out) const;
 
     const COskStructDefinition* Definition() const { return m_definition; }
     void SetDefinition(const COskStructDefinition* definition) { m_definition = definition; }
