@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "foundation/FileOperation.h"
 #include "foundation/MessageTable.h"
 #include "framework/core/OskTagReader.h"
 
@@ -244,3 +245,8 @@ int AskUserById(int type, std::int32_t id, int icon) {
 }
 
 int WarnUserById(std::int32_t id) { return AskUserById(0, id, 1); }
+
+bool OpenProgramFileById(std::int32_t id) {
+    const std::string& name = CMessageTable::Instance().Message(id);
+    return !name.empty() && GT::ShellOpenFile(GT::ExecutableFolder() + "/" + name);
+}

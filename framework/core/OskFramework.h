@@ -99,3 +99,6 @@ void FlushReportedMessages();
 int AskUserById(int type, std::int32_t id, int icon);
 // The text with an OK button and the warning symbol.
 int WarnUserById(std::int32_t id);
+// Opens the file named by the message's text, in the program's folder, with the desktop's
+// application for it; false when the message has no text or the file cannot be opened.
+bool OpenProgramFileById(std::int32_t id);

@@ -235,6 +235,7 @@ TEST(Framework, MessagesByNumberGoThroughTheChannels) {
     table.RemoveMessage(table.Language(), 901);
     table.RemoveMessage(table.Language(), 902);
     EXPECT_EQ(AskUserById(1, 901, 0), COskTextOut::kAnswerOk);  // no channel installed
+    EXPECT_FALSE(OpenProgramFileById(901));                       // no text: nothing to open
 }
 
 } // namespace

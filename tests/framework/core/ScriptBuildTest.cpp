@@ -266,6 +266,9 @@ TEST(ScriptBuild, FuzzedScriptsFailCleanly) {
 
 // The test script read by an XML parser (Python's ElementTree) gives the same records as our reader.
 TEST(ScriptBuild, RecordsAgreeWithAnXmlParser) {
+    if (qmtest::HaveTool("xmllint")) {
+        EXPECT_EQ(qmtest::RunCommand("xmllint --noout " + CoreData("build.xml").string()), 0);
+    }
     if (!qmtest::HaveTool("/usr/bin/python3"))
         GTEST_SKIP() << "no /usr/bin/python3";
     qmtest::TempDir dir;
