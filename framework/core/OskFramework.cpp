@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "foundation/AtomicFile.h"
 #include "foundation/FileOperation.h"
 #include "foundation/MessageTable.h"
 #include "framework/core/OskTagReader.h"
@@ -202,15 +203,15 @@ void COskFramework::LoadWindowPositions() {
 }
 
 void COskFramework::SaveWindowPositions() {
-    std::ofstream out(m_userFolder + kWindowPositionFile, std::ios::trunc);
-    if (!out)
-        return;
+    std::string text;
     for (IOskWindowPlacement* panel : m_viewManager->RootPanels()) {
         if (panel->IsOpen())
             panel->Deactivate();
         const COskPoint point = panel->SavedPosition();
-        out << panel->Name() << '\n' << point.x << ',' << point.y << '\n';
+        text += panel->Name() + '\n' + std::to_string(point.x) + ',' + std::to_string(point.y) + '\n';
     }
+    // Through a temporary file, so that a failed write keeps the previous positions.
+    GT::ReplaceFileContents(m_userFolder + kWindowPositionFile, text);
 }
 
 void COskFramework::Dump(COskTextOut& out) {
