@@ -2,22 +2,18 @@
 
 #include "sample/base/Logger.h"
 
-#include <fcntl.h>
+#include "foundation/AtomicFile.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace SL {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void LogLine(const char* message, const std::string& path) {
     CLogger* logger = CurrentLogger();
@@ -25,69 +21,10 @@ void LogLine(const char* message, const std::string& path) {
     logger->flush();
 }
 
-// A new, empty file beside `target` with the mode a fresh file (or the existing target) would have;
-// empty path when none can be made or the existing target is not writable.
-fs::path CreateTemporaryBeside(const fs::path& target) {
-    static std::atomic<unsigned> counter{0};
-    struct stat existing {};
-    const bool hasTarget = ::stat(target.c_str(), &existing) == 0;
-    if (hasTarget && ::access(target.c_str(), W_OK) != 0)
-        return {}; // a file we may not write is not replaced either
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = target;
-        candidate += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return {};
-        }
-        if (hasTarget)
-            ::fchmod(fd, existing.st_mode & 07777);
-        ::close(fd);
-        return candidate;
-    }
-    return {};
-}
-
-// Flushes the file's data to the device before it replaces the target.
-bool SyncFile(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// The file a write to `path` replaces: the target of a symbolic link, so that the link stays.
-fs::path ReplacedFile(const std::string& path) {
-    std::error_code error;
-    if (fs::is_symlink(path, error)) {
-        const fs::path resolved = fs::weakly_canonical(path, error);
-        if (!error)
-            return resolved;
-    }
-    return path;
-}
-
-// Writes the transfer object into `temporary` and renames it over `target`; removes it on failure.
-bool WriteAndReplace(IDto& dto, const fs::path& temporary, const fs::path& target) {
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        written = out && dto.Write(out);
-        out.flush();
-        written = written && IsGood(out);
-        out.close();
-        written = written && !out.fail();
-    }
-    written = written && SyncFile(temporary) && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!written) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-    }
-    return written;
+// A file we may not write is not replaced either (a missing one may be made).
+bool MayReplace(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) != 0 || ::access(path.c_str(), W_OK) == 0;
 }
 
 } // namespace
@@ -161,14 +98,14 @@ bool CWaveFileIo::WriteWaveFile(const IWave& wave, const std::string& path, cons
         dto = converter->CreateFormAiffDtoFromWave(wave, bitDepth);
     if (!dto)
         return false;
-    const fs::path target = ReplacedFile(path);
-    const fs::path temporary = CreateTemporaryBeside(target);
-    if (temporary.empty()) {
+    // The whole file is made in memory first; the target is replaced only once it is complete.
+    std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
+    if (!dto->Write(bytes))
+        return false;
+    if (!MayReplace(path) || !GT::ReplaceFileContents(path, bytes.str())) {
         LogLine("Cannot open the file.: ", path);
         return false;
     }
-    if (!WriteAndReplace(*dto, temporary, target))
-        return false;
     m_lastPath = path;
     m_lastFormat = format;
     return true;
