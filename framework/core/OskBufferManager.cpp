@@ -224,6 +224,7 @@ bool COskBufferManager::CreateRootStructs(COskViewManager* views, COskResourceMa
         for (auto& root : made) {
             COskStruct* added = root.get();
             m_rootStructs.push_back(std::move(root));
+            m_indexValid = false;
             if (!added->AttachToParent(nullptr)) {
                 Log("Unable to create root struct %s.\n", added->Name().c_str());
                 return false;
