@@ -45,6 +45,8 @@ public:
     // The name of the song information; empty while no song is loaded.
     std::string Name() const override { return m_info.name; }
     const CInfo& Info() const { return m_info; }
+    // Gives the song a folder identity without reading it (the self-check's fake songs).
+    void SetInfo(const CInfo& info) { m_info = info; }
     CQMCollection* Presets() const { return m_presets; }
 
     // Reads the folder named by the info: tone files, kits, patterns, arrangements. On failure
