@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -143,6 +146,35 @@ TEST(EnvelopeEditor, SnapToFramesMovesOnlyWhenNoPointIsLost) {
         EXPECT_EQ(envelope.size(), c.xs.size());
         for (std::size_t i = 0; i < envelope.size(); ++i)
             EXPECT_EQ(envelope[i].y, c.xs[i] * 10) << "points keep their values and order";
+    }
+}
+
+// Whatever the points and the list, snapping keeps every point, in strictly ascending x, and
+// either moves every listed point onto a whole frame or moves nothing.
+TEST(EnvelopeEditor, SnapToFramesNeverLosesOrReordersPoints) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> step(0.05, 2.5);
+    std::uniform_int_distribution<int> coin(0, 2);
+    for (int round = 0; round < 2000; ++round) {
+        CEnvelope envelope;
+        double x = -5.0;
+        for (int i = 0; i < 8; ++i)
+            envelope.insert({x += step(rng), double(i), false});
+        std::vector<int> listed;
+        for (int i = -1; i <= 8; ++i)
+            if (coin(rng) == 0)
+                listed.push_back(i);
+        const CEnvelope before(envelope);
+        const bool ok = SL::CEnvelopeEditor(&envelope).SnapToFrames(listed);
+        ASSERT_EQ(envelope.size(), before.size());
+        for (std::size_t i = 0; i < envelope.size(); ++i) {
+            ASSERT_EQ(envelope[i].y, before[i].y) << "round " << round;
+            if (i > 0)
+                ASSERT_LT(envelope[i - 1].x, envelope[i].x) << "round " << round;
+            const bool isListed = std::find(listed.begin(), listed.end(), int(i)) != listed.end();
+            const double expected = ok && isListed ? std::round(before[i].x) : before[i].x;
+            ASSERT_EQ(envelope[i].x, expected) << "round " << round;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace {
@@ -178,6 +179,40 @@ TEST(LoopFrameIterator, LoopsAtTheEdgesOfTheFrameRange) {
     // Far past a forward loop the frame still lies in its body.
     CLoopFrameIterator far(0, CLoopMode::kForward, -max, max - 1, +1);
     EXPECT_EQ(far.Seek(max), ReferenceFrame(CLoopMode::kForward, -max, max - 1, max));
+}
+
+// Random loops anywhere in the 32-bit range, any zone selector: no step overflows (the sanitizers
+// would stop the test), looped frames stay inside the loop and stepping agrees with seeking.
+TEST(LoopFrameIterator, RandomLoopsStayInRangeAndAgreeWithSeek) {
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
+    std::uniform_int_distribution<int> small(-50, 50);
+    for (int round = 0; round < 3000; ++round) {
+        const CLoopMode::EId mode = kAllModes[round % 8];
+        std::int32_t s = any(rng), e = any(rng);
+        if (round % 3 == 0)
+            e = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(std::int64_t{s} + small(rng), INT32_MIN, INT32_MAX));
+        const std::int32_t c = round % 5 == 0 ? -1 : (round % 7 == 0 ? 0 : +1);
+        const std::int32_t start = round % 2 ? any(rng) : e;
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << mode << " loop " << s << ".." << e << " C " << c << " start " << start);
+        CLoopFrameIterator it(start, mode, s, e, c);
+        const bool looped = e > s && (mode == CLoopMode::kForward || mode == CLoopMode::kAlternate ||
+                                      mode == CLoopMode::kAlternateMinus);
+        for (int step = 0; step < 40; ++step) {
+            if (looped && c > 0 && it.Position() > e) {
+                ASSERT_GE(it.Frame(), s);
+                ASSERT_LE(it.Frame(), e);
+            }
+            if (c != 0) {
+                CLoopFrameIterator seeker(0, mode, s, e, c);
+                ASSERT_EQ(seeker.Seek(it.Position()), it.Frame()) << "step " << step;
+            }
+            it.StepForward();
+        }
+        it.StepBackward();
+    }
 }
 
 TEST(LoopFrameIterator, CopiesContinueWhereTheSourceStood) {
