@@ -49,11 +49,19 @@ std::string AOskBufferFunctor::Invoke(const std::string& argument) {
     return "1";
 }
 
-bool FOskSendDt1::ApplyToStruct(COskStruct& target) { return target.Transmit(); }
-bool FOskSendDt1::ApplyToValue(COskValue& value) { return value.Transmit(); }
+bool FOskSendDt1::ApplyToStruct(COskStruct& target) {
+    return target.Transmit();
+}
+bool FOskSendDt1::ApplyToValue(COskValue& value) {
+    return value.Transmit();
+}
 
-bool FOskSendRq1::ApplyToStruct(COskStruct& target) { return SendRequest(target); }
-bool FOskSendRq1::ApplyToValue(COskValue& value) { return SendRequest(value); }
+bool FOskSendRq1::ApplyToStruct(COskStruct& target) {
+    return SendRequest(target);
+}
+bool FOskSendRq1::ApplyToValue(COskValue& value) {
+    return SendRequest(value);
+}
 
 bool FOskRequestRq1Dt1::ApplyToStruct(COskStruct& target) {
     IOskMidiRequester* requester = RequesterOf(target);

@@ -9,8 +9,7 @@
 
 namespace {
 
-template <class Changes>
-COskBufferList ValuesOf(const Changes& changes) {
+template <class Changes> COskBufferList ValuesOf(const Changes& changes) {
     COskBufferList values;
     values.reserve(changes.size());
     for (const auto& change : changes)
@@ -53,7 +52,8 @@ void COskBufferManager::SetValueByIndex(COskValue* value, std::int32_t index) {
     std::optional<std::int32_t> integer = definition ? definition->ValueAt(index) : std::nullopt;
     if (!integer) {
         // Out of the table: keep (and so re-record) the integer the value holds.
-        Log("Value index is out of range. : %s : %ld\n", value->AbsoluteName().c_str(), static_cast<long>(index));
+        Log("Value index is out of range. : %s : %ld\n", value->AbsoluteName().c_str(),
+            static_cast<long>(index));
         integer = value->GetInteger();
     }
     SetIntegerValues({{value, *integer}});
@@ -117,7 +117,8 @@ void COskBufferManager::ResetValueToDefault(COskValue* value) {
     if (definition && definition->IsNumeric()) {
         if (m_handlers.OnBeforeSetInteger({{value, definition->defaultValue}}))
             return;
-    } else if (m_handlers.OnBeforeSetString({{value, definition ? definition->defaultText : std::string()}})) {
+    } else if (m_handlers.OnBeforeSetString(
+                   {{value, definition ? definition->defaultText : std::string()}})) {
         return;
     }
     value->ResetToDefault();
@@ -198,7 +199,9 @@ bool COskBufferManager::TransmitChanges() {
     return true;
 }
 
-void COskBufferManager::ExcludeFromTransmission(COskBuffer* buffer) { m_excludedFromTransmission.insert(buffer); }
+void COskBufferManager::ExcludeFromTransmission(COskBuffer* buffer) {
+    m_excludedFromTransmission.insert(buffer);
+}
 
 bool COskBufferManager::AddMessageMonitor(IOskMessageSource* source, const std::string& valueName) {
     auto monitor = std::make_shared<COskMessageMonitor>();

@@ -19,7 +19,9 @@ std::int32_t PassValue(const COskValueDefinition& definition, int pass) {
     return pass == 0 ? definition.minimum : pass == 1 ? definition.maximum : definition.defaultValue;
 }
 
-bool IsInteger(const COskValue& value) { return value.ValueKind() == 0 && value.Definition(); }
+bool IsInteger(const COskValue& value) {
+    return value.ValueKind() == 0 && value.Definition();
+}
 
 // To the message-box channel; dropped when there is none.
 void Show(const std::string& text) {
@@ -29,7 +31,8 @@ void Show(const std::string& text) {
 
 } // namespace
 
-bool CollectStructsForVerification(const std::string& names, std::vector<COskStruct*>& structs, COskTextOut& out) {
+bool CollectStructsForVerification(const std::string& names, std::vector<COskStruct*>& structs,
+                                   COskTextOut& out) {
     COskBufferManager* manager = GetBufferManager();
     std::string errors;
     std::size_t from = 0;
@@ -89,7 +92,8 @@ bool VerifyStruct(COskStruct& target, IOskMidiRequester& requester, COskTextOut&
     return ok;
 }
 
-bool VerifyStructTree(COskStruct& target, IOskMidiRequester& requester, COskTextOut& report, COskTextOut& out) {
+bool VerifyStructTree(COskStruct& target, IOskMidiRequester& requester, COskTextOut& report,
+                      COskTextOut& out) {
     bool ok = true;
     if (COskStructList* children = target.ChildStructs()) {
         for (auto& child : *children)

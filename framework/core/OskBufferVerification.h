@@ -14,7 +14,9 @@ class IOskMidiRequester;
 bool VerifyBuffer(const std::string& names);
 // The named structs in line order; blank lines are skipped. The names not found go to `out` in one
 // message and the answer is false.
-bool CollectStructsForVerification(const std::string& names, std::vector<COskStruct*>& structs, COskTextOut& out);
+bool CollectStructsForVerification(const std::string& names, std::vector<COskStruct*>& structs,
+                                   COskTextOut& out);
 // The children first, then the struct itself when it has values.
-bool VerifyStructTree(COskStruct& target, IOskMidiRequester& requester, COskTextOut& report, COskTextOut& out);
+bool VerifyStructTree(COskStruct& target, IOskMidiRequester& requester, COskTextOut& report,
+                      COskTextOut& out);
 bool VerifyStruct(COskStruct& target, IOskMidiRequester& requester, COskTextOut& report, COskTextOut& out);

@@ -49,7 +49,9 @@ COskDataFile& COskDataFile::Instance() {
     return g_registered ? *g_registered : builtIn;
 }
 
-void COskDataFile::Register(COskDataFile* file) { g_registered = file; }
+void COskDataFile::Register(COskDataFile* file) {
+    g_registered = file;
+}
 
 COskDataFile::COskDataFile() = default;
 
@@ -58,7 +60,9 @@ void COskDataFile::Attach(COskBufferManager& manager, COskRootStruct& root) {
     m_root = &root;
 }
 
-bool COskDataFile::IsModified() const { return m_root && m_root->IsModified(); }
+bool COskDataFile::IsModified() const {
+    return m_root && m_root->IsModified();
+}
 
 bool COskDataFile::GetHeader(COskDataFileHeader& header) const {
     if (!m_root)

@@ -26,8 +26,7 @@ public:
     virtual void PushBack(const IObject& object) = 0;
 };
 
-template <std::size_t N>
-class COskIdOf : public IObject {
+template <std::size_t N> class COskIdOf : public IObject {
 public:
     static constexpr std::int32_t kAny = -2;
 

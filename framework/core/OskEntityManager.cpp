@@ -22,10 +22,11 @@ bool AnyNegative(const auto& id) {
     return false;
 }
 
-std::int32_t Narrow(std::int64_t v) { return static_cast<std::int32_t>(v); }
+std::int32_t Narrow(std::int64_t v) {
+    return static_cast<std::int32_t>(v);
+}
 
-template <class Id>
-bool Overlap(const Id& a0, const Id& a1, const Id& b0, const Id& b1) {
+template <class Id> bool Overlap(const Id& a0, const Id& a1, const Id& b0, const Id& b1) {
     return !(a1 < b0) && !(b1 < a0);
 }
 
@@ -34,9 +35,10 @@ bool Overlap(const Id& a0, const Id& a1, const Id& b0, const Id& b1) {
 std::int32_t Manager::CSequentialProgramIdMapper::IndexOf(const COskProgramId& id) const {
     if (AnyNegative(id) || id.c[0] != m_base.c[0] || m_perBank <= 0 || id.c[2] >= m_perBank)
         return -1;
-    const std::int64_t i = static_cast<std::int64_t>(id.c[2]) +
-                           static_cast<std::int64_t>(m_perBank) * (static_cast<std::int64_t>(id.c[1]) - m_base.c[1]) -
-                           m_base.c[2];
+    const std::int64_t i =
+        static_cast<std::int64_t>(id.c[2]) +
+        static_cast<std::int64_t>(m_perBank) * (static_cast<std::int64_t>(id.c[1]) - m_base.c[1]) -
+        m_base.c[2];
     return i >= 0 && i < m_count ? Narrow(i) : -1;
 }
 
@@ -79,7 +81,8 @@ std::int32_t Manager::CEntityIdMapper::IndexOf(const COskEntityId& id) const {
 COskEntityId Manager::CEntityIdMapper::EntityIdAt(std::int32_t position) const {
     if (position < 0 || position >= m_count)
         return COskEntityId::Invalid();
-    return COskEntityId(m_base.c[0], m_base.c[1], m_base.c[2], Narrow(static_cast<std::int64_t>(m_base.c[3]) + position));
+    return COskEntityId(m_base.c[0], m_base.c[1], m_base.c[2],
+                        Narrow(static_cast<std::int64_t>(m_base.c[3]) + position));
 }
 
 bool Manager::CEntityIdMapper::Matches(const COskEntityId& pattern) const {
@@ -89,7 +92,8 @@ bool Manager::CEntityIdMapper::Matches(const COskEntityId& pattern) const {
         if (pattern.c[k] != m_base.c[k] && pattern.c[k] != COskEntityId::kAny)
             return false;
     const std::int64_t e = pattern.c[3];
-    return e == COskEntityId::kAny || (e >= m_base.c[3] && e < static_cast<std::int64_t>(m_base.c[3]) + m_count);
+    return e == COskEntityId::kAny ||
+           (e >= m_base.c[3] && e < static_cast<std::int64_t>(m_base.c[3]) + m_count);
 }
 
 Manager::CInserter::CInserter(IEntry& entry, bool beginPush) : m_entry(entry) {
@@ -229,9 +233,11 @@ bool COskEntityManager::Validate() const {
             const IEntry& y = *b->second;
             if (y.Count() <= 0)
                 continue;
-            if (Overlap(x.EntityIdAt(0), x.EntityIdAt(x.Count() - 1), y.EntityIdAt(0), y.EntityIdAt(y.Count() - 1)))
+            if (Overlap(x.EntityIdAt(0), x.EntityIdAt(x.Count() - 1), y.EntityIdAt(0),
+                        y.EntityIdAt(y.Count() - 1)))
                 return false;
-            if (Overlap(x.ProgramIdAt(0), x.ProgramIdAt(x.Count() - 1), y.ProgramIdAt(0), y.ProgramIdAt(y.Count() - 1)))
+            if (Overlap(x.ProgramIdAt(0), x.ProgramIdAt(x.Count() - 1), y.ProgramIdAt(0),
+                        y.ProgramIdAt(y.Count() - 1)))
                 return false;
         }
     }

@@ -17,7 +17,8 @@ public:
     public:
         class CPair : public IObject {
         public:
-            CPair(std::int32_t position, IInformation* information) : position(position), information(information) {}
+            CPair(std::int32_t position, IInformation* information)
+                : position(position), information(information) {}
             std::int32_t position;
             IInformation* information;
         };

@@ -10,12 +10,18 @@
 namespace {
 
 // Bytes up to 0x20, and every byte from 0x80 on, count as blanks.
-bool IsBlank(char c) { return static_cast<signed char>(c) <= 0x20; }
+bool IsBlank(char c) {
+    return static_cast<signed char>(c) <= 0x20;
+}
 
 using Stack = std::vector<std::int32_t>;
 
-std::int32_t Wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
-std::uint32_t U(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+std::int32_t Wrap(std::uint32_t v) {
+    return static_cast<std::int32_t>(v);
+}
+std::uint32_t U(std::int32_t v) {
+    return static_cast<std::uint32_t>(v);
+}
 
 bool Unary(const std::string& op, std::int32_t x, std::int32_t& out) {
     if (op == "!")

@@ -12,7 +12,9 @@ bool COskFunctorRegistry::Register(const std::string& name, IOskFunctor* functor
     return m_functors.emplace(name, functor).second;
 }
 
-bool COskFunctorRegistry::Unregister(const std::string& name) { return m_functors.erase(name) > 0; }
+bool COskFunctorRegistry::Unregister(const std::string& name) {
+    return m_functors.erase(name) > 0;
+}
 
 void COskFunctorRegistry::RegisterStandardFunctors() {
     static FOskRequestRq1Dt1 requestRq1Dt1;
@@ -29,7 +31,8 @@ IOskFunctor* COskFunctorRegistry::Find(const std::string& name) const {
     return it == m_functors.end() ? nullptr : it->second;
 }
 
-std::string COskFunctorRegistry::Call(const std::string& name, const std::string& argument, std::int32_t delay) {
+std::string COskFunctorRegistry::Call(const std::string& name, const std::string& argument,
+                                      std::int32_t delay) {
     IOskFunctor* functor = Find(name);
     if (!functor)
         return {};
@@ -53,6 +56,10 @@ void COskFunctorRegistry::RunDueCalls() {
     }
 }
 
-void COskFunctorRegistry::SetTickSource(TickSource source) { m_tickSource = std::move(source); }
+void COskFunctorRegistry::SetTickSource(TickSource source) {
+    m_tickSource = std::move(source);
+}
 
-std::uint32_t COskFunctorRegistry::Now() const { return m_tickSource ? m_tickSource() : GT::CTickTimerMap::Now(); }
+std::uint32_t COskFunctorRegistry::Now() const {
+    return m_tickSource ? m_tickSource() : GT::CTickTimerMap::Now();
+}

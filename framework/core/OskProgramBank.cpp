@@ -4,7 +4,8 @@
 
 #include "framework/core/OskBufferManager.h"
 
-void COskProgramBank::AddEntry(COskValue* selector, COskStruct* target, std::int32_t key, std::size_t offset) {
+void COskProgramBank::AddEntry(COskValue* selector, COskStruct* target, std::int32_t key,
+                               std::size_t offset) {
     m_entries[selector] = CEntry{target, key, offset};
 }
 

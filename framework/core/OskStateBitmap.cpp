@@ -17,9 +17,15 @@ std::string& Folder() {
 
 } // namespace
 
-void SetPictureFactory(COskPictureFactory factory) { Factory() = std::move(factory); }
-void SetBitmapFolder(const std::string& folder) { Folder() = folder; }
-const std::string& BitmapFolder() { return Folder(); }
+void SetPictureFactory(COskPictureFactory factory) {
+    Factory() = std::move(factory);
+}
+void SetBitmapFolder(const std::string& folder) {
+    Folder() = folder;
+}
+const std::string& BitmapFolder() {
+    return Folder();
+}
 
 COskStateBitmap::COskStateBitmap(COskTextOut* log) : m_log(log) {}
 
@@ -94,7 +100,9 @@ void COskStateBitmap::Release() {
     }
 }
 
-COskSize COskStateBitmap::BitmapSize() const { return m_picture ? m_picture->Size() : COskSize{}; }
+COskSize COskStateBitmap::BitmapSize() const {
+    return m_picture ? m_picture->Size() : COskSize{};
+}
 
 COskSize COskStateBitmap::StateSize() const {
     COskSize size = BitmapSize();

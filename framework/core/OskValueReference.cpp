@@ -51,7 +51,8 @@ bool ResolveValueReferences(COskValueReferences& references) {
     for (COskValueReference& reference : references) {
         if (!reference.Resolve()) {
             if (COskTextOut* log = GetBufferManagerLog())
-                log->Printf("Unable to convert value reference name %s to value.\n", reference.Name().c_str());
+                log->Printf("Unable to convert value reference name %s to value.\n",
+                            reference.Name().c_str());
             return false;
         }
     }

@@ -15,6 +15,10 @@ COskWaitCursor::~COskWaitCursor() {
         g_service->EndWaitCursor();
 }
 
-int COskWaitCursor::Level() { return g_level; }
+int COskWaitCursor::Level() {
+    return g_level;
+}
 
-void COskWaitCursor::SetService(IOskWaitCursorService* service) { g_service = service; }
+void COskWaitCursor::SetService(IOskWaitCursorService* service) {
+    g_service = service;
+}

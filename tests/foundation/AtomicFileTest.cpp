@@ -23,7 +23,8 @@ TEST(AtomicFile, ReplacesContentsAndKeepsPermissions) {
     ASSERT_TRUE(GT::ReplaceFileContents(path.string(), "first"));
     EXPECT_EQ(qmtest::ReadFile(path), (std::vector<unsigned char>{'f', 'i', 'r', 's', 't'}));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    ASSERT_TRUE(GT::ReplaceFileWith(path.string(), [](std::ostream& out) { return static_cast<bool>(out << "2nd"); }));
+    ASSERT_TRUE(GT::ReplaceFileWith(path.string(),
+                                    [](std::ostream& out) { return static_cast<bool>(out << "2nd"); }));
     EXPECT_EQ(qmtest::ReadFile(path), (std::vector<unsigned char>{'2', 'n', 'd'}));
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);

@@ -26,10 +26,11 @@ std::string Hex(int v) {
 // Root "vs": pads pad[0..511] of one value each, and "sel" with the index "i".
 std::string Script() {
     std::string s = "<structType><type>pad</type><name>pad</name><address>$A</address>"
-                     "<value><name>lvl</name><default>5</default></value></structType>"
-                     "<structType><type>sel</type><name>sel</name><address>"
-                   + Hex(kPads) + "</address><value><name>i</name><default>0</default></value></structType>"
-                                  "<structType><type>vs</type><name>vs</name><struct><type>pad</type>";
+                    "<value><name>lvl</name><default>5</default></value></structType>"
+                    "<structType><type>sel</type><name>sel</name><address>" +
+                    Hex(kPads) +
+                    "</address><value><name>i</name><default>0</default></value></structType>"
+                    "<structType><type>vs</type><name>vs</name><struct><type>pad</type>";
     for (int i = 0; i < kPads; ++i)
         s += "<A>" + Hex(i) + "</A>";
     s += "</struct><struct><type>sel</type></struct></structType><struct><type>vs</type></struct>";
@@ -42,9 +43,7 @@ class Views : public COskViewManager {
 public:
     COskValueReferences references;
     std::int64_t redrawn = 0;
-    bool OnBuffersChanged(const COskBufferList& buffers) override {
-        return Deliver(buffers);
-    }
+    bool OnBuffersChanged(const COskBufferList& buffers) override { return Deliver(buffers); }
     bool Deliver(const COskBufferList& buffers) {
         bool any = false;
         for (COskValueReference& reference : references) {

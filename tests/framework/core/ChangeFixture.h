@@ -15,7 +15,8 @@ inline const char* const kChangeTree =
     "<structType><type>a</type><name>a</name>"
     "<value><name>x</name><default>1</default></value><value><name>y</name><default>2</default></value>"
     "<value><name>lvl</name><numberTableRef>levels</numberTableRef><default>10</default></value></structType>"
-    "<structType><type>b</type><name>b</name><value><type>int2x7</type><name>w</name><default>100</default></value>"
+    "<structType><type>b</type><name>b</name><value><type>int2x7</type><name>w</name><default>100</default></"
+    "value>"
     "<value><type>string</type><name>s</name><size>03</size><default>abc</default></value></structType>"
     "<structType><type>vs</type><name>vs</name><struct><type>a</type></struct><struct><type>b</type></struct>"
     "</structType><struct><type>vs</type></struct>";

@@ -69,7 +69,8 @@ TEST_F(DataFile, WritesTheHeaderAndTheLeafImagesByteForByte) {
         "body = bytes([0x11, 0x22, 30]) + bytes([0x1234 >> 7, 0x1234 & 0x7F]) + b'q\\tz'\n"
         "open(sys.argv[1], 'wb').write(h + body)\n";
     qmtest::WriteFile(dir / "layout.py", script);
-    ASSERT_EQ(qmtest::RunCommand("python3 '" + (dir / "layout.py").string() + "' '" + expected.string() + "'"), 0);
+    ASSERT_EQ(
+        qmtest::RunCommand("python3 '" + (dir / "layout.py").string() + "' '" + expected.string() + "'"), 0);
     const auto written = qmtest::ReadFile(path);
     EXPECT_EQ(written.size(), 264u);
     EXPECT_EQ(written, qmtest::ReadFile(expected));
@@ -114,8 +115,9 @@ TEST_F(DataFile, ShortOrForeignFilesChangeNothing) {
     otherRoot[17] = 'x';
     std::string otherThird = good;
     otherThird[80] = '1';
-    const std::string cases[] = {"", good.substr(0, 100), good.substr(0, 256), good.substr(0, 259),
-                                 good.substr(0, 263), zeroPadded, otherRoot, otherThird};
+    const std::string cases[] = {
+        "",         good.substr(0, 100), good.substr(0, 256), good.substr(0, 259), good.substr(0, 263),
+        zeroPadded, otherRoot,           otherThird};
     for (const std::string& bytes : cases) {
         std::istringstream in(bytes);
         EXPECT_FALSE(file.ReadFrom(in)) << bytes.size();
@@ -178,7 +180,9 @@ TEST(DataFileNames, ARootNameThatCannotBeLoadedBackIsNotSaved) {
     const std::string name(65, 'n');
     ScriptFixture f;
     ASSERT_TRUE(f.Build("<structType><type>l</type><name>l</name><value><name>v</name></value></structType>"
-                        "<structType><type>r</type><name>" + name + "</name><struct><type>l</type></struct>"
+                        "<structType><type>r</type><name>" +
+                        name +
+                        "</name><struct><type>l</type></struct>"
                         "</structType><struct><type>r</type></struct>"))
         << f.Log();
     auto* root = dynamic_cast<COskRootStruct*>(f.Buffers().RootStructs()[0].get());
@@ -200,16 +204,19 @@ TEST_F(DataFile, FuzzedFilesLoadWholeOrNotAtAll) {
     std::ostringstream stream;
     ASSERT_TRUE(file.WriteTo(stream));
     const std::string good = stream.str();
-    qmtest::RunFuzz({Bytes(good.begin(), good.end())}, [&](const std::uint8_t* data, std::size_t size) {
-        const Bytes before = Image();
-        std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-        if (!file.ReadFrom(in)) {
-            EXPECT_EQ(Image(), before);
-        } else {
-            EXPECT_EQ(Image(), Bytes(data + 256, data + 264));
-        }
-        f.Buffers().ClearChanges();
-    }, 3000);
+    qmtest::RunFuzz(
+        {Bytes(good.begin(), good.end())},
+        [&](const std::uint8_t* data, std::size_t size) {
+            const Bytes before = Image();
+            std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+            if (!file.ReadFrom(in)) {
+                EXPECT_EQ(Image(), before);
+            } else {
+                EXPECT_EQ(Image(), Bytes(data + 256, data + 264));
+            }
+            f.Buffers().ClearChanges();
+        },
+        3000);
 }
 
 } // namespace

@@ -51,7 +51,9 @@ public:
     COskEntityId EntityIdAt(std::int32_t i) const override { return m_ids.EntityIdAt(i); }
     COskProgramId ProgramIdAt(std::int32_t i) const override { return m_programs->ProgramIdAt(i); }
     Manager::IInformation* InformationAt(std::int32_t i) const override {
-        return i >= 0 && static_cast<std::size_t>(i) < infos.items.size() ? infos.items[static_cast<std::size_t>(i)] : nullptr;
+        return i >= 0 && static_cast<std::size_t>(i) < infos.items.size()
+                   ? infos.items[static_cast<std::size_t>(i)]
+                   : nullptr;
     }
     std::int32_t IndexOfProgramId(const COskProgramId& id) const override { return m_programs->IndexOf(id); }
     std::int32_t IndexOfEntityId(const COskEntityId& id) const override { return m_ids.IndexOf(id); }
@@ -108,14 +110,17 @@ TEST(EntityMappers, PositionsAndIds) {
     EXPECT_TRUE(ids.Matches(COskEntityId(-2, 2, -2, 12)));
     EXPECT_TRUE(ids.Matches(COskEntityId(1, -2, 3, -2)));
     EXPECT_FALSE(ids.Matches(COskEntityId(1, 2, 3, 9)));
-    EXPECT_FALSE(Manager::CEntityIdMapper(COskEntityId(1, 2, 3, 10), 0).Matches(COskEntityId(-2, -2, -2, -2)));
+    EXPECT_FALSE(
+        Manager::CEntityIdMapper(COskEntityId(1, 2, 3, 10), 0).Matches(COskEntityId(-2, -2, -2, -2)));
 }
 
 TEST(EntityManager, FindsInsertsIteratesAndValidates) {
     Manager manager;
-    auto first = std::make_unique<Entry>(COskEntityId(0, 0, 0, 0), 3,
-                                         std::make_unique<Manager::CSequentialProgramIdMapper>(COskProgramId(0, 0, 0), 8, 3));
-    auto second = std::make_unique<Entry>(COskEntityId(1, 0, 0, 0), 2, std::make_unique<Manager::CRandomProgramIdMapper>(2));
+    auto first = std::make_unique<Entry>(
+        COskEntityId(0, 0, 0, 0), 3,
+        std::make_unique<Manager::CSequentialProgramIdMapper>(COskProgramId(0, 0, 0), 8, 3));
+    auto second = std::make_unique<Entry>(COskEntityId(1, 0, 0, 0), 2,
+                                          std::make_unique<Manager::CRandomProgramIdMapper>(2));
     Entry* e1 = first.get();
     Entry* e2 = second.get();
     ASSERT_TRUE(manager.Add(std::move(second)));
@@ -178,7 +183,8 @@ TEST(EntityManager, FindsInsertsIteratesAndValidates) {
     EXPECT_TRUE(manager.Validate());
     // An entry whose programs overlap the first entry's.
     ASSERT_TRUE(manager.Add(std::make_unique<Entry>(
-        COskEntityId(2, 0, 0, 0), 2, std::make_unique<Manager::CSequentialProgramIdMapper>(COskProgramId(0, 0, 1), 8, 2))));
+        COskEntityId(2, 0, 0, 0), 2,
+        std::make_unique<Manager::CSequentialProgramIdMapper>(COskProgramId(0, 0, 1), 8, 2))));
     EXPECT_FALSE(manager.Validate());
     EXPECT_TRUE(manager.Remove(COskEntityId(2, 0, 0, 1)));
     EXPECT_TRUE(manager.Validate());

@@ -110,11 +110,14 @@ TEST(Expression, Splitting) {
 // Root "vs": pads pad[0..2] with lvl 5, 6, 7 after the build; idx[0..1] with v; sel with i, j and
 // the text t.
 const char* const kReferenceTree =
-    "<structType><type>pad</type><name>pad</name><address>$A</address><value><name>lvl</name><default>5</default>"
+    "<structType><type>pad</type><name>pad</name><address>$A</address><value><name>lvl</name><default>5</"
+    "default>"
     "</value></structType>"
-    "<structType><type>idx</type><name>idx</name><address>$B</address><value><name>v</name><default>2</default>"
+    "<structType><type>idx</type><name>idx</name><address>$B</address><value><name>v</name><default>2</"
+    "default>"
     "</value></structType>"
-    "<structType><type>sel</type><name>sel</name><address>10</address><value><name>i</name><default>1</default>"
+    "<structType><type>sel</type><name>sel</name><address>10</address><value><name>i</name><default>1</"
+    "default>"
     "</value><value><name>j</name><default>0</default></value><value><type>string</type><name>t</name>"
     "<size>02</size></value></structType>"
     "<structType><type>vs</type><name>vs</name><struct><type>pad</type><A>00</A><A>01</A><A>02</A></struct>"
@@ -205,7 +208,8 @@ TEST_F(References, ResolvingAListStopsAtTheFirstFailureWithAMessage) {
     EXPECT_FALSE(ResolveValueReferences(references));
     EXPECT_EQ(references[0].Value(), f.Value("vs.sel.i"));
     EXPECT_EQ(references[2].Value(), nullptr);
-    EXPECT_NE(f.Log().find("Unable to convert value reference name vs.pad[7].lvl to value.\n"), std::string::npos);
+    EXPECT_NE(f.Log().find("Unable to convert value reference name vs.pad[7].lvl to value.\n"),
+              std::string::npos);
 }
 
 TEST_F(References, FuzzedExpressionsNeverMisbehave) {
@@ -215,13 +219,16 @@ TEST_F(References, FuzzedExpressionsNeverMisbehave) {
     std::vector<std::vector<std::uint8_t>> bytes;
     for (const std::string& seed : seeds)
         bytes.emplace_back(seed.begin(), seed.end());
-    qmtest::RunFuzz(bytes, [](const std::uint8_t* data, std::size_t size) {
-        COskValueReferences references;
-        std::int32_t result = 0;
-        const std::string text(reinterpret_cast<const char*>(data), size);
-        EvaluateExpressionAndBind(text, result, references);
-        EvaluateBoundExpression(text, result, references);
-    }, 5000);
+    qmtest::RunFuzz(
+        bytes,
+        [](const std::uint8_t* data, std::size_t size) {
+            COskValueReferences references;
+            std::int32_t result = 0;
+            const std::string text(reinterpret_cast<const char*>(data), size);
+            EvaluateExpressionAndBind(text, result, references);
+            EvaluateBoundExpression(text, result, references);
+        },
+        5000);
 }
 
 } // namespace

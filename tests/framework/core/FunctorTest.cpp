@@ -125,7 +125,9 @@ TEST_F(Functors, StandardFunctorsReplaceTheMap) {
 class Output : public qmtest::RecordingOutput, public IOskDataRequestSender {
 public:
     std::vector<std::pair<std::int32_t, std::int32_t>> requests;
-    void SendDataRequest(std::int32_t address, std::int32_t size) override { requests.emplace_back(address, size); }
+    void SendDataRequest(std::int32_t address, std::int32_t size) override {
+        requests.emplace_back(address, size);
+    }
 };
 
 class Requester : public IOskMidiRequester {
@@ -194,7 +196,8 @@ TEST(BufferFunctors, ApplyToEachNamedBuffer) {
 
 class Handler : public IOskKeyHandler {
 public:
-    Handler(std::string name, bool answer, Log& log) : m_name(std::move(name)), m_answer(answer), m_log(log) {}
+    Handler(std::string name, bool answer, Log& log)
+        : m_name(std::move(name)), m_answer(answer), m_log(log) {}
     bool HandleKey(const COskKeyInfo& key) override {
         m_log.push_back(m_name + std::to_string(key.key));
         return m_answer;

@@ -9,7 +9,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Leaf "p": two header bytes, then the banked a and b; leaf "c" holds the selector "num".
 const char* const kBankTree =
-    "<structType><type>p</type><name>p</name><value><name>h0</name><default>0</default></value><value><name>h1</name><default>0</default></value>"
+    "<structType><type>p</type><name>p</name><value><name>h0</name><default>0</default></"
+    "value><value><name>h1</name><default>0</default></value>"
     "<value><name>a</name><default>64</default></value><value><name>b</name><default>65</default></value>"
     "</structType>"
     "<structType><type>c</type><name>c</name><value><name>num</name><default>0</default></value></structType>"
@@ -33,7 +34,9 @@ TEST(ProgramBank, BuildsStoresAndSwitchesPrograms) {
     bank.AddEntry(num, p, 7, 2);
     a->SetInteger(10);
     b->SetInteger(11);
-    EXPECT_EQ(bank.BuildPrograms(7, {"DELIMITER", "p.a", "DELIMITER", "p.b", "p.nothing", "DELIMITER"}, nullptr), 3);
+    EXPECT_EQ(
+        bank.BuildPrograms(7, {"DELIMITER", "p.a", "DELIMITER", "p.b", "p.nothing", "DELIMITER"}, nullptr),
+        3);
     ASSERT_NE(bank.Program(7, 2), nullptr);
     EXPECT_EQ(*bank.Program(7, 0), (Bytes{10, 11}));
     EXPECT_EQ(*bank.Program(7, 1), (Bytes{64, 11}));

@@ -20,8 +20,10 @@ public:
     void Draw(COskDrawContext&, const COskPoint& at, const COskRect& s) override {
         m_log.push_back(Format("draw", at, s));
     }
-    void DrawMasked(COskDrawContext&, const COskPoint& at, const COskRect& s, const COskPoint& mask) override {
-        m_log.push_back(Format("masked", at, s) + " mask " + std::to_string(mask.x) + "," + std::to_string(mask.y));
+    void DrawMasked(COskDrawContext&, const COskPoint& at, const COskRect& s,
+                    const COskPoint& mask) override {
+        m_log.push_back(Format("masked", at, s) + " mask " + std::to_string(mask.x) + "," +
+                        std::to_string(mask.y));
     }
 
 private:
@@ -57,19 +59,76 @@ TEST_F(StateBitmap, AttributesAreAppliedInOrderAndChecked) {
         std::int32_t states;
         bool horizontal, masked;
     } const cases[] = {
-        {{{"name", "knob"}, {"stateCount", "3"}, {"direction", "1"}, {"mask", "1"}, {"x", "y"}}, true, "", {{"x", "y"}}, 3, true, true},
-        {{{"stateCount", "0x10"}, {"stateCount", " 2junk"}, {"name", "a"}, {"name", "b"}}, true, "", {}, 2, false, false},
-        {{{"name", "b"}, {"stateCount", "0"}, {"mask", "1"}}, false, "Bitmap b state count must be greater than 0.\n",
-         {{"stateCount", "0"}, {"mask", "1"}}, 1, false, false},
-        {{{"name", "b"}, {"stateCount", "-3"}}, false, "Bitmap b state count must be greater than 0.\n", {{"stateCount", "-3"}}, 1, false, false},
-        {{{"name", "b"}, {"stateCount", "x"}}, false, "Bitmap b state count is invalid. : x\n", {{"stateCount", "x"}}, 1, false, false},
-        {{{"name", "b"}, {"mask", "1"}, {"direction", "-1"}}, false,
-         "Bitmap b direction must be 0 (vertical) or 1 (horizontal).\n", {{"direction", "-1"}}, 1, false, true},
-        {{{"name", "b"}, {"direction", "2"}}, false, "Bitmap b direction must be 0 (vertical) or 1 (horizontal).\n",
-         {{"direction", "2"}}, 1, false, false},
-        {{{"name", "b"}, {"direction", ""}}, false, "Bitmap b direction is invalid : \n", {{"direction", ""}}, 1, false, false},
-        {{{"name", "b"}, {"mask", "2"}}, false, "Bitmap b mask must be 0 (do not use) or 1 (use).\n", {{"mask", "2"}}, 1, false, false},
-        {{{"name", "b"}, {"mask", "m"}}, false, "Bitmap b maskColor is invalid. : m\n", {{"mask", "m"}}, 1, false, false},
+        {{{"name", "knob"}, {"stateCount", "3"}, {"direction", "1"}, {"mask", "1"}, {"x", "y"}},
+         true,
+         "",
+         {{"x", "y"}},
+         3,
+         true,
+         true},
+        {{{"stateCount", "0x10"}, {"stateCount", " 2junk"}, {"name", "a"}, {"name", "b"}},
+         true,
+         "",
+         {},
+         2,
+         false,
+         false},
+        {{{"name", "b"}, {"stateCount", "0"}, {"mask", "1"}},
+         false,
+         "Bitmap b state count must be greater than 0.\n",
+         {{"stateCount", "0"}, {"mask", "1"}},
+         1,
+         false,
+         false},
+        {{{"name", "b"}, {"stateCount", "-3"}},
+         false,
+         "Bitmap b state count must be greater than 0.\n",
+         {{"stateCount", "-3"}},
+         1,
+         false,
+         false},
+        {{{"name", "b"}, {"stateCount", "x"}},
+         false,
+         "Bitmap b state count is invalid. : x\n",
+         {{"stateCount", "x"}},
+         1,
+         false,
+         false},
+        {{{"name", "b"}, {"mask", "1"}, {"direction", "-1"}},
+         false,
+         "Bitmap b direction must be 0 (vertical) or 1 (horizontal).\n",
+         {{"direction", "-1"}},
+         1,
+         false,
+         true},
+        {{{"name", "b"}, {"direction", "2"}},
+         false,
+         "Bitmap b direction must be 0 (vertical) or 1 (horizontal).\n",
+         {{"direction", "2"}},
+         1,
+         false,
+         false},
+        {{{"name", "b"}, {"direction", ""}},
+         false,
+         "Bitmap b direction is invalid : \n",
+         {{"direction", ""}},
+         1,
+         false,
+         false},
+        {{{"name", "b"}, {"mask", "2"}},
+         false,
+         "Bitmap b mask must be 0 (do not use) or 1 (use).\n",
+         {{"mask", "2"}},
+         1,
+         false,
+         false},
+        {{{"name", "b"}, {"mask", "m"}},
+         false,
+         "Bitmap b maskColor is invalid. : m\n",
+         {{"mask", "m"}},
+         1,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         COskTextOutStringStream out;
@@ -118,7 +177,8 @@ TEST_F(StateBitmap, LoadedWhileHeldUnderTheFolder) {
     const struct {
         const char* name;
         const char* path;
-    } names[] = {{"knob", "/script/knob.bmp"}, {"knob.png", "/script/knob.png"}, {"big.knob", "/script/big.knob"}};
+    } names[] = {
+        {"knob", "/script/knob.bmp"}, {"knob.png", "/script/knob.png"}, {"big.knob", "/script/big.knob"}};
     for (const auto& n : names) {
         COskStateBitmap bitmap;
         bitmap.SetName(n.name);

@@ -49,9 +49,9 @@ TEST_F(ValueChange, EachSetAsksWritesRecordsAndAnnouncesInOrder) {
     f.Buffers().SetStringValue(V("b.s"), "xyz");
     f.Buffers().SetIntegerValues({{V("b.w"), 300}, {V("a.y"), 7}});
     f.Buffers().SetValueList(V("a.y"), {1, 2});
-    EXPECT_EQ(events, (Events{"beforeInteger vs.a.x=5", "afterSet vs.a.x", "beforeString vs.b.s=xyz", "afterSet vs.b.s",
-                              "beforeInteger vs.b.w=300 vs.a.y=7", "afterSet vs.b.w vs.a.y", "beforeLists 1",
-                              "afterSet vs.a.y"}));
+    EXPECT_EQ(events, (Events{"beforeInteger vs.a.x=5", "afterSet vs.a.x", "beforeString vs.b.s=xyz",
+                              "afterSet vs.b.s", "beforeInteger vs.b.w=300 vs.a.y=7",
+                              "afterSet vs.b.w vs.a.y", "beforeLists 1", "afterSet vs.a.y"}));
     EXPECT_EQ(V("a.x")->GetInteger(), 5);
     EXPECT_EQ(V("b.s")->GetString(), "xyz");
     EXPECT_EQ(V("b.w")->GetInteger(), 300);
@@ -69,7 +69,8 @@ TEST_F(ValueChange, CancelledChangesLeaveEverythingAsItWas) {
     f.Buffers().ResetValueToDefault(V("a.y"));
     EXPECT_EQ(V("a.x")->GetInteger(), 1);
     EXPECT_EQ(V("a.lvl")->GetInteger(), 10);
-    EXPECT_EQ(events, (Events{"beforeInteger vs.a.x=9", "beforeInteger vs.a.lvl=20", "beforeInteger vs.a.y=2"}));
+    EXPECT_EQ(events,
+              (Events{"beforeInteger vs.a.x=9", "beforeInteger vs.a.lvl=20", "beforeInteger vs.a.y=2"}));
     EXPECT_EQ(second, events);
     EXPECT_TRUE(Changed().empty());
     EXPECT_FALSE(root->IsModified());
@@ -151,8 +152,8 @@ TEST_F(ValueChange, ResetsAskForIntegersThenTextsAndAnnounceInTreeOrder) {
     handler_->cancelString = false;
     events.clear();
     f.Buffers().ResetStructToDefaults(root);
-    EXPECT_EQ(events, (Events{"beforeInteger vs.a.x=1 vs.a.y=2 vs.a.lvl=10 vs.b.w=100", "beforeString vs.b.s=abc",
-                              "afterSet vs.a.x vs.a.y vs.a.lvl vs.b.w vs.b.s"}));
+    EXPECT_EQ(events, (Events{"beforeInteger vs.a.x=1 vs.a.y=2 vs.a.lvl=10 vs.b.w=100",
+                              "beforeString vs.b.s=abc", "afterSet vs.a.x vs.a.y vs.a.lvl vs.b.w vs.b.s"}));
     EXPECT_EQ(V("a.x")->GetInteger(), 1);
     EXPECT_EQ(V("b.w")->GetInteger(), 100);
     EXPECT_EQ(V("b.s")->GetString(), "abc");
@@ -161,8 +162,8 @@ TEST_F(ValueChange, ResetsAskForIntegersThenTextsAndAnnounceInTreeOrder) {
     events.clear();
     f.Buffers().ResetValueToDefault(V("b.s"));
     f.Buffers().ResetListToDefaults({V("a.y")});
-    EXPECT_EQ(events, (Events{"beforeString vs.b.s=abc", "afterSet vs.b.s", "beforeInteger vs.a.y=2", "beforeString",
-                              "afterSet vs.a.y"}));
+    EXPECT_EQ(events, (Events{"beforeString vs.b.s=abc", "afterSet vs.b.s", "beforeInteger vs.a.y=2",
+                              "beforeString", "afterSet vs.a.y"}));
 }
 
 TEST_F(ValueChange, SetStructDataHandsTheNewContentsToTheHandlers) {
@@ -170,7 +171,8 @@ TEST_F(ValueChange, SetStructDataHandsTheNewContentsToTheHandlers) {
     ASSERT_NE(b, nullptr);
     const Bytes image{0x02, 0x05, 'x', 'y', 'z'};
     ASSERT_TRUE(f.Buffers().SetStructData(b, image));
-    EXPECT_EQ(events, (Events{"beforeInteger vs.b.w=261", "beforeString vs.b.s=xyz", "afterSet vs.b.w vs.b.s"}));
+    EXPECT_EQ(events,
+              (Events{"beforeInteger vs.b.w=261", "beforeString vs.b.s=xyz", "afterSet vs.b.w vs.b.s"}));
     EXPECT_EQ(*b->Data(), image);
     EXPECT_EQ(Changed(), (Events{"vs.b.w", "vs.b.s"}));
 
