@@ -169,8 +169,9 @@ TEST(EnvelopeEditor, SnapToFramesNeverLosesOrReordersPoints) {
         ASSERT_EQ(envelope.size(), before.size());
         for (std::size_t i = 0; i < envelope.size(); ++i) {
             ASSERT_EQ(envelope[i].y, before[i].y) << "round " << round;
-            if (i > 0)
+            if (i > 0) {
                 ASSERT_LT(envelope[i - 1].x, envelope[i].x) << "round " << round;
+            }
             const bool isListed = std::find(listed.begin(), listed.end(), int(i)) != listed.end();
             const double expected = ok && isListed ? std::round(before[i].x) : before[i].x;
             ASSERT_EQ(envelope[i].x, expected) << "round " << round;
