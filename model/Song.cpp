@@ -144,8 +144,6 @@ bool CSong::Read(const CInfo& info) {
             arrange.TrimEndSteps();
     ok = ok && arrangesRead;
     m_info = ok ? info : CInfo();
-    if (ok)
-        m_info.folderPath = folder;
     return ok;
 }
 

@@ -78,6 +78,14 @@ TEST_F(SongFolder, ReadsTheWholeSong) {
     ASSERT_EQ(song.Tones().size(), 200u);
     EXPECT_TRUE(song.Tones()[4].id.empty());
 
+    // A folder path without its final slash reads and writes the same folder.
+    CSong::CInfo noSlash = info;
+    noSlash.folderPath.pop_back();
+    CSong other(nullptr);
+    ASSERT_TRUE(other.Read(noSlash));
+    EXPECT_EQ(other.Info(), noSlash);
+    EXPECT_TRUE(other.WritePattern(9, other.Patterns()[0]));
+
     // A copy's kits play the copy's tones.
     const CSong copy(song);
     EXPECT_EQ(copy.DrumKits()[0].SongTones(), &copy.Tones());
