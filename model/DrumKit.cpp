@@ -43,7 +43,7 @@ CDrumKit::CDrumKit(const CDrumKit& other)
 }
 
 CDrumKit::CDrumKit(CDrumKit&& other) noexcept
-    : AQMEntity(other), m_presetTones(other.m_presetTones), m_songTones(other.m_songTones),
+    : AQMEntity(std::move(other)), m_presetTones(other.m_presetTones), m_songTones(other.m_songTones),
       m_pads(std::move(other.m_pads)) {
     AdoptPads();
 }
@@ -61,7 +61,7 @@ CDrumKit& CDrumKit::operator=(const CDrumKit& other) {
 
 CDrumKit& CDrumKit::operator=(CDrumKit&& other) noexcept {
     if (this != &other) {
-        AQMEntity::operator=(other);
+        AQMEntity::operator=(std::move(other));
         m_presetTones = other.m_presetTones;
         m_songTones = other.m_songTones;
         m_pads = std::move(other.m_pads);

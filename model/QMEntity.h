@@ -21,6 +21,8 @@ protected:
     AQMEntity() = default;
     AQMEntity(const AQMEntity&) = default;
     AQMEntity& operator=(const AQMEntity&) = default;
+    AQMEntity(AQMEntity&&) noexcept = default;
+    AQMEntity& operator=(AQMEntity&&) noexcept = default;
 
     std::string m_name;
     std::uint8_t m_modified = 0;
