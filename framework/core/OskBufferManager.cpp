@@ -321,16 +321,14 @@ bool COskBufferManager::FindStruct(const std::string& name, COskStruct*& out) {
 
 bool COskBufferManager::FindMidiStruct(const std::string& name, IOskMidiStruct*& out) {
     COskStruct* found = nullptr;
-    const bool result = FindStruct(name, found);
-    out = result ? dynamic_cast<IOskMidiStruct*>(found) : nullptr;
-    return result;
+    out = FindStruct(name, found) ? dynamic_cast<IOskMidiStruct*>(found) : nullptr;
+    return out != nullptr;  // a struct of another kind answers false too
 }
 
 bool COskBufferManager::FindRootStruct(const std::string& name, IOskRootStruct*& out) {
     COskStruct* found = nullptr;
-    const bool result = FindStruct(name, found);
-    out = result ? dynamic_cast<IOskRootStruct*>(found) : nullptr;
-    return result;
+    out = FindStruct(name, found) ? dynamic_cast<IOskRootStruct*>(found) : nullptr;
+    return out != nullptr;
 }
 
 void COskBufferManager::Dump(COskTextOut& out) const {

@@ -254,7 +254,8 @@ TEST(Struct, MidiStructsFromTheirFactory) {
     SetMidiStructFactory([]() -> std::unique_ptr<COskStruct> { return std::make_unique<FakeMidiStruct>(); });
     {
         ScriptFixture f;
-        ASSERT_TRUE(f.Build("<midiStruct><type>ignored</type><name>midi</name><address>01</address></midiStruct>"))
+        ASSERT_TRUE(f.Build("<structType><type>r</type><name>r</name></structType><struct><type>r</type></struct>"
+                            "<midiStruct><type>ignored</type><name>midi</name><address>01</address></midiStruct>"))
             << f.Log();
         IOskMidiStruct* midi = nullptr;
         EXPECT_TRUE(f.Buffers().FindMidiStruct("midi", midi));
@@ -262,6 +263,11 @@ TEST(Struct, MidiStructsFromTheirFactory) {
         IOskRootStruct* root = nullptr;
         EXPECT_FALSE(f.Buffers().FindRootStruct("nothing", root));
         EXPECT_EQ(root, nullptr);
+        // A struct of another kind is not handed out as that interface.
+        EXPECT_FALSE(f.Buffers().FindMidiStruct("r", midi));
+        EXPECT_EQ(midi, nullptr);
+        EXPECT_TRUE(f.Buffers().FindRootStruct("r", root));
+        EXPECT_NE(root, nullptr);
         // Teardown deletes the structs while their definitions still exist.
         f.Buffers().Clear();
         EXPECT_EQ(g_lastDestroyed, "midi");
