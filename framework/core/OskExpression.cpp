@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 #include "framework/core/OskText.h"
 #include "framework/core/OskValue.h"
@@ -23,7 +24,7 @@ std::uint32_t U(std::int32_t v) {
     return static_cast<std::uint32_t>(v);
 }
 
-bool Unary(const std::string& op, std::int32_t x, std::int32_t& out) {
+bool Unary(std::string_view op, std::int32_t x, std::int32_t& out) {
     if (op == "!")
         out = x == 0 ? 1 : 0;
     else if (op == "~")
@@ -36,7 +37,7 @@ bool Unary(const std::string& op, std::int32_t x, std::int32_t& out) {
 }
 
 // Answers false for an unknown operator and for the divisions that have no 32-bit result.
-bool Binary(const std::string& op, std::int32_t x, std::int32_t y, std::int32_t& out, bool& known) {
+bool Binary(std::string_view op, std::int32_t x, std::int32_t y, std::int32_t& out, bool& known) {
     known = true;
     if (op == "+")
         out = Wrap(U(x) + U(y));
@@ -79,7 +80,7 @@ bool Binary(const std::string& op, std::int32_t x, std::int32_t y, std::int32_t&
     return true;
 }
 
-bool Ternary(const std::string& op, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t& out) {
+bool Ternary(std::string_view op, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t& out) {
     if (op == "?")
         out = a != 0 ? b : c;
     else if (op == "@clip")
@@ -89,7 +90,7 @@ bool Ternary(const std::string& op, std::int32_t a, std::int32_t b, std::int32_t
     return true;
 }
 
-int Arity(const std::string& op) {
+int Arity(std::string_view op) {
     static const char* const kUnary[] = {"!", "~", "@abs"};
     static const char* const kTernary[] = {"?", "@clip"};
     for (const char* name : kUnary)
@@ -101,7 +102,7 @@ int Arity(const std::string& op) {
     return 2;
 }
 
-bool ApplyOperator(const std::string& op, Stack& stack) {
+bool ApplyOperator(std::string_view op, Stack& stack) {
     const int arity = Arity(op);
     if (stack.size() < static_cast<std::size_t>(arity))
         return false;
@@ -123,14 +124,16 @@ bool ApplyOperator(const std::string& op, Stack& stack) {
     return true;
 }
 
-bool PushValue(const std::string& name, Stack& stack, COskValueReferences& references, bool bind) {
+bool PushValue(std::string_view name, Stack& stack, COskValueReferences& references, bool bind) {
     COskValue* value = nullptr;
-    if (const COskValueReference* found = FindValueReference(references, name)) {
+    const auto found = std::find_if(references.begin(), references.end(),
+                                    [name](const COskValueReference& r) { return r.Name() == name; });
+    if (found != references.end()) {
         value = found->Value();
     } else {
         if (!bind)
             return false;
-        COskValueReference made(name);
+        COskValueReference made{std::string(name)};
         if (!made.Resolve())
             return false;
         value = made.Value();
@@ -142,9 +145,9 @@ bool PushValue(const std::string& name, Stack& stack, COskValueReferences& refer
     return true;
 }
 
-} // namespace
-
-bool SplitExpressionList(const std::string& text, std::vector<std::string>& items) {
+// The items as views into `text`; false when the brackets do not balance (the items before the
+// unfinished one are kept).
+bool SplitItems(std::string_view text, std::vector<std::string_view>& items) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
@@ -174,17 +177,28 @@ bool SplitExpressionList(const std::string& text, std::vector<std::string>& item
     return true;
 }
 
+} // namespace
+
+bool SplitExpressionList(const std::string& text, std::vector<std::string>& items) {
+    std::vector<std::string_view> views;
+    const bool ok = SplitItems(text, views);
+    for (std::string_view item : views)
+        items.emplace_back(item);
+    return ok;
+}
+
 bool EvaluateExpression(const std::string& text, std::int32_t& result, COskValueReferences& references,
                         bool bindNewNames) {
-    std::vector<std::string> items;
-    if (!SplitExpressionList(text, items) || items.empty())
+    std::vector<std::string_view> items;
+    if (!SplitItems(text, items) || items.empty())
         return false;
     Stack stack;
-    for (const std::string& item : items) {
+    stack.reserve(items.size());
+    for (std::string_view item : items) {
         const unsigned char first = static_cast<unsigned char>(item[0]);
         if (first >= '0' && first <= '9') {
             std::int32_t number = 0;
-            if (!OskParseLong(item, number))
+            if (!OskParseLong(std::string(item), number))
                 return false;
             stack.push_back(number);
         } else if ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) {
