@@ -202,6 +202,53 @@ TEST_F(References, SubscriptsAreComputedAndBecomeDependencies) {
     EXPECT_EQ(chosen.Value(), f.Value("vs.pad[2].lvl"));
 }
 
+// A view that shows one computed reference: it redraws when its value changes and resolves again
+// when a dependency changes.
+class ReferenceView : public COskViewManager {
+public:
+    explicit ReferenceView(std::string name) : reference(std::move(name)) {}
+    COskValueReference reference;
+    std::vector<std::string> log;
+    bool OnBuffersChanged(const COskBufferList& buffers) override {
+        bool any = false;
+        for (const COskBuffer* buffer : buffers) {
+            if (reference.DependsOn(buffer)) {
+                reference.Resolve();
+                log.push_back("resolved " + reference.Value()->AbsoluteName());
+                any = true;
+            } else if (reference.Value() == buffer) {
+                log.push_back("redrawn " + buffer->AbsoluteName());
+                any = true;
+            }
+        }
+        return any;
+    }
+};
+
+TEST(ReferenceViews, ADependencyChangeReachesTheViewThroughTheProtocol) {
+    ScriptFixture f;
+    auto owned = std::make_unique<ReferenceView>("vs.pad[vs.idx[vs.sel.j].v].lvl");
+    ReferenceView* view = owned.get();
+    f.Framework().SetViewManager(std::move(owned));
+    ASSERT_TRUE(f.Build(kReferenceTree)) << f.Log();
+    ASSERT_TRUE(view->reference.Resolve());
+    COskBufferManager& buffers = f.Buffers();
+
+    buffers.SetIntegerValue(f.Value("vs.pad[1].lvl"), 9);
+    EXPECT_FALSE(buffers.RefreshViews());
+    buffers.ClearChanges();
+    buffers.SetIntegerValue(f.Value("vs.idx[0].v"), 1);
+    EXPECT_TRUE(buffers.RefreshViews());
+    buffers.ClearChanges();
+    buffers.SetIntegerValue(f.Value("vs.pad[1].lvl"), 10);
+    buffers.SetIntegerValue(f.Value("vs.sel.j"), 1);
+    EXPECT_TRUE(buffers.RefreshViews());
+    buffers.ClearChanges();
+    EXPECT_FALSE(buffers.RefreshViews());
+    EXPECT_EQ(view->log, (std::vector<std::string>{"resolved vs.pad[1].lvl", "redrawn vs.pad[1].lvl",
+                                                   "resolved vs.pad[2].lvl"}));
+}
+
 TEST_F(References, ResolvingAListStopsAtTheFirstFailureWithAMessage) {
     COskValueReferences references{COskValueReference("vs.sel.i"), COskValueReference("vs.pad[7].lvl"),
                                    COskValueReference("vs.sel.j")};
