@@ -228,3 +228,24 @@ TEST(KeyHandlerChain, AsksInOrderUntilOneHandles) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WaitCursor, NestedScopesShowItOnce) {
+    WaitCounter counter;
+    COskWaitCursor::SetService(&counter);
+    {
+        COskWaitCursor outer;
+        {
+            COskWaitCursor inner(100);
+            EXPECT_EQ(COskWaitCursor::Level(), 2);
+        }
+        EXPECT_EQ(counter.ends, 0);
+    }
+    EXPECT_EQ(COskWaitCursor::Level(), 0);
+    EXPECT_EQ(counter.begins, 1);
+    EXPECT_EQ(counter.ends, 1);
+    COskWaitCursor::SetService(nullptr);
+}
+
+} // namespace
