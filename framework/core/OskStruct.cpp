@@ -201,8 +201,12 @@ bool COskRootStruct::Receive(const std::vector<std::uint8_t>& address, const std
     const std::int64_t end = start + static_cast<std::int64_t>(data.size());
     if (end > INT32_MAX)
         return false;
+    // The whole range must lie inside the struct's image, not just touch it.
+    const COskAddressRange range(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end));
+    if (!AddressRange().ContainsRange(range))
+        return false;
     COskValueList changed;
-    if (!ReceiveData(COskAddressRange(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end)), data, changed))
+    if (!ReceiveData(range, data, changed))
         return false;
     if (COskBufferManager* manager = GetBufferManager())
         manager->NotifyValuesChanged(changed);

@@ -1,0 +1,84 @@
+#pragma once
+// The framework root object with the MIDI layer installed, built from a test script, with the log
+// and the message box collected in memory and a MIDI clock that only moves when something waits.
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/MessageTable.h"
+#include "framework/core/OskFramework.h"
+#include "framework/midi/OskMidiDevice.h"
+#include "framework/midi/OskMidiPortManager.h"
+
+namespace qmtest {
+
+// Time passes only by sleeping.
+class DrivenClock : public IOskMidiClock {
+public:
+    std::int64_t NowMs() override { return now; }
+    void SleepMs(int ms) override {
+        now += ms;
+        slept += ms;
+    }
+    std::int64_t now = 1000;
+    std::int64_t slept = 0;
+};
+
+// Records the questions put to the user.
+class MessageBox : public COskTextOut {
+public:
+    explicit MessageBox(std::vector<std::string>& asked) : m_asked(asked) {}
+    int Ask(int, const std::string& text, int) override {
+        m_asked.push_back(text);
+        return kAnswerOk;
+    }
+
+private:
+    std::vector<std::string>& m_asked;
+};
+
+class MidiFixture {
+public:
+    MidiFixture() {
+        SetOskMidiClock(&clock);
+        CMessageTable::Instance().LoadBuiltInMessages();
+        COskFramework& framework = OskFramework();
+        InstallOskMidiLayer(framework);
+        m_log = new COskTextOutStringStream;
+        framework.SetLogOut(m_log);
+        framework.SetMessageOut(new MessageBox(asked));
+    }
+    ~MidiFixture() {
+        OskFramework().DestroyManagers();
+        SetOskMidiClock(nullptr);
+    }
+    MidiFixture(const MidiFixture&) = delete;
+    MidiFixture& operator=(const MidiFixture&) = delete;
+
+    bool Build(const std::string& script) {
+        std::istringstream in(script);
+        return OskFramework().ReadScript(in) && OskFramework().CreateManagers();
+    }
+
+    std::string Log() const { return m_log->Text(); }
+    COskBufferManager& Buffers() { return OskFramework().BufferManager(); }
+    COskMidiPortManager& Midi() { return static_cast<COskMidiPortManager&>(OskFramework().MidiManager()); }
+    COskValue* Value(const std::string& name) {
+        COskValue* value = nullptr;
+        return Buffers().FindValue(name, value) ? value : nullptr;
+    }
+    COskStruct* Struct(const std::string& name) {
+        COskStruct* found = nullptr;
+        return Buffers().FindStruct(name, found) ? found : nullptr;
+    }
+
+    DrivenClock clock;
+    std::vector<std::string> asked;
+
+private:
+    COskTextOutStringStream* m_log;
+};
+
+} // namespace qmtest
