@@ -9,10 +9,30 @@
 
 #include "foundation/MessageTable.h"
 #include "framework/core/OskFramework.h"
+#include "framework/midi/OskMarvekMessage.h"
 #include "framework/midi/OskMidiDevice.h"
 #include "framework/midi/OskMidiPortManager.h"
 
 namespace qmtest {
+
+// A DT1 as the device would send it (4-byte address), with the checksum worked out here.
+inline std::vector<std::uint8_t> Dt1(std::uint32_t address, const std::vector<std::uint8_t>& data,
+                                     std::uint8_t device = 0x10, std::vector<std::uint8_t> model = {0x00, 0x2A}) {
+    std::vector<std::uint8_t> bytes = {0xF0, kOskMarvekManufacturerId, device};
+    bytes.insert(bytes.end(), model.begin(), model.end());
+    bytes.push_back(0x12);
+    unsigned sum = 0;
+    for (int shift = 21; shift >= 0; shift -= 7) {
+        bytes.push_back(static_cast<std::uint8_t>(address >> shift & 0x7F));
+        sum += address >> shift & 0x7F;
+    }
+    for (std::uint8_t b : data)
+        sum += b;
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    bytes.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
+    bytes.push_back(0xF7);
+    return bytes;
+}
 
 // Time passes only by sleeping.
 class DrivenClock : public IOskMidiClock {

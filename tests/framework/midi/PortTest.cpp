@@ -35,25 +35,7 @@ const char* const kScript =
     "<midiStructRef>midi</midiStructRef><midiOutRef>thru</midiOutRef></midiIn>";
 
 constexpr std::uint8_t kMaker = kOskMarvekManufacturerId;
-
-// A DT1 as the device would send it, with the checksum worked out here.
-Bytes Dt1(std::uint32_t address, const Bytes& data, std::uint8_t device = 0x10, Bytes model = {0x00, 0x2A}) {
-    Bytes bytes = {0xF0, kMaker, device};
-    bytes.insert(bytes.end(), model.begin(), model.end());
-    bytes.push_back(0x12);
-    const Bytes body = {static_cast<std::uint8_t>(address >> 21 & 0x7F), static_cast<std::uint8_t>(address >> 14 & 0x7F),
-                        static_cast<std::uint8_t>(address >> 7 & 0x7F), static_cast<std::uint8_t>(address & 0x7F)};
-    unsigned sum = 0;
-    for (std::uint8_t b : body)
-        sum += b;
-    for (std::uint8_t b : data)
-        sum += b;
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    bytes.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
-    bytes.push_back(0xF7);
-    return bytes;
-}
+using qmtest::Dt1;
 
 class CRecordingResponder : public IOskMidiRequestResponder {
 public:
