@@ -16,7 +16,8 @@ std::vector<std::uint8_t> Split(std::uint32_t value, int count, int bits) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
     const std::uint32_t mask = (1u << bits) - 1;
     for (int i = 0; i < count; ++i)
-        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((value >> (bits * (count - 1 - i))) & mask);
+        bytes[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>((value >> (bits * (count - 1 - i))) & mask);
     return bytes;
 }
 
@@ -38,7 +39,9 @@ std::vector<std::uint8_t> COskAddress::ToBytes8(int count) const {
     return Split(static_cast<std::uint32_t>(m_value), count, 8);
 }
 
-COskAddress COskAddress::operator+(std::int32_t offset) const { return COskAddress(OskWrapAdd(m_value, offset)); }
+COskAddress COskAddress::operator+(std::int32_t offset) const {
+    return COskAddress(OskWrapAdd(m_value, offset));
+}
 
 bool COskAddressRange::Intersect(const COskAddressRange& other) {
     start = std::max(start, other.start);

@@ -38,7 +38,9 @@ public:
 
     std::int64_t Size() const { return static_cast<std::int64_t>(end) - start; }
     bool Contains(std::int32_t address) const { return start <= address && address < end; }
-    bool ContainsRange(const COskAddressRange& other) const { return start <= other.start && other.end <= end; }
+    bool ContainsRange(const COskAddressRange& other) const {
+        return start <= other.start && other.end <= end;
+    }
     bool Overlaps(const COskAddressRange& other) const { return start < other.end && other.start < end; }
     // This range becomes the intersection; true when it is not empty.
     bool Intersect(const COskAddressRange& other);

@@ -38,7 +38,8 @@ COskAddressRange COskBuffer::AbsoluteAddressRange() const {
     for (const COskBuffer* b = this; b; b = b->Parent())
         start = OskWrapAdd(start, b->AddressRange().start);
     const COskAddressRange& own = AddressRange();
-    const auto size = static_cast<std::int32_t>(static_cast<std::uint32_t>(own.end) - static_cast<std::uint32_t>(own.start));
+    const auto size = static_cast<std::int32_t>(static_cast<std::uint32_t>(own.end) -
+                                                static_cast<std::uint32_t>(own.start));
     return {start, OskWrapAdd(start, size)};
 }
 
@@ -64,4 +65,6 @@ void COskBuffer::Dump(COskTextOut& out) const {
                static_cast<unsigned long>(static_cast<std::uint32_t>(range.end)));
 }
 
-void COskBuffer::DumpName(COskTextOut& out) const { out.Printf("%s\n", AbsoluteName().c_str()); }
+void COskBuffer::DumpName(COskTextOut& out) const {
+    out.Printf("%s\n", AbsoluteName().c_str());
+}

@@ -38,9 +38,15 @@ public:
     void Clear() { m_handlers.clear(); }
     std::size_t Count() const { return m_handlers.size(); }
 
-    bool OnBeforeSetLists(const COskListChanges& c) override { return All(&IOskBufferHandler::OnBeforeSetLists, c); }
-    bool OnBeforeSetString(const COskStringChanges& c) override { return All(&IOskBufferHandler::OnBeforeSetString, c); }
-    bool OnBeforeSetInteger(const COskIntegerChanges& c) override { return All(&IOskBufferHandler::OnBeforeSetInteger, c); }
+    bool OnBeforeSetLists(const COskListChanges& c) override {
+        return All(&IOskBufferHandler::OnBeforeSetLists, c);
+    }
+    bool OnBeforeSetString(const COskStringChanges& c) override {
+        return All(&IOskBufferHandler::OnBeforeSetString, c);
+    }
+    bool OnBeforeSetInteger(const COskIntegerChanges& c) override {
+        return All(&IOskBufferHandler::OnBeforeSetInteger, c);
+    }
     bool OnAfterSet(const COskBufferList& v) override { return All(&IOskBufferHandler::OnAfterSet, v); }
     bool OnBeforeRead(COskStruct* s, std::istream& in) override {
         bool any = false;
@@ -49,11 +55,12 @@ public:
         return any;
     }
     bool OnAfterRead(const COskValueList& v) override { return All(&IOskBufferHandler::OnAfterRead, v); }
-    bool OnValuesChanged(const COskValueList& v) override { return All(&IOskBufferHandler::OnValuesChanged, v); }
+    bool OnValuesChanged(const COskValueList& v) override {
+        return All(&IOskBufferHandler::OnValuesChanged, v);
+    }
 
 private:
-    template <class Arg>
-    bool All(bool (IOskBufferHandler::*event)(const Arg&), const Arg& arg) {
+    template <class Arg> bool All(bool (IOskBufferHandler::*event)(const Arg&), const Arg& arg) {
         bool any = false;
         for (auto& handler : m_handlers)
             any = ((*handler).*event)(arg) || any;

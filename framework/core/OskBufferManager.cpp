@@ -20,7 +20,8 @@ COskScriptAttribute* FindLast(COskScriptAttributes& attributes, const std::strin
 }
 
 // Indexes every struct and value below `target` under its absolute name; the first one stays.
-void IndexTree(COskStruct& target, const std::string& name, std::unordered_map<std::string, COskStruct*>& structs,
+void IndexTree(COskStruct& target, const std::string& name,
+               std::unordered_map<std::string, COskStruct*>& structs,
                std::unordered_map<std::string, COskValue*>& values) {
     // A buffer without a name of its own is found only through its descendants, as in the tree.
     if (!target.Name().empty())
@@ -38,10 +39,18 @@ void IndexTree(COskStruct& target, const std::string& name, std::unordered_map<s
 
 } // namespace
 
-void SetCurrentBufferManager(COskBufferManager* manager) { g_current = manager; }
-COskBufferManager* GetBufferManager() { return g_current; }
-COskTextOut* GetBufferManagerLog() { return g_current ? g_current->Log() : nullptr; }
-COskResourceManager* GetBufferManagerResources() { return g_current ? g_current->ResourceManager() : nullptr; }
+void SetCurrentBufferManager(COskBufferManager* manager) {
+    g_current = manager;
+}
+COskBufferManager* GetBufferManager() {
+    return g_current;
+}
+COskTextOut* GetBufferManagerLog() {
+    return g_current ? g_current->Log() : nullptr;
+}
+COskResourceManager* GetBufferManagerResources() {
+    return g_current ? g_current->ResourceManager() : nullptr;
+}
 
 COskBufferManager::COskBufferManager() = default;
 
@@ -62,15 +71,16 @@ void COskBufferManager::Log(const char* format, ...) {
     va_end(args);
 }
 
-void COskBufferManager::LogLeftOver(const char* heading, const std::string& owner, const COskScriptAttributes& left) {
+void COskBufferManager::LogLeftOver(const char* heading, const std::string& owner,
+                                    const COskScriptAttributes& left) {
     Log(heading, owner.c_str());
     for (const COskScriptAttribute& attribute : left)
         Log("%s, ", attribute.name.c_str());
     Log("\n");
 }
 
-bool COskBufferManager::InstantiateStructType(int kind, const COskScriptDefinition& placing, COskStructList& out,
-                                              std::int32_t defaultStart) {
+bool COskBufferManager::InstantiateStructType(int kind, const COskScriptDefinition& placing,
+                                              COskStructList& out, std::int32_t defaultStart) {
     COskScriptDefinition definition = placing;
     const COskScriptElement* found = FindDefinitionByName(m_structTypes, definition.type);
     if (!found) {
@@ -322,7 +332,7 @@ bool COskBufferManager::FindStruct(const std::string& name, COskStruct*& out) {
 bool COskBufferManager::FindMidiStruct(const std::string& name, IOskMidiStruct*& out) {
     COskStruct* found = nullptr;
     out = FindStruct(name, found) ? dynamic_cast<IOskMidiStruct*>(found) : nullptr;
-    return out != nullptr;  // a struct of another kind answers false too
+    return out != nullptr; // a struct of another kind answers false too
 }
 
 bool COskBufferManager::FindRootStruct(const std::string& name, IOskRootStruct*& out) {
@@ -364,7 +374,9 @@ bool COskBufferManager::NotifyValuesChanged(const COskValueList& values) {
     return true;
 }
 
-bool COskBufferManager::RefreshViews() { return m_viewManager ? m_viewManager->OnBuffersChanged(m_changed) : false; }
+bool COskBufferManager::RefreshViews() {
+    return m_viewManager ? m_viewManager->OnBuffersChanged(m_changed) : false;
+}
 
 void COskBufferManager::ClearChanges() {
     m_changed.clear();

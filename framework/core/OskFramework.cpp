@@ -20,11 +20,12 @@ COskFramework& COskFramework::Instance() {
     return framework;
 }
 
-COskFramework& OskFramework() { return COskFramework::Instance(); }
+COskFramework& OskFramework() {
+    return COskFramework::Instance();
+}
 
 COskFramework::COskFramework()
-    : m_midiManager(std::make_unique<COskMidiManager>()),
-      m_viewManager(std::make_unique<COskViewManager>()),
+    : m_midiManager(std::make_unique<COskMidiManager>()), m_viewManager(std::make_unique<COskViewManager>()),
       m_resourceManager(std::make_unique<COskResourceManager>()) {}
 
 COskFramework::~COskFramework() {
@@ -131,8 +132,8 @@ bool COskFramework::ReadScript(std::istream& in) {
             ParseScriptDefinition(body, list->emplace_back());
             continue;
         }
-        if (tag == "?xml version=\"1.0\" encoding=\"Shift_JIS\"?" || tag == "?xml version=\"1.0\" encoding=\"Shift_JIS\" ?" ||
-            tag == "script" || tag == "/script")
+        if (tag == "?xml version=\"1.0\" encoding=\"Shift_JIS\"?" ||
+            tag == "?xml version=\"1.0\" encoding=\"Shift_JIS\" ?" || tag == "script" || tag == "/script")
             continue;
         if (COskTextOut* log = LogOut())
             log->Printf("Unknown tag. : %s\n", tag.c_str());
@@ -245,7 +246,9 @@ int AskUserById(int type, std::int32_t id, int icon) {
     return box ? box->Ask(type, CMessageTable::Instance().Message(id), icon) : COskTextOut::kAnswerOk;
 }
 
-int WarnUserById(std::int32_t id) { return AskUserById(0, id, 1); }
+int WarnUserById(std::int32_t id) {
+    return AskUserById(0, id, 1);
+}
 
 bool OpenProgramFileById(std::int32_t id) {
     const std::string& name = CMessageTable::Instance().Message(id);

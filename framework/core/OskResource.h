@@ -21,8 +21,7 @@ private:
     std::string m_name;
 };
 
-template <class T>
-class COskTable : public COskResource {
+template <class T> class COskTable : public COskResource {
 public:
     COskTable() = default;
     explicit COskTable(std::vector<T> entries) : m_entries(std::move(entries)) {}

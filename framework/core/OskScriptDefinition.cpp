@@ -48,7 +48,8 @@ void ParseScriptElementBody(const std::string& body, COskScriptElement& element)
     }
 }
 
-const COskScriptElement* FindDefinitionByName(const std::vector<COskScriptElement>& elements, const std::string& name) {
+const COskScriptElement* FindDefinitionByName(const std::vector<COskScriptElement>& elements,
+                                              const std::string& name) {
     for (const COskScriptElement& element : elements) {
         if (element.type == name)
             return &element;

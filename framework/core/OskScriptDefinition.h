@@ -31,7 +31,8 @@ void ParseScriptDefinition(const std::string& body, COskScriptDefinition& defini
 void ParseScriptElementBody(const std::string& body, COskScriptElement& element);
 
 // The first element whose type text equals `name` exactly, or none.
-const COskScriptElement* FindDefinitionByName(const std::vector<COskScriptElement>& elements, const std::string& name);
+const COskScriptElement* FindDefinitionByName(const std::vector<COskScriptElement>& elements,
+                                              const std::string& name);
 
 // Replaces "$" + macro name in every value of `attributes` by the macro's value (macros are the
 // first matching names of `macros`, in list order; inserted text is not searched again). False when

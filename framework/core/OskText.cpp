@@ -13,14 +13,20 @@ COskColor COskColor::Blend(const COskColor& other, double t) const {
     return {mix(red, other.red), mix(green, other.green), mix(blue, other.blue)};
 }
 
-bool OskParseLong(const std::string& text, std::int32_t& value) { return U::ScanLong(text, value); }
+bool OskParseLong(const std::string& text, std::int32_t& value) {
+    return U::ScanLong(text, value);
+}
 
 bool OskParseLongPair(const std::string& text, std::int32_t& first, std::int32_t& second) {
     return U::ParseLongPair(text, first, second);
 }
 
-bool OskParsePoint(const std::string& text, COskPoint& point) { return OskParseLongPair(text, point.x, point.y); }
-bool OskParseSize(const std::string& text, COskSize& size) { return OskParseLongPair(text, size.cx, size.cy); }
+bool OskParsePoint(const std::string& text, COskPoint& point) {
+    return OskParseLongPair(text, point.x, point.y);
+}
+bool OskParseSize(const std::string& text, COskSize& size) {
+    return OskParseLongPair(text, size.cx, size.cy);
+}
 bool OskParsePointRecord(const std::string& text, COskPointRecord& record) {
     return OskParseLongPair(text, record.first, record.second);
 }
@@ -105,9 +111,13 @@ std::string OskFormatString(const char* format, ...) {
     return out;
 }
 
-std::string OskToLowerCase(const std::string& text) { return U::ToLower(text); }
+std::string OskToLowerCase(const std::string& text) {
+    return U::ToLower(text);
+}
 
-std::string OskToUpperCase(const std::string& text) { return U::ToUpper(text); }
+std::string OskToUpperCase(const std::string& text) {
+    return U::ToUpper(text);
+}
 
 bool OskTrimWhitespace(const std::string& text, std::string& out) {
     const std::size_t first = text.find_first_not_of(" \t\n");
@@ -172,7 +182,8 @@ bool MatchNamePrefix(std::string_view name, std::string_view prefix, std::string
         rest = {};
         return true;
     }
-    if (name.size() < prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] != '.')
+    if (name.size() < prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name[prefix.size()] != '.')
         return false;
     rest = name.substr(prefix.size() + 1);
     return true;

@@ -32,7 +32,9 @@ void COskTextOut::Indent(int delta) {
     m_indent.assign(length > 0 ? static_cast<std::size_t>(length) : 0, ' ');
 }
 
-int COskTextOut::Ask(int, const std::string&, int) { return kAnswerOk; }
+int COskTextOut::Ask(int, const std::string&, int) {
+    return kAnswerOk;
+}
 
 void COskTextOut::WriteRaw(const std::string&) {}
 

@@ -12,7 +12,9 @@
 
 namespace {
 
-std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t Wrap(std::int64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 
 // The offset that a number followed by S gets for the type.
 std::int32_t SignedOffset(std::int32_t type) {
@@ -108,15 +110,14 @@ std::int32_t COskValueDefinition::IndexOf(std::int32_t value) const {
 COskValueDefinitions::COskValueDefinitions() = default;
 COskValueDefinitions::~COskValueDefinitions() = default;
 
-bool COskValueDefinitions::Less::operator()(const COskValueDefinition* a, const COskValueDefinition* b) const {
+bool COskValueDefinitions::Less::operator()(const COskValueDefinition* a,
+                                            const COskValueDefinition* b) const {
     return std::tie(a->name, a->range.start, a->range.end, a->type, a->minimum, a->maximum, a->defaultValue,
-                    a->defaultText) <
-               std::tie(b->name, b->range.start, b->range.end, b->type, b->minimum, b->maximum, b->defaultValue,
-                        b->defaultText) ||
+                    a->defaultText) < std::tie(b->name, b->range.start, b->range.end, b->type, b->minimum,
+                                               b->maximum, b->defaultValue, b->defaultText) ||
            (std::tie(a->name, a->range.start, a->range.end, a->type, a->minimum, a->maximum, a->defaultValue,
-                     a->defaultText) ==
-                std::tie(b->name, b->range.start, b->range.end, b->type, b->minimum, b->maximum, b->defaultValue,
-                         b->defaultText) &&
+                     a->defaultText) == std::tie(b->name, b->range.start, b->range.end, b->type, b->minimum,
+                                                 b->maximum, b->defaultValue, b->defaultText) &&
             std::less<const COskIntegerTable*>()(a->table, b->table));
 }
 
@@ -135,7 +136,8 @@ void COskValueDefinitions::Clear() {
 }
 
 std::int32_t ParseValueType(const std::string& text) {
-    static const char* const kNames[] = {"int1x7", "int2x7", "int3x7", "int5x7", "int2x4", "int3x4", "int4x4", "string"};
+    static const char* const kNames[] = {"int1x7", "int2x7", "int3x7", "int5x7",
+                                         "int2x4", "int3x4", "int4x4", "string"};
     if (text.empty())
         return kOskInt1x7;
     for (std::int32_t i = 0; i < 8; ++i) {
@@ -222,12 +224,20 @@ std::int32_t COskValue::DecodeInteger(std::int32_t type, const std::uint8_t* b) 
     }
 }
 
-const std::string& COskValue::Name() const { return m_definition ? m_definition->name : EmptyName(); }
+const std::string& COskValue::Name() const {
+    return m_definition ? m_definition->name : EmptyName();
+}
 
-const COskAddressRange& COskValue::AddressRange() const { return m_definition ? m_definition->range : EmptyRange(); }
+const COskAddressRange& COskValue::AddressRange() const {
+    return m_definition ? m_definition->range : EmptyRange();
+}
 
-COskStruct* COskValue::Parent() { return m_parent; }
-const COskStruct* COskValue::Parent() const { return m_parent; }
+COskStruct* COskValue::Parent() {
+    return m_parent;
+}
+const COskStruct* COskValue::Parent() const {
+    return m_parent;
+}
 
 std::size_t COskValue::Size() const {
     const std::int64_t size = AddressRange().Size();
@@ -246,7 +256,8 @@ bool COskValue::AttachToParent(COskStruct* parent) {
     std::vector<std::uint8_t>* image = parent ? parent->Data() : nullptr;
     const std::int64_t size = parent ? parent->AddressRange().Size() : 0;
     if (!image || !AddressRange().FitsIn(size) || size > static_cast<std::int64_t>(image->size())) {
-        LogTo(GetBufferManagerLog(), "Value address range exceeds parent struct's one. : %s\n", AbsoluteName().c_str());
+        LogTo(GetBufferManagerLog(), "Value address range exceeds parent struct's one. : %s\n",
+              AbsoluteName().c_str());
         m_bytes = nullptr;
         return false;
     }
@@ -286,7 +297,8 @@ void COskValue::SetIndex(std::int32_t index) {
     if (const auto v = m_definition->ValueAt(index))
         SetInteger(*v);
     else
-        LogTo(GetBufferManagerLog(), "Value index is out of range. : %s : %ld\n", AbsoluteName().c_str(), static_cast<long>(index));
+        LogTo(GetBufferManagerLog(), "Value index is out of range. : %s : %ld\n", AbsoluteName().c_str(),
+              static_cast<long>(index));
 }
 
 void COskValue::SetIndexClipped(std::int32_t index) {
@@ -295,10 +307,13 @@ void COskValue::SetIndexClipped(std::int32_t index) {
     if (const auto v = m_definition->ValueAt(index))
         SetIntegerClipped(*v);
     else
-        LogTo(GetBufferManagerLog(), "Value index is out of range. : %s : %ld\n", AbsoluteName().c_str(), static_cast<long>(index));
+        LogTo(GetBufferManagerLog(), "Value index is out of range. : %s : %ld\n", AbsoluteName().c_str(),
+              static_cast<long>(index));
 }
 
-std::int32_t COskValue::GetIndex() const { return m_definition ? m_definition->IndexOf(GetInteger()) : 0; }
+std::int32_t COskValue::GetIndex() const {
+    return m_definition ? m_definition->IndexOf(GetInteger()) : 0;
+}
 
 void COskValue::SetRawString(const std::string& text) {
     if (!m_bytes)
@@ -326,7 +341,9 @@ std::string COskValue::GetString() const {
 
 void COskValue::SetList(const std::vector<std::int32_t>&) {}
 
-std::vector<std::int32_t> COskValue::GetList() const { return {}; }
+std::vector<std::int32_t> COskValue::GetList() const {
+    return {};
+}
 
 bool COskValue::Transmit() {
     const COskBuffer* root = RootBuffer();
@@ -436,7 +453,8 @@ bool ReadValueDefinition(COskBufferManager& manager, COskValue& value, const std
             const COskResourceManager* resources = manager.ResourceManager();
             definition->table = resources ? resources->FindIntegerTable(text) : nullptr;
             if (!definition->table) {
-                LogTo(log, "Unable to find number table. : %s : %s.\n", definition->name.c_str(), text.c_str());
+                LogTo(log, "Unable to find number table. : %s : %s.\n", definition->name.c_str(),
+                      text.c_str());
                 return false;
             }
         } else {
@@ -453,14 +471,16 @@ bool ReadValueDefinition(COskBufferManager& manager, COskValue& value, const std
                   definition->name.c_str(), static_cast<unsigned>(size));
             return false;
         }
-        if (definition->defaultValue < definition->minimum || definition->defaultValue > definition->maximum) {
-            LogTo(log, "Value default is out of range [%ld,%ld]. : %s : %ld\n", static_cast<long>(definition->minimum),
-                  static_cast<long>(definition->maximum), definition->name.c_str(),
-                  static_cast<long>(definition->defaultValue));
+        if (definition->defaultValue < definition->minimum ||
+            definition->defaultValue > definition->maximum) {
+            LogTo(log, "Value default is out of range [%ld,%ld]. : %s : %ld\n",
+                  static_cast<long>(definition->minimum), static_cast<long>(definition->maximum),
+                  definition->name.c_str(), static_cast<long>(definition->defaultValue));
             return false;
         }
     } else if (type == kOskString && static_cast<std::int64_t>(definition->defaultText.size()) > size) {
-        LogTo(log, "Value default is too long. : %s : %s\n", definition->name.c_str(), definition->defaultText.c_str());
+        LogTo(log, "Value default is too long. : %s : %s\n", definition->name.c_str(),
+              definition->defaultText.c_str());
         return false;
     }
     value.SetDefinition(manager.ValueDefinitions().Add(std::move(definition)));

@@ -24,29 +24,31 @@ std::string LargeScript() {
     s += "<structType><type>stepType</type><name>step</name><address>$STEP</address>"
          "<value><type>int1x7</type><name>note</name><range>0,127</range><default>36</default></value>"
          "<value><type>int2x7</type><name>gate</name><range>0,16383</range><default>96</default></value>"
-         "<value><type>int2x4</type><name>velocity</name><range>-128S,127S</range><default>0S</default></value>"
+         "<value><type>int2x4</type><name>velocity</name><range>-128S,127S</range><default>0S</default></"
+         "value>"
          "</structType>\n";
     s += "<structType><type>trackType</type><name>track</name><address>$TRACK</address><size>28</size>"
          "<struct><type>stepType</type>";
     for (int i = 0; i < 8; ++i)
         s += "<STEP>" + Hex(i * 5) + "</STEP>";
     s += "</struct></structType>\n";
-    s += "<structType><type>patternType</type><name>pattern</name><address>$PATTERN</address><size>01 20</size>"
+    s += "<structType><type>patternType</type><name>pattern</name><address>$PATTERN</address><size>01 "
+         "20</size>"
          "<struct><type>trackType</type>";
     for (int i = 0; i < 4; ++i)
         s += "<TRACK>" + Hex(i * 40) + "</TRACK>";
     s += "</struct></structType>\n";
     s += "<structType><type>commonType</type><name>common</name>";
     for (int i = 0; i < 16; ++i)
-        s += "<value><type>int2x7</type><name>p" + std::to_string(i) + "</name><default>" + std::to_string(i) +
-             "</default></value>";
+        s += "<value><type>int2x7</type><name>p" + std::to_string(i) + "</name><default>" +
+             std::to_string(i) + "</default></value>";
     s += "</structType>\n";
     s += "<structType><type>rootType</type><name>vs</name><struct><type>commonType</type></struct>"
          "<struct><type>patternType</type>";
     for (int i = 0; i < 100; ++i) {
         const int address = 0x40 + i * 0xA0;
-        s += "<PATTERN>" + Hex(address / 128 / 128) + " " + Hex(address / 128 % 128) + " " + Hex(address % 128) +
-             "</PATTERN>";
+        s += "<PATTERN>" + Hex(address / 128 / 128) + " " + Hex(address / 128 % 128) + " " +
+             Hex(address % 128) + "</PATTERN>";
     }
     s += "</struct></structType>\n<struct><type>rootType</type></struct>\n</script>\n";
     return s;
@@ -54,12 +56,14 @@ std::string LargeScript() {
 
 // One leaf of 4,000 value elements written out one by one: 260 KB of text for the reader.
 std::string LongScript() {
-    std::string s = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<script>\n<structType><type>leafType</type>"
-                    "<name>leaf</name>\n";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<script>\n<structType><type>leafType</type>"
+        "<name>leaf</name>\n";
     for (int i = 0; i < 4000; ++i)
         s += "  <value><type>int2x7</type><name>value" + std::to_string(i) +
              "</name><range>0,16383</range><default>" + std::to_string(i) + "</default></value>\n";
-    s += "</structType>\n<structType><type>rootType</type><name>vs</name><struct><type>leafType</type></struct>"
+    s += "</structType>\n<structType><type>rootType</type><name>vs</name><struct><type>leafType</type></"
+         "struct>"
          "</structType>\n<struct><type>rootType</type></struct>\n</script>\n";
     return s;
 }

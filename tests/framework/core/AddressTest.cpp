@@ -11,7 +11,7 @@ TEST(Address, SevenBitGroups) {
     EXPECT_EQ(COskAddress::FromBytes({}).Value(), 0);
     EXPECT_EQ(COskAddress::FromBytes({0x01, 0x00, 0x00, 0x00}).Value(), 2097152);
     EXPECT_EQ(COskAddress::FromBytes({0x00, 0x00, 0x01, 0x00}).Value(), 128);
-    EXPECT_EQ(COskAddress::FromBytes({0x01, 0xFF}).Value(), 128 + 255);  // not masked
+    EXPECT_EQ(COskAddress::FromBytes({0x01, 0xFF}).Value(), 128 + 255); // not masked
     EXPECT_EQ(COskAddress(0x12345).ToBytes(3), (Bytes{0x04, 0x46, 0x45}));
     EXPECT_EQ(COskAddress(0x12345).ToBytes(2), (Bytes{0x46, 0x45}));
     EXPECT_EQ(COskAddress(0x0FFFFFFF).ToBytes(4), (Bytes{0x7F, 0x7F, 0x7F, 0x7F}));
@@ -62,7 +62,7 @@ TEST(AddressRange, Operations) {
     EXPECT_TRUE(COskAddressRange(0, 16).FitsIn(16));
     EXPECT_FALSE(COskAddressRange(8, 17).FitsIn(16));
     EXPECT_FALSE(COskAddressRange(-4, 4).FitsIn(16));
-    EXPECT_FALSE(COskAddressRange(INT32_MAX - 2, INT32_MIN).FitsIn(16));  // a wrapped end
+    EXPECT_FALSE(COskAddressRange(INT32_MAX - 2, INT32_MIN).FitsIn(16)); // a wrapped end
 }
 
 } // namespace

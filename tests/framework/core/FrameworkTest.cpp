@@ -25,7 +25,7 @@ TEST(Framework, SinksSharedBetweenSlotsAreDeletedOnce) {
         auto* shared = new CountedOut;
         framework.SetMessageOut(shared);
         framework.SetDumpOut(shared);
-        framework.SetMessageOut(new CountedOut);  // slot 3 still holds the first one
+        framework.SetMessageOut(new CountedOut); // slot 3 still holds the first one
         EXPECT_EQ(CountedOut::alive, 2);
         EXPECT_EQ(framework.DumpOut(), shared);
         framework.DestroyManagers();
@@ -37,20 +37,22 @@ TEST(Framework, SinksSharedBetweenSlotsAreDeletedOnce) {
         COskFramework framework;
         framework.SetReportOut(new CountedOut);
         framework.SetLogOut(new CountedOut);
-        framework.SetLogOut(framework.LogOut());  // the same sink again stays alive
+        framework.SetLogOut(framework.LogOut()); // the same sink again stays alive
         framework.SetReportOut(framework.ReportOut());
         EXPECT_EQ(CountedOut::alive, 2);
         framework.LogOut()->Write("still usable");
     }
-    EXPECT_EQ(CountedOut::alive, 0);  // the destructor releases what is left
+    EXPECT_EQ(CountedOut::alive, 0); // the destructor releases what is left
 }
 
 TEST(Framework, ReadScriptHandsElementsToTheirOwners) {
     COskFramework framework;
     std::istringstream in(
         "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><script>"
-        "<structType><type>t</type></structType><struct><type>a</type></struct><midiStruct><type>m</type></midiStruct>"
-        "<midiIn><name>in</name></midiIn><midiOut><name>out</name></midiOut><panelType><type>pt</type></panelType>"
+        "<structType><type>t</type></structType><struct><type>a</type></struct><midiStruct><type>m</type></"
+        "midiStruct>"
+        "<midiIn><name>in</name></midiIn><midiOut><name>out</name></midiOut><panelType><type>pt</type></"
+        "panelType>"
         "<panel><name>main</name></panel><panel><name>sub</name></panel><bitmap><name>b</name></bitmap>"
         "<textWriter><name>w</name></textWriter><stringTable><name>s</name></stringTable>"
         "<numberTable><name>n</name><table>1,2</table></numberTable></script>");
@@ -69,7 +71,8 @@ TEST(Framework, ReadScriptHandsElementsToTheirOwners) {
     EXPECT_EQ(framework.ResourceManager().NumberTableDefinitions().at(0).attributes.at(1).value, "1,2");
 
     // Definitions read before an unknown tag stay with their owners.
-    std::istringstream bad("<struct><type>b</type></struct><panel attr=\"1\"></panel><struct><type>c</type></struct>");
+    std::istringstream bad(
+        "<struct><type>b</type></struct><panel attr=\"1\"></panel><struct><type>c</type></struct>");
     EXPECT_FALSE(framework.ReadScript(bad));
     EXPECT_EQ(framework.BufferManager().RootStructDefinitions().size(), 2u);
 }
@@ -113,23 +116,23 @@ TEST(Framework, CreateManagersStopsAtTheFirstFailure) {
 
 TEST(Framework, DumpWritesEveryManagerUnderItsMarker) {
     ScriptFixture f;
-    ASSERT_TRUE(f.Build("<structType><type>r</type><name>r</name><address>01</address><size>00</size></structType>"
-                        "<struct><type>r</type></struct>"));
+    ASSERT_TRUE(
+        f.Build("<structType><type>r</type><name>r</name><address>01</address><size>00</size></structType>"
+                "<struct><type>r</type></struct>"));
     COskTextOutStringStream out;
     f.Framework().Dump(out);
-    EXPECT_EQ(out.Text(),
-              "<!-- buffer manager -->\n"
-              "    <!-- root structs -->\n"
-              "        r, address=00000001 00000001, \n"
-              "        <!--child structs-->\n"
-              "    <!-- MIDI structs -->\n"
-              "<!-- MIDI manager -->\n"
-              "<!-- view manager -->\n"
-              "<!-- resource manager -->\n"
-              "    <!-- bitmaps -->\n"
-              "    <!-- to writers -->\n"
-              "    <!-- string tables -->\n"
-              "    <!-- integer tables -->\n");
+    EXPECT_EQ(out.Text(), "<!-- buffer manager -->\n"
+                          "    <!-- root structs -->\n"
+                          "        r, address=00000001 00000001, \n"
+                          "        <!--child structs-->\n"
+                          "    <!-- MIDI structs -->\n"
+                          "<!-- MIDI manager -->\n"
+                          "<!-- view manager -->\n"
+                          "<!-- resource manager -->\n"
+                          "    <!-- bitmaps -->\n"
+                          "    <!-- to writers -->\n"
+                          "    <!-- string tables -->\n"
+                          "    <!-- integer tables -->\n");
 }
 
 // Root panels as the window-position file sees them.
@@ -167,21 +170,22 @@ TEST(Framework, WindowPositionsFile) {
     framework.SetUserFolder(dir.Path().string() + "/");
     auto views = std::make_unique<FakeViews>();
     FakeViews& v = *views;
-    v.panels = {{"main", {1, 2}, false}, {"twin", {0, 0}, false}, {"twin", {0, 0}, false}, {"tool", {5, 5}, false}};
+    v.panels = {
+        {"main", {1, 2}, false}, {"twin", {0, 0}, false}, {"twin", {0, 0}, false}, {"tool", {5, 5}, false}};
     framework.SetViewManager(std::move(views));
 
-    framework.LoadWindowPositions();  // no file: nothing changes
+    framework.LoadWindowPositions(); // no file: nothing changes
     EXPECT_EQ(v.panels[0].SavedPosition().x, 1);
 
     qmtest::WriteFile(dir / "WindowPosition.txt",
-                      std::string("main\n 12,-40\ntwin\n7,8\ntool\n12;40\nnobody\n3,3\n") + std::string(300, 'x') +
-                          "\n1,1\nmain\n99,99\n");
+                      std::string("main\n 12,-40\ntwin\n7,8\ntool\n12;40\nnobody\n3,3\n") +
+                          std::string(300, 'x') + "\n1,1\nmain\n99,99\n");
     framework.LoadWindowPositions();
     EXPECT_EQ(v.panels[0].SavedPosition().x, 12);
     EXPECT_EQ(v.panels[0].SavedPosition().y, -40);
-    EXPECT_EQ(v.panels[1].SavedPosition().x, 7);  // only the first panel of a name
+    EXPECT_EQ(v.panels[1].SavedPosition().x, 7); // only the first panel of a name
     EXPECT_EQ(v.panels[2].SavedPosition().x, 0);
-    EXPECT_EQ(v.panels[3].SavedPosition().x, 5);  // 12;40 does not parse
+    EXPECT_EQ(v.panels[3].SavedPosition().x, 5); // 12;40 does not parse
     // The over-long line ended reading: the last pair was not applied.
 
     qmtest::WriteFile(dir / "WindowPosition.txt", std::string("main\n3,4\ntool\n"));
@@ -192,7 +196,8 @@ TEST(Framework, WindowPositionsFile) {
     v.panels[3] = FakePanel("tool", {5, 5}, true, {-20, 30});
     framework.SaveWindowPositions();
     EXPECT_FALSE(v.panels[3].IsOpen());
-    EXPECT_EQ(qmtest::ReadText(dir / "WindowPosition.txt"), "main\n3,4\ntwin\n7,8\ntwin\n0,0\ntool\n-20,30\n");
+    EXPECT_EQ(qmtest::ReadText(dir / "WindowPosition.txt"),
+              "main\n3,4\ntwin\n7,8\ntwin\n0,0\ntool\n-20,30\n");
 }
 
 } // namespace
@@ -234,8 +239,8 @@ TEST(Framework, MessagesByNumberGoThroughTheChannels) {
     framework.DestroyManagers();
     table.RemoveMessage(table.Language(), 901);
     table.RemoveMessage(table.Language(), 902);
-    EXPECT_EQ(AskUserById(1, 901, 0), COskTextOut::kAnswerOk);  // no channel installed
-    EXPECT_FALSE(OpenProgramFileById(901));                       // no text: nothing to open
+    EXPECT_EQ(AskUserById(1, 901, 0), COskTextOut::kAnswerOk); // no channel installed
+    EXPECT_FALSE(OpenProgramFileById(901));                    // no text: nothing to open
 }
 
 } // namespace

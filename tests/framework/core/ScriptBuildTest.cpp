@@ -16,8 +16,8 @@ void ExpectGolden(const std::string& actual, const std::string& goldenName) {
     const std::string golden = qmtest::ReadText(CoreData(goldenName));
     if (actual != golden) {
         std::ofstream(std::string(QM_BINARY_DIR) + "/" + goldenName + ".actual", std::ios::binary) << actual;
-        ADD_FAILURE() << goldenName << " differs; actual text written to " << QM_BINARY_DIR << "/" << goldenName
-                      << ".actual";
+        ADD_FAILURE() << goldenName << " differs; actual text written to " << QM_BINARY_DIR << "/"
+                      << goldenName << ".actual";
     }
 }
 
@@ -36,7 +36,7 @@ TEST(ScriptBuild, LayoutArraysAndLookups) {
     ScriptFixture f;
     ASSERT_TRUE(f.Build(qmtest::ReadText(CoreData("build.xml")))) << f.Log();
     auto& buffers = f.Buffers();
-    ASSERT_EQ(buffers.RootStructs().size(), 3u);  // vs, bank[0], bank[1]
+    ASSERT_EQ(buffers.RootStructs().size(), 3u); // vs, bank[0], bank[1]
     EXPECT_EQ(buffers.RootStructs()[1]->Name(), "bank[0]");
     EXPECT_EQ(buffers.RootStructs()[2]->AddressRange(), COskAddressRange(0x8080, 0x8081));
 
@@ -45,12 +45,9 @@ TEST(ScriptBuild, LayoutArraysAndLookups) {
         COskAddressRange absolute;
         std::int32_t integer;
     } const cases[] = {
-        {"vs.common.volume", {0x4000, 0x4001}, 100},
-        {"vs.common.tempo", {0x4002, 0x4004}, 1200},
-        {"vs.common.gap", {0x4028, 0x4029}, 8},
-        {"vs.kit.pad[0].note", {0x4040, 0x4041}, 36},
-        {"vs.kit.pad[2].note", {0x4048, 0x4049}, 36},
-        {"vs.kit.pad[2].level", {0x4049, 0x404B}, 100},
+        {"vs.common.volume", {0x4000, 0x4001}, 100},  {"vs.common.tempo", {0x4002, 0x4004}, 1200},
+        {"vs.common.gap", {0x4028, 0x4029}, 8},       {"vs.kit.pad[0].note", {0x4040, 0x4041}, 36},
+        {"vs.kit.pad[2].note", {0x4048, 0x4049}, 36}, {"vs.kit.pad[2].level", {0x4049, 0x404B}, 100},
         {"bank[1].slot.v", {0x8080, 0x8081}, 5},
     };
     for (const Case& c : cases) {
@@ -62,13 +59,13 @@ TEST(ScriptBuild, LayoutArraysAndLookups) {
     }
     COskValue* kitName = f.Value("vs.kit.kitCommon.kitName");
     ASSERT_NE(kitName, nullptr);
-    EXPECT_EQ(kitName->AbsoluteAddressRange(), COskAddressRange(0x404C, 0x4050));  // follows pad[2]
+    EXPECT_EQ(kitName->AbsoluteAddressRange(), COskAddressRange(0x404C, 0x4050)); // follows pad[2]
     EXPECT_EQ(kitName->GetString(), "Kit ");
 
     COskValue* value = nullptr;
     COskStruct* found = nullptr;
-    EXPECT_FALSE(buffers.FindValue("vs.common", value));  // a struct's name
-    EXPECT_FALSE(buffers.FindStruct("vs.common.tempo", found));  // a value's name
+    EXPECT_FALSE(buffers.FindValue("vs.common", value));        // a struct's name
+    EXPECT_FALSE(buffers.FindStruct("vs.common.tempo", found)); // a value's name
     EXPECT_FALSE(buffers.FindValue("vs.", value));
     EXPECT_FALSE(buffers.FindValue("vs", value));
     EXPECT_FALSE(buffers.FindValue("vs.kit.pad[3].note", value));
@@ -93,12 +90,13 @@ TEST(ScriptBuild, LayoutArraysAndLookups) {
 
 TEST(ScriptBuild, DuplicateRootNamesAnswerFromTheFirstThatHasTheName) {
     ScriptFixture f;
-    ASSERT_TRUE(f.Build("<structType><type>l1</type><name>l</name><value><name>a</name></value></structType>"
-                        "<structType><type>l2</type><name>l</name><value><name>a</name><default>1</default></value>"
-                        "<value><name>b</name><default>2</default></value></structType>"
-                        "<structType><type>r1</type><name>r</name><struct><type>l1</type></struct></structType>"
-                        "<structType><type>r2</type><name>r</name><struct><type>l2</type></struct></structType>"
-                        "<struct><type>r1</type></struct><struct><type>r2</type></struct>"))
+    ASSERT_TRUE(
+        f.Build("<structType><type>l1</type><name>l</name><value><name>a</name></value></structType>"
+                "<structType><type>l2</type><name>l</name><value><name>a</name><default>1</default></value>"
+                "<value><name>b</name><default>2</default></value></structType>"
+                "<structType><type>r1</type><name>r</name><struct><type>l1</type></struct></structType>"
+                "<structType><type>r2</type><name>r</name><struct><type>l2</type></struct></structType>"
+                "<struct><type>r1</type></struct><struct><type>r2</type></struct>"))
         << f.Log();
     EXPECT_EQ(f.Value("r.l.a")->GetInteger(), 64);
     EXPECT_EQ(f.Value("r.l.b")->GetInteger(), 2);
@@ -110,17 +108,18 @@ TEST(ScriptBuild, DuplicateRootNamesAnswerFromTheFirstThatHasTheName) {
 // Wraps a struct type body into a leaf type "leaf" under a root type "r" placed once.
 std::string InLeaf(const std::string& leafBody) {
     return "<structType><type>leaf</type><name>l</name>" + leafBody +
-           "</structType><structType><type>r</type><name>r</name><struct><type>leaf</type></struct></structType>"
+           "</structType><structType><type>r</type><name>r</name><struct><type>leaf</type></struct></"
+           "structType>"
            "<struct><type>r</type></struct>";
 }
 
-const std::string kLeafFailed =
-    "Unable to convert child struct definition : leaf\n"
-    "Unable to convert root struct definition r to root struct.\n"
-    "Unable to create buffer manager.\n";
+const std::string kLeafFailed = "Unable to convert child struct definition : leaf\n"
+                                "Unable to convert root struct definition r to root struct.\n"
+                                "Unable to create buffer manager.\n";
 
 std::string ValueFailed(const std::string& message, const std::string& type) {
-    return message + "Unable to convert child values from element definitions. : " + type + "\n" + kLeafFailed;
+    return message + "Unable to convert child values from element definitions. : " + type + "\n" +
+           kLeafFailed;
 }
 
 TEST(ScriptBuild, BadScriptsLogEveryFailure) {
@@ -137,11 +136,13 @@ TEST(ScriptBuild, BadScriptsLogEveryFailure) {
          "Unable to find struct type definition. : none\n"
          "Unable to convert root struct definition none to root struct.\n"
          "Unable to create buffer manager.\n"},
-        {"unresolved macro", "<structType><type>r</type><name>$N</name></structType><struct><type>r</type></struct>",
+        {"unresolved macro",
+         "<structType><type>r</type><name>$N</name></structType><struct><type>r</type></struct>",
          "Unable to resolve macros. : r\nUnable to convert root struct definition r to root struct.\n"
          "Unable to create buffer manager.\n"},
         {"array without occurrence",
-         "<structType><type>r</type><name>a</name><address>$A</address></structType><struct><type>r</type></struct>",
+         "<structType><type>r</type><name>a</name><address>$A</address></structType><struct><type>r</type></"
+         "struct>",
          "Unable to resolve macros. : r\nUnable to convert root struct definition r to root struct.\n"
          "Unable to create buffer manager.\n"},
         {"no child struct type",
@@ -157,8 +158,10 @@ TEST(ScriptBuild, BadScriptsLogEveryFailure) {
          "Unable to convert root struct definition r to root struct.\nUnable to create buffer manager.\n"},
         {"structs and values",
          "<structType><type>leaf</type><name>l</name><value><name>v</name></value></structType>"
-         "<structType><type>both</type><name>b</name><struct><type>leaf</type></struct><value><name>v</name></value>"
-         "</structType><structType><type>r</type><name>r</name><struct><type>both</type></struct></structType>"
+         "<structType><type>both</type><name>b</name><struct><type>leaf</type></struct><value><name>v</"
+         "name></value>"
+         "</structType><structType><type>r</type><name>r</name><struct><type>both</type></struct></"
+         "structType>"
          "<struct><type>r</type></struct>",
          "Struct type has both structs and values. : both\nUnable to convert child struct definition : both\n"
          "Unable to convert root struct definition r to root struct.\nUnable to create buffer manager.\n"},
@@ -171,17 +174,21 @@ TEST(ScriptBuild, BadScriptsLogEveryFailure) {
          ValueFailed("Value type is unknown. : v : int9\n", "int9")},
         {"one-number range", InLeaf("<value><name>v</name><range>5</range></value>"),
          ValueFailed("Value range is invalid. : v : 5\n", "")},
-        {"blank before a range comma", InLeaf("<value><type>int1x7</type><name>v</name><range>1 ,2</range></value>"),
+        {"blank before a range comma",
+         InLeaf("<value><type>int1x7</type><name>v</name><range>1 ,2</range></value>"),
          ValueFailed("Value range is invalid. : v : 1 ,2\n", "int1x7")},
         {"text after a range", InLeaf("<value><type>int1x7</type><name>v</name><range>1,2x</range></value>"),
          ValueFailed("Value range is invalid. : v : 1,2x\n", "int1x7")},
         {"empty default", InLeaf("<value><type>int1x7</type><name>v</name><default></default></value>"),
          ValueFailed("Value default is invalid. : v : \n", "int1x7")},
-        {"blank after a default", InLeaf("<value><type>int1x7</type><name>v</name><default>5 </default></value>"),
+        {"blank after a default",
+         InLeaf("<value><type>int1x7</type><name>v</name><default>5 </default></value>"),
          ValueFailed("Value default is invalid. : v : 5 \n", "int1x7")},
-        {"default outside a range", InLeaf("<value><type>int1x7</type><name>v</name><range>0,10</range></value>"),
+        {"default outside a range",
+         InLeaf("<value><type>int1x7</type><name>v</name><range>0,10</range></value>"),
          ValueFailed("Value default is out of range [0,10]. : v : 64\n", "int1x7")},
-        {"signed default without offset", InLeaf("<value><type>int2x7</type><name>v</name><default>-10S</default></value>"),
+        {"signed default without offset",
+         InLeaf("<value><type>int2x7</type><name>v</name><default>-10S</default></value>"),
          ValueFailed("Value default is out of range [0,127]. : v : -10\n", "int2x7")},
         {"wrong size", InLeaf("<value><type>int1x7</type><name>v</name><size>00 02</size></value>"),
          ValueFailed("Value size must be 01. : v : 02\n", "int1x7")},
@@ -191,13 +198,16 @@ TEST(ScriptBuild, BadScriptsLogEveryFailure) {
         {"missing number table",
          InLeaf("<value><type>int1x7</type><name>v</name><numberTableRef>nope</numberTableRef></value>"),
          ValueFailed("Unable to find number table. : v : nope.\n", "int1x7")},
-        {"value with unknown tags", InLeaf("<value><type>int1x7</type><name>v</name><adress>01</adress><foo/></value>"),
+        {"value with unknown tags",
+         InLeaf("<value><type>int1x7</type><name>v</name><adress>01</adress><foo/></value>"),
          "Value type contains unknown tags. : int1x7 : adress, foo/, \n" + kLeafFailed},
         {"struct type with unknown tags", InLeaf("<adress>01</adress><value><name>v</name></value>"),
          "Struct type contains unknown tags. : leaf : adress, \n" + kLeafFailed},
         {"struct beyond its parent",
-         "<structType><type>leaf</type><name>l</name><address>10</address><value><name>v</name></value></structType>"
-         "<structType><type>r</type><name>r</name><size>04</size><struct><type>leaf</type></struct></structType>"
+         "<structType><type>leaf</type><name>l</name><address>10</address><value><name>v</name></value></"
+         "structType>"
+         "<structType><type>r</type><name>r</name><size>04</size><struct><type>leaf</type></struct></"
+         "structType>"
          "<struct><type>r</type></struct>",
          "Struct r.l address range exceeds parent struct's one.\nUnable to create root struct r.\n"
          "Unable to create buffer manager.\n"},
@@ -220,7 +230,8 @@ TEST(ScriptBuild, BadScriptsLogEveryFailure) {
 }
 
 TEST(ScriptBuild, PrologsAndEmptyScript) {
-    for (const char* prolog : {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>"}) {
+    for (const char* prolog : {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>",
+                               "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>"}) {
         ScriptFixture f;
         EXPECT_TRUE(f.Build(std::string(prolog) + "\n<script>\n</script>\n")) << prolog;
         EXPECT_TRUE(f.Buffers().RootStructs().empty());
@@ -238,30 +249,33 @@ namespace {
 
 TEST(ScriptBuild, FuzzedScriptsFailCleanly) {
     const std::string seed = qmtest::ReadText(CoreData("build.xml"));
-    const std::string small = "<structType><type>l</type><name>l</name><address>$A</address><size>02</size>"
-                              "<value><type>int2x4</type><name>v</name><range>-128S,127S</range></value></structType>"
-                              "<structType><type>r</type><name>r</name><struct><type>l</type><A>00</A><A>02</A></struct>"
-                              "</structType><struct><type>r</type></struct>";
-    qmtest::RunFuzz({std::vector<std::uint8_t>(seed.begin(), seed.end()), std::vector<std::uint8_t>(small.begin(), small.end())},
-                    [](const std::uint8_t* data, std::size_t size) {
-                        ScriptFixture f;
-                        if (!f.Build(std::string(reinterpret_cast<const char*>(data), size)))
-                            return;
-                        // Whatever was built can be walked, dumped and searched (large images are
-                        // not dumped: a dump writes every byte as text).
-                        std::int64_t bytes = 0;
-                        for (const auto& root : f.Buffers().RootStructs())
-                            bytes += root->AddressRange().Size();
-                        COskTextOutStringStream out;
-                        if (bytes < 65536)
-                            f.Buffers().Dump(out);
-                        f.Buffers().DumpRootStructNames(out);
-                        for (const auto& root : f.Buffers().RootStructs()) {
-                            COskValue* value = nullptr;
-                            f.Buffers().FindValue(root->Name() + ".l.v", value);
-                        }
-                    },
-                    1500);
+    const std::string small =
+        "<structType><type>l</type><name>l</name><address>$A</address><size>02</size>"
+        "<value><type>int2x4</type><name>v</name><range>-128S,127S</range></value></structType>"
+        "<structType><type>r</type><name>r</name><struct><type>l</type><A>00</A><A>02</A></struct>"
+        "</structType><struct><type>r</type></struct>";
+    qmtest::RunFuzz(
+        {std::vector<std::uint8_t>(seed.begin(), seed.end()),
+         std::vector<std::uint8_t>(small.begin(), small.end())},
+        [](const std::uint8_t* data, std::size_t size) {
+            ScriptFixture f;
+            if (!f.Build(std::string(reinterpret_cast<const char*>(data), size)))
+                return;
+            // Whatever was built can be walked, dumped and searched (large images are
+            // not dumped: a dump writes every byte as text).
+            std::int64_t bytes = 0;
+            for (const auto& root : f.Buffers().RootStructs())
+                bytes += root->AddressRange().Size();
+            COskTextOutStringStream out;
+            if (bytes < 65536)
+                f.Buffers().Dump(out);
+            f.Buffers().DumpRootStructNames(out);
+            for (const auto& root : f.Buffers().RootStructs()) {
+                COskValue* value = nullptr;
+                f.Buffers().FindValue(root->Name() + ".l.v", value);
+            }
+        },
+        1500);
 }
 
 // The test script read by an XML parser (Python's ElementTree) gives the same records as our reader.

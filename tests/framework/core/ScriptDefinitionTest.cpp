@@ -8,22 +8,23 @@ using Attributes = COskScriptAttributes;
 
 TEST(ScriptDefinition, FlatElementKeepsOrderAndRawValues) {
     COskScriptDefinition definition;
-    ParseScriptDefinition("\n <type>knobGroup</type> text <name>k1</name><valueRef>a</valueRef>"
-                          "<!-- note --><valueRef> b\n</valueRef><panel><panel>x</panel></panel><type>last</type>",
-                          definition);
-    EXPECT_EQ(definition.type, "last");  // a later type replaces an earlier one
-    EXPECT_EQ(definition.attributes, (Attributes{{"name", "k1"},
-                                                 {"valueRef", "a"},
-                                                 {"valueRef", " b\n"},
-                                                 {"panel", "<panel>x</panel>"}}));
+    ParseScriptDefinition(
+        "\n <type>knobGroup</type> text <name>k1</name><valueRef>a</valueRef>"
+        "<!-- note --><valueRef> b\n</valueRef><panel><panel>x</panel></panel><type>last</type>",
+        definition);
+    EXPECT_EQ(definition.type, "last"); // a later type replaces an earlier one
+    EXPECT_EQ(
+        definition.attributes,
+        (Attributes{{"name", "k1"}, {"valueRef", "a"}, {"valueRef", " b\n"}, {"panel", "<panel>x</panel>"}}));
 }
 
 TEST(ScriptDefinition, TypeElementSortsItsChildren) {
     COskScriptElement element;
-    ParseScriptElementBody("<type>t</type><name>n</name><struct><type>s1</type></struct><value><type>int2x7</type>"
-                           "<name>v</name></value><panel><type>p</type></panel><control><type>c</type></control>"
-                           "<size>02</size>",
-                           element);
+    ParseScriptElementBody(
+        "<type>t</type><name>n</name><struct><type>s1</type></struct><value><type>int2x7</type>"
+        "<name>v</name></value><panel><type>p</type></panel><control><type>c</type></control>"
+        "<size>02</size>",
+        element);
     EXPECT_EQ(element.type, "t");
     EXPECT_EQ(element.attributes, (Attributes{{"name", "n"}, {"size", "02"}}));
     ASSERT_EQ(element.structs.size(), 2u);
@@ -53,15 +54,11 @@ TEST(ScriptDefinition, ResolveMacros) {
         bool ok;
         const char* resolved;
     } const cases[] = {
-        {"plain", true, "plain"},
-        {"$ADDR", true, "T"},
-        {"x$ADDR$ADDR", true, "xTT"},
-        {"$ADDR-$X", true, "T-$X"},   // an unmatched "$" after a replacement stays
-        {"$NUM", true, "nUM"},        // the first macro whose name begins the text wins
-        {"$D", true, "$ADDR"},        // inserted text is not expanded again
-        {"$X", false, "$X"},
-        {"a$", false, "a$"},
-        {"$", false, "$"},
+        {"plain", true, "plain"},   {"$ADDR", true, "T"}, {"x$ADDR$ADDR", true, "xTT"},
+        {"$ADDR-$X", true, "T-$X"}, // an unmatched "$" after a replacement stays
+        {"$NUM", true, "nUM"},      // the first macro whose name begins the text wins
+        {"$D", true, "$ADDR"},      // inserted text is not expanded again
+        {"$X", false, "$X"},        {"a$", false, "a$"},  {"$", false, "$"},
     };
     for (const Case& c : cases) {
         Attributes attributes = {{"v", c.value}};

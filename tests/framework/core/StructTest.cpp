@@ -15,7 +15,8 @@ const char* const kTree =
     "<structType><type>a</type><name>a</name><address>04</address>"
     "<value><name>x</name><default>1</default></value><value><name>y</name><default>2</default></value>"
     "<value><name>z</name><default>3</default></value></structType>"
-    "<structType><type>b</type><name>b</name><value><type>int2x7</type><name>w</name><default>100</default></value>"
+    "<structType><type>b</type><name>b</name><value><type>int2x7</type><name>w</name><default>100</default></"
+    "value>"
     "</structType>"
     "<structType><type>n</type><name>n</name><address>20</address><struct><type>a</type></struct>"
     "<struct><type>b</type></struct></structType>"
@@ -38,7 +39,9 @@ class CountingHandler : public IOskBufferHandler {
 public:
     CountingHandler(int& calls, bool answer) : m_calls(calls), m_answer(answer) {}
     bool OnBeforeSetInteger(const COskIntegerChanges&) override { return ++m_calls, m_answer; }
-    bool OnValuesChanged(const COskValueList& values) override { return m_calls += static_cast<int>(values.size()), false; }
+    bool OnValuesChanged(const COskValueList& values) override {
+        return m_calls += static_cast<int>(values.size()), false;
+    }
 
 private:
     int& m_calls;
@@ -82,8 +85,8 @@ TEST(Struct, ReceiveCopiesOverlappingBytesAndReportsValues) {
     EXPECT_EQ(f.Value("r.n.b.w")->GetInteger(), 255);
 
     COskValueList direct;
-    EXPECT_FALSE(root->ReceiveData({0x10030, 0x10040}, Bytes(16), direct));  // inside r, no leaf there
-    EXPECT_FALSE(root->ReceiveData({0, 4}, Bytes(4), direct));               // outside r
+    EXPECT_FALSE(root->ReceiveData({0x10030, 0x10040}, Bytes(16), direct)); // inside r, no leaf there
+    EXPECT_FALSE(root->ReceiveData({0, 4}, Bytes(4), direct));              // outside r
     EXPECT_TRUE(direct.empty());
 }
 
@@ -99,14 +102,15 @@ TEST(Struct, ReceiveRejectsMalformedAddresses) {
     EXPECT_TRUE(f.Buffers().ChangedBuffers().empty());
 
     // Whatever arrives, nothing is written outside the images.
-    qmtest::RunFuzz({{0x04, 0x00, 0x24, 0x01, 0x02, 0x03, 0x04}, {0x7F, 0x7F, 0x7F, 0x7F, 0x01}},
-                    [root](const std::uint8_t* data, std::size_t size) {
-                        const std::size_t split = size ? data[0] % 6 : 0;
-                        if (split + 1 > size)
-                            return;
-                        root->Receive(Bytes(data + 1, data + 1 + split), Bytes(data + 1 + split, data + size));
-                    },
-                    3000);
+    qmtest::RunFuzz(
+        {{0x04, 0x00, 0x24, 0x01, 0x02, 0x03, 0x04}, {0x7F, 0x7F, 0x7F, 0x7F, 0x01}},
+        [root](const std::uint8_t* data, std::size_t size) {
+            const std::size_t split = size ? data[0] % 6 : 0;
+            if (split + 1 > size)
+                return;
+            root->Receive(Bytes(data + 1, data + 1 + split), Bytes(data + 1 + split, data + size));
+        },
+        3000);
 }
 
 TEST(Struct, AddressesThatWrapAreRejected) {
@@ -118,8 +122,9 @@ TEST(Struct, AddressesThatWrapAreRejected) {
         "<struct><type>r</type></struct>";
     ScriptFixture f;
     EXPECT_FALSE(f.Build(script));
-    EXPECT_EQ(f.Log(), "Struct r.l address range exceeds parent struct's one.\nUnable to create root struct r.\n"
-                       "Unable to create buffer manager.\n");
+    EXPECT_EQ(f.Log(),
+              "Struct r.l address range exceeds parent struct's one.\nUnable to create root struct r.\n"
+              "Unable to create buffer manager.\n");
 
     const std::string negativeValue =
         "<structType><type>l</type><name>l</name><size>04</size>"
@@ -128,8 +133,9 @@ TEST(Struct, AddressesThatWrapAreRejected) {
         "<struct><type>r</type></struct>";
     ScriptFixture g;
     EXPECT_FALSE(g.Build(negativeValue));
-    EXPECT_EQ(g.Log(), "Value address range exceeds parent struct's one. : r.l.v\nUnable to create root struct r.\n"
-                       "Unable to create buffer manager.\n");
+    EXPECT_EQ(g.Log(),
+              "Value address range exceeds parent struct's one. : r.l.v\nUnable to create root struct r.\n"
+              "Unable to create buffer manager.\n");
 }
 
 TEST(Struct, NodeRangeEndingOnTheParentsLastByteAttaches) {
@@ -138,9 +144,11 @@ TEST(Struct, NodeRangeEndingOnTheParentsLastByteAttaches) {
         ScriptFixture f;
         const std::string script =
             "<structType><type>l</type><name>l</name><value><name>v</name></value></structType>"
-            "<structType><type>n</type><name>n</name>" + std::string(range) +
+            "<structType><type>n</type><name>n</name>" +
+            std::string(range) +
             "<struct><type>l</type></struct></structType>"
-            "<structType><type>r</type><name>r</name><size>10</size><struct><type>n</type></struct></structType>"
+            "<structType><type>r</type><name>r</name><size>10</size><struct><type>n</type></struct></"
+            "structType>"
             "<struct><type>r</type></struct>";
         EXPECT_EQ(f.Build(script), ok) << range << f.Log();
     }
@@ -183,7 +191,7 @@ TEST(Struct, TransmitSendsThroughTheRootsSender) {
     EXPECT_FALSE(w->Transmit());
     COskStruct* node = nullptr;
     ASSERT_TRUE(f.Buffers().FindStruct("r.n", node));
-    EXPECT_TRUE(node->Transmit());  // a node answers true even without a sender
+    EXPECT_TRUE(node->Transmit()); // a node answers true even without a sender
 
     RecordingSender sender;
     dynamic_cast<COskRootStruct*>(f.Buffers().RootStructs()[0].get())->SetSender(&sender);
@@ -199,10 +207,11 @@ TEST(Struct, TransmitSendsThroughTheRootsSender) {
 
 TEST(Struct, DumpNameListsOnlyTheFirstArrayElement) {
     ScriptFixture f;
-    ASSERT_TRUE(f.Build("<structType><type>x</type><name>x</name><address>$X</address><value><name>v</name></value>"
-                        "</structType><structType><type>r</type><name>r</name><struct><type>x</type><X>00</X><X>01</X>"
-                        "<X>02</X><X>03</X><X>04</X><X>05</X><X>06</X><X>07</X><X>08</X><X>09</X><X>0A</X></struct>"
-                        "</structType><struct><type>r</type></struct>"))
+    ASSERT_TRUE(f.Build(
+        "<structType><type>x</type><name>x</name><address>$X</address><value><name>v</name></value>"
+        "</structType><structType><type>r</type><name>r</name><struct><type>x</type><X>00</X><X>01</X>"
+        "<X>02</X><X>03</X><X>04</X><X>05</X><X>06</X><X>07</X><X>08</X><X>09</X><X>0A</X></struct>"
+        "</structType><struct><type>r</type></struct>"))
         << f.Log();
     COskTextOutStringStream out;
     f.Buffers().DumpRootStructNames(out);
@@ -231,7 +240,9 @@ TEST(Struct, TraverseVisitsParentsFirstOnTheWayDown) {
     struct Recorder : COskBufferOperation::IVisitor {
         std::string trace;
         int PreVisit(COskStruct& s) override { return trace += "+" + s.Name(), 1; }
-        int PostVisit(COskStruct& s) override { return trace += "-" + s.Name(), static_cast<int>(trace.size()); }
+        int PostVisit(COskStruct& s) override {
+            return trace += "-" + s.Name(), static_cast<int>(trace.size());
+        }
     } recorder;
     const int answer = COskBufferOperation::Traverse(*f.Buffers().RootStructs()[0], recorder);
     EXPECT_EQ(recorder.trace, "+r+n+a-a+b-b-n-r");
@@ -254,8 +265,9 @@ TEST(Struct, MidiStructsFromTheirFactory) {
     SetMidiStructFactory([]() -> std::unique_ptr<COskStruct> { return std::make_unique<FakeMidiStruct>(); });
     {
         ScriptFixture f;
-        ASSERT_TRUE(f.Build("<structType><type>r</type><name>r</name></structType><struct><type>r</type></struct>"
-                            "<midiStruct><type>ignored</type><name>midi</name><address>01</address></midiStruct>"))
+        ASSERT_TRUE(
+            f.Build("<structType><type>r</type><name>r</name></structType><struct><type>r</type></struct>"
+                    "<midiStruct><type>ignored</type><name>midi</name><address>01</address></midiStruct>"))
             << f.Log();
         IOskMidiStruct* midi = nullptr;
         EXPECT_TRUE(f.Buffers().FindMidiStruct("midi", midi));

@@ -77,14 +77,15 @@ TEST(TagReader, PositionAfterBodyAndTag) {
 
 TEST(TagReader, FuzzedInputEndsCleanly) {
     const std::string seed = "<a><!-- c --><a>x</a><b>y</b></a><c>&lt;</c>";
-    qmtest::RunFuzz({std::vector<std::uint8_t>(seed.begin(), seed.end())},
-                    [](const std::uint8_t* data, std::size_t size) {
-                        std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-                        COskTagReader reader(in);
-                        for (std::size_t i = 0; i <= size && !reader.NextTag().empty(); ++i)
-                            reader.ReadBody();
-                    },
-                    3000);
+    qmtest::RunFuzz(
+        {std::vector<std::uint8_t>(seed.begin(), seed.end())},
+        [](const std::uint8_t* data, std::size_t size) {
+            std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+            COskTagReader reader(in);
+            for (std::size_t i = 0; i <= size && !reader.NextTag().empty(); ++i)
+                reader.ReadBody();
+        },
+        3000);
 }
 
 } // namespace

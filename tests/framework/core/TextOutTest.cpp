@@ -24,7 +24,7 @@ TEST(TextOut, IndentsAtLineStartsOnlyAndDeliversOneTextPerWrite) {
     out.Write("d");
     ASSERT_EQ(out.raw.size(), 4u);
     EXPECT_EQ(out.raw[0], "    a\n    b");
-    EXPECT_EQ(out.raw[1], "c\n");  // continues the open line without indentation
+    EXPECT_EQ(out.raw[1], "c\n"); // continues the open line without indentation
     EXPECT_EQ(out.raw[2], "");
     EXPECT_EQ(out.raw[3], "    d");
 }
@@ -55,7 +55,7 @@ TEST(TextOut, BufferKeepsTheLastReportUntilFlushed) {
     report.Write("first");
     report.Write("second");
     report.FlushTo(&box);
-    report.FlushTo(&box);  // nothing pending: nothing shown
+    report.FlushTo(&box); // nothing pending: nothing shown
     EXPECT_EQ(box.Text(), "second");
     report.Write("dropped");
     report.FlushTo(nullptr);

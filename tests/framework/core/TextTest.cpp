@@ -10,7 +10,7 @@ TEST(OskText, NumbersAndShapes) {
     EXPECT_EQ(v, 8);
     EXPECT_TRUE(OskParseLong("0x1F", v));
     EXPECT_EQ(v, 31);
-    EXPECT_TRUE(OskParseLong("0xFFFFFFFF", v));  // read as 32 bits
+    EXPECT_TRUE(OskParseLong("0xFFFFFFFF", v)); // read as 32 bits
     EXPECT_EQ(v, -1);
     EXPECT_FALSE(OskParseLong("abc", v));
 
@@ -61,7 +61,7 @@ TEST(OskText, HexBytesAcceptEveryText) {
         {"", {}},
         {"  01  00 ", {0x01, 0x00}},
         {"FF", {0xFF}},
-        {"g", {static_cast<std::uint8_t>('g' - 87)}},  // not rejected
+        {"g", {static_cast<std::uint8_t>('g' - 87)}}, // not rejected
     };
     for (const Case& c : cases) {
         COskByteString bytes;
@@ -80,7 +80,7 @@ TEST(OskText, TextFunctions) {
     out = "unchanged";
     EXPECT_FALSE(OskTrimWhitespace(" \t\n", out));
     EXPECT_EQ(out, "unchanged");
-    EXPECT_TRUE(OskTrimWhitespace("\rx\r", out));  // carriage return is kept
+    EXPECT_TRUE(OskTrimWhitespace("\rx\r", out)); // carriage return is kept
     EXPECT_EQ(out, "\rx\r");
 
     EXPECT_TRUE(OskReplaceAll("aXbX", "X", "XX", out));

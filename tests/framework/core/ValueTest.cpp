@@ -95,7 +95,7 @@ TEST(Value, ReadingTakesBytesWhole) {
         std::int32_t value;
     } const cases[] = {
         {kOskInt1x7, {0xFF}, 255},
-        {kOskInt2x7, {0x01, 0xFF}, 255},  // 0x80 or 0xFF
+        {kOskInt2x7, {0x01, 0xFF}, 255}, // 0x80 or 0xFF
         {kOskInt2x7, {0x80, 0x00}, 0x4000},
         {kOskInt2x4, {0x1F, 0x0F}, 0x1FF},
         {kOskInt4x4, {0x00, 0x00, 0x10, 0x01}, 0x101},
@@ -147,7 +147,8 @@ TEST(Value, NumberTableIndicesStayInsideTheTable) {
     v.SetIndex(v.GetIndex());
     v.SetIndexClipped(-1);
     EXPECT_EQ(v.GetInteger(), 7);
-    EXPECT_EQ(one.Log(), "Value index is out of range. : r.l.v : 3\nValue index is out of range. : r.l.v : -1\n");
+    EXPECT_EQ(one.Log(),
+              "Value index is out of range. : r.l.v : 3\nValue index is out of range. : r.l.v : -1\n");
 }
 
 TEST(Value, TextValues) {
@@ -163,16 +164,16 @@ TEST(Value, TextValues) {
     EXPECT_EQ(v.ValueKind(), 1);
     v.SetString("AB");
     EXPECT_EQ(v.GetString(), "AB  ");
-    v.SetString("a\tb\xC8xyz");  // tab up to the blank, 200 down to 127, cut to the size
+    v.SetString("a\tb\xC8xyz"); // tab up to the blank, 200 down to 127, cut to the size
     EXPECT_EQ(v.GetString(), "a b\x7F");
     v.SetRawString("QRSTUVW");
     EXPECT_EQ(v.GetString(), "QRST");
-    EXPECT_EQ(one.Image()[4], 0);  // nothing written past the value
+    EXPECT_EQ(one.Image()[4], 0); // nothing written past the value
     v.SetRawString("z");
     EXPECT_EQ(v.GetString(), "zRST");
     v.ResetToDefault();
     EXPECT_EQ(v.GetString(), "Kit ");
-    v.SetInteger(5);  // no effect on text values
+    v.SetInteger(5); // no effect on text values
     EXPECT_EQ(v.GetInteger(), 0);
     EXPECT_EQ(v.GetString(), "Kit ");
 }
