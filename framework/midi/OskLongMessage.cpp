@@ -10,7 +10,9 @@ const char kOskDumpColumns[] = "+0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F\
 
 COskLongMessage::COskLongMessage() : m_bytes{0xF0, 0x00, 0xF7} {}
 
-void COskLongMessage::Reset() { m_bytes = {0xF0, 0x00, 0xF7}; }
+void COskLongMessage::Reset() {
+    m_bytes = {0xF0, 0x00, 0xF7};
+}
 
 bool COskLongMessage::SetData(std::span<const std::uint8_t> bytes) {
     if (!ML::CLongMessage::IsValidData(bytes))

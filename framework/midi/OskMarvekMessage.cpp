@@ -19,11 +19,14 @@ std::size_t EndOfIdRun(std::span<const std::uint8_t> bytes, std::size_t from) {
 
 } // namespace
 
-COskMarvekMessage::COskMarvekMessage() { Reset(); }
+COskMarvekMessage::COskMarvekMessage() {
+    Reset();
+}
 
 void COskMarvekMessage::Reset() {
     m_bytes = {0xF0, kOskMarvekManufacturerId, 0x7F, kOskMarvekDefaultModelId, kOskCommandDt1, 0xF7};
-    m_sections = {CSection{2, 1}, CSection{3, 1}, CSection{4, 1}, CSection{5, 0}, CSection{5, 0}, CSection{5, 0}};
+    m_sections = {CSection{2, 1}, CSection{3, 1}, CSection{4, 1},
+                  CSection{5, 0}, CSection{5, 0}, CSection{5, 0}};
 }
 
 bool COskMarvekMessage::Parse(std::span<const std::uint8_t> bytes, int addressSize) {

@@ -18,7 +18,15 @@ inline constexpr std::uint8_t kOskCommandDt1 = 0x12;
 
 class COskMarvekMessage : public COskLongMessage {
 public:
-    enum Section { kDeviceId = 0, kModelId = 1, kCommandId = 2, kAddress = 3, kData = 4, kChecksum = 5, kSectionCount = 6 };
+    enum Section {
+        kDeviceId = 0,
+        kModelId = 1,
+        kCommandId = 2,
+        kAddress = 3,
+        kData = 4,
+        kChecksum = 5,
+        kSectionCount = 6
+    };
     struct CSection {
         std::size_t offset = 0;
         std::size_t length = 0;

@@ -26,10 +26,16 @@ COskMutex* g_mutex = nullptr;
 
 } // namespace
 
-IOskMidiClock& OskMidiClock() { return g_clock ? *g_clock : g_steadyClock; }
-void SetOskMidiClock(IOskMidiClock* clock) { g_clock = clock; }
+IOskMidiClock& OskMidiClock() {
+    return g_clock ? *g_clock : g_steadyClock;
+}
+void SetOskMidiClock(IOskMidiClock* clock) {
+    g_clock = clock;
+}
 
-bool COskMidiInDevice::HasKey(int key) const { return std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end(); }
+bool COskMidiInDevice::HasKey(int key) const {
+    return std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end();
+}
 
 COskMidiInDevice* COskMidiInDevices::Add(std::unique_ptr<COskMidiInDevice> device) {
     m_devices.push_back(std::move(device));
@@ -114,5 +120,9 @@ bool COskMidiSender::Send(std::int32_t address, const std::vector<std::uint8_t>&
     return true;
 }
 
-COskMutex& COskMutex::Instance() { return g_mutex ? *g_mutex : g_defaultMutex; }
-void COskMutex::Register(COskMutex* mutex) { g_mutex = mutex; }
+COskMutex& COskMutex::Instance() {
+    return g_mutex ? *g_mutex : g_defaultMutex;
+}
+void COskMutex::Register(COskMutex* mutex) {
+    g_mutex = mutex;
+}

@@ -109,8 +109,8 @@ private:
 // Messages of another manufacturer, model or device id are recorded and otherwise ignored.
 class COskMidiMemoryDevice : public COskMidiRecordingOutDevice {
 public:
-    COskMidiMemoryDevice(COskMidiScriptedInDevice& answers, std::uint8_t deviceId, std::vector<std::uint8_t> modelId,
-                         int addressSize);
+    COskMidiMemoryDevice(COskMidiScriptedInDevice& answers, std::uint8_t deviceId,
+                         std::vector<std::uint8_t> modelId, int addressSize);
 
     void Send(const std::vector<std::uint8_t>& bytes) override;
 

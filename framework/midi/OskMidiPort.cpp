@@ -13,9 +13,15 @@ void COskMidiOut::SendBytes(const std::vector<std::uint8_t>& bytes) {
     m_lastMessage = bytes;
 }
 
-void COskMidiOut::SendShort(const COskShortMessage& message) { SendBytes(message.Bytes()); }
-void COskMidiOut::SendLong(const COskLongMessage& message) { SendBytes(message.Data()); }
-void COskMidiOut::SendMarvek(const COskMarvekMessage& message) { SendBytes(message.Data()); }
+void COskMidiOut::SendShort(const COskShortMessage& message) {
+    SendBytes(message.Bytes());
+}
+void COskMidiOut::SendLong(const COskLongMessage& message) {
+    SendBytes(message.Data());
+}
+void COskMidiOut::SendMarvek(const COskMarvekMessage& message) {
+    SendBytes(message.Data());
+}
 
 namespace {
 
@@ -46,7 +52,9 @@ void COskMidiOut::SendRq1(std::int32_t address, std::int32_t size) {
 COskMidiIn::COskMidiIn() = default;
 COskMidiIn::~COskMidiIn() = default;
 
-void COskMidiIn::SetRequester(std::unique_ptr<COskMidiRequester> requester) { m_requester = std::move(requester); }
+void COskMidiIn::SetRequester(std::unique_ptr<COskMidiRequester> requester) {
+    m_requester = std::move(requester);
+}
 
 void COskMidiIn::SetResponder(std::unique_ptr<IOskMidiRequestResponder> responder) {
     m_responder = std::move(responder);
@@ -68,7 +76,8 @@ void COskMidiIn::ReceiveMarvek(const std::vector<std::uint8_t>& bytes) {
     COskMarvekMessage message;
     if (!message.Parse(bytes, addressSize))
         return;
-    if (message.ManufacturerId() != vendorId || message.ModelId() != modelId || message.DeviceId() != deviceId)
+    if (message.ManufacturerId() != vendorId || message.ModelId() != modelId ||
+        message.DeviceId() != deviceId)
         return;
     const std::vector<std::uint8_t> command = message.CommandId();
     if (command == std::vector<std::uint8_t>{kOskCommandRq1}) {
@@ -76,7 +85,8 @@ void COskMidiIn::ReceiveMarvek(const std::vector<std::uint8_t>& bytes) {
             m_responder->OnDataRequest(message);
         return;
     }
-    if (command != std::vector<std::uint8_t>{kOskCommandDt1} || message.StoredChecksum() != message.Checksum())
+    if (command != std::vector<std::uint8_t>{kOskCommandDt1} ||
+        message.StoredChecksum() != message.Checksum())
         return;
     const std::vector<std::uint8_t> address = message.Address();
     const std::vector<std::uint8_t> data = message.Body();
@@ -119,7 +129,8 @@ void COskMidiIn::Receive(const std::vector<std::uint8_t>& bytes) {
         return;
     }
     if (first < 0xF8) {
-        const COskShortMessage message(std::span<const std::uint8_t>(bytes.data(), std::min<std::size_t>(bytes.size(), 3)));
+        const COskShortMessage message(
+            std::span<const std::uint8_t>(bytes.data(), std::min<std::size_t>(bytes.size(), 3)));
         if (m_midiStruct && m_midiStruct->ReceiveShortMessage(message))
             Refresh();
         if (m_requester)

@@ -59,7 +59,9 @@ public:
     void SendRq1(std::int32_t address, std::int32_t size) override;
     std::vector<std::uint8_t> LastMessage() const override { return m_lastMessage; }
 
-    void SendDataSet(std::int32_t address, const std::vector<std::uint8_t>& bytes) override { SendDt1(address, bytes); }
+    void SendDataSet(std::int32_t address, const std::vector<std::uint8_t>& bytes) override {
+        SendDt1(address, bytes);
+    }
     void SendDataRequest(std::int32_t address, std::int32_t size) override { SendRq1(address, size); }
 
     // Not owned; none detaches.

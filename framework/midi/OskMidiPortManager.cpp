@@ -30,7 +30,9 @@ std::vector<std::string> TakeAll(COskScriptAttributes& attributes, const char* n
 
 } // namespace
 
-COskMidiPortManager::COskMidiPortManager() { g_instance = this; }
+COskMidiPortManager::COskMidiPortManager() {
+    g_instance = this;
+}
 
 COskMidiPortManager::~COskMidiPortManager() {
     // The buffer manager may be gone already: drop the ports without unbinding.
@@ -40,7 +42,9 @@ COskMidiPortManager::~COskMidiPortManager() {
         g_instance = nullptr;
 }
 
-COskMidiPortManager* COskMidiPortManager::Instance() { return g_instance; }
+COskMidiPortManager* COskMidiPortManager::Instance() {
+    return g_instance;
+}
 
 void COskMidiPortManager::Log(const char* format, ...) {
     COskTextOut* log = COskMidiManager::Log();
@@ -148,8 +152,9 @@ bool COskMidiPortManager::BindInput(COskMidiIn& input) {
     }
     if (!input.midiStructName.empty()) {
         IOskMidiStruct* found = nullptr;
-        auto* midi = m_buffers->FindMidiStruct(input.midiStructName, found) ? dynamic_cast<COskMidiStruct*>(found)
-                                                                             : nullptr;
+        auto* midi = m_buffers->FindMidiStruct(input.midiStructName, found)
+                         ? dynamic_cast<COskMidiStruct*>(found)
+                         : nullptr;
         if (!midi) {
             Log("Unable to convert MIDI struct name %s to struct.\n", input.midiStructName.c_str());
             return false;
@@ -182,8 +187,9 @@ bool COskMidiPortManager::BindOutput(COskMidiOut& output) {
     }
     if (!output.midiStructName.empty()) {
         IOskMidiStruct* found = nullptr;
-        auto* midi = m_buffers->FindMidiStruct(output.midiStructName, found) ? dynamic_cast<COskMidiStruct*>(found)
-                                                                              : nullptr;
+        auto* midi = m_buffers->FindMidiStruct(output.midiStructName, found)
+                         ? dynamic_cast<COskMidiStruct*>(found)
+                         : nullptr;
         if (!midi) {
             Log("Unable to convert MIDI struct name %s to struct.\n", output.midiStructName.c_str());
             return false;
@@ -225,7 +231,8 @@ void COskMidiPortManager::Dump(COskTextOut& out) const {
     auto line = [&out](const COskMidi& port) {
         std::string text = port.name + ", ";
         char piece[48];
-        std::snprintf(piece, sizeof piece, "venderId=%d, deviceId=%d, modelId=", port.vendorId, port.deviceId);
+        std::snprintf(piece, sizeof piece, "venderId=%d, deviceId=%d, modelId=", port.vendorId,
+                      port.deviceId);
         text += piece;
         for (std::uint8_t byte : port.modelId) {
             std::snprintf(piece, sizeof piece, "%02X ", byte);

@@ -15,7 +15,13 @@ class COskMidiOut;
 
 class COskMidiRequester : public IOskMidiRequester {
 public:
-    enum State { kIdle = 0, kWaitingDataSet = 1, kDataSetMatched = 2, kWaitingUniversal = 3, kUniversalMatched = 4 };
+    enum State {
+        kIdle = 0,
+        kWaitingDataSet = 1,
+        kDataSetMatched = 2,
+        kWaitingUniversal = 3,
+        kUniversalMatched = 4
+    };
 
     // `devices` must outlive the requester; key 0 means no input device.
     COskMidiRequester(COskMidiInDevices& devices, int inputKey, COskMidiOut* output);

@@ -71,11 +71,17 @@ void COskMidiChannelValue::DumpWrapped(COskTextOut& out, const std::string& extr
     out.Printf("</value>\n");
 }
 
-COskMidiNoteValue::COskMidiNoteValue() { m_pending.fill(true); }
+COskMidiNoteValue::COskMidiNoteValue() {
+    m_pending.fill(true);
+}
 
-bool COskMidiNoteValue::AttachToParent(COskStruct* parent) { return Attach(parent, "note", kOskList, 127, -127); }
+bool COskMidiNoteValue::AttachToParent(COskStruct* parent) {
+    return Attach(parent, "note", kOskList, 127, -127);
+}
 
-void COskMidiNoteValue::Dump(COskTextOut& out) const { DumpWrapped(out, {}); }
+void COskMidiNoteValue::Dump(COskTextOut& out) const {
+    DumpWrapped(out, {});
+}
 
 void COskMidiNoteValue::MoveToEnd(std::uint8_t note) {
     m_order.erase(std::remove(m_order.begin(), m_order.end(), note), m_order.end());
@@ -96,7 +102,9 @@ void COskMidiNoteValue::SetList(const std::vector<std::int32_t>& list) {
     }
 }
 
-std::vector<std::int32_t> COskMidiNoteValue::GetList() const { return {m_velocity.begin(), m_velocity.end()}; }
+std::vector<std::int32_t> COskMidiNoteValue::GetList() const {
+    return {m_velocity.begin(), m_velocity.end()};
+}
 
 bool COskMidiNoteValue::Transmit() {
     COskMidiOut* output = Output();
@@ -108,7 +116,8 @@ bool COskMidiNoteValue::Transmit() {
             continue;
         const std::int32_t velocity = m_velocity[note];
         const auto data = static_cast<std::uint8_t>(std::min(velocity > 0 ? velocity : -velocity, 127));
-        output->SendShort(COskShortMessage(velocity > 0 ? 0x90 : 0x80, channel, static_cast<std::uint8_t>(note), data));
+        output->SendShort(
+            COskShortMessage(velocity > 0 ? 0x90 : 0x80, channel, static_cast<std::uint8_t>(note), data));
         m_pending[note] = true;
     }
     return true;
@@ -135,7 +144,8 @@ bool COskMidiCcValue::Transmit() {
     COskMidiOut* output = Output();
     if (!output)
         return false;
-    output->SendShort(COskShortMessage(0xB0, static_cast<std::uint8_t>(ChannelNumber() & 0x0F), m_controller, m_data));
+    output->SendShort(
+        COskShortMessage(0xB0, static_cast<std::uint8_t>(ChannelNumber() & 0x0F), m_controller, m_data));
     return true;
 }
 
@@ -149,7 +159,9 @@ bool COskMidiCc2Value::AttachToParent(COskStruct* parent) {
     return Attach(parent, Format("cc2[%d]", m_pair), kOskInt2x7, 0x3FFF);
 }
 
-void COskMidiCc2Value::Dump(COskTextOut& out) const { DumpWrapped(out, {}); }
+void COskMidiCc2Value::Dump(COskTextOut& out) const {
+    DumpWrapped(out, {});
+}
 
 void COskMidiCc2Value::SetInteger(std::int32_t v) {
     if (!m_most || !m_least)
@@ -162,13 +174,17 @@ std::int32_t COskMidiCc2Value::GetInteger() const {
     return m_most && m_least ? m_most->GetInteger() * 128 + m_least->GetInteger() : 0;
 }
 
-bool COskMidiCc2Value::Transmit() { return m_most && m_least && m_most->Transmit() && m_least->Transmit(); }
+bool COskMidiCc2Value::Transmit() {
+    return m_most && m_least && m_most->Transmit() && m_least->Transmit();
+}
 
 bool COskMidiReceivedValue::AttachToParent(COskStruct* parent) {
     return Attach(parent, "received", kOskInt1x7, 1);
 }
 
-void COskMidiReceivedValue::Dump(COskTextOut& out) const { DumpWrapped(out, {}); }
+void COskMidiReceivedValue::Dump(COskTextOut& out) const {
+    DumpWrapped(out, {});
+}
 
 COskMidiStruct::COskMidiStruct() {
     for (auto& channel : m_channels)
@@ -177,7 +193,9 @@ COskMidiStruct::COskMidiStruct() {
 
 COskMidiStruct::~COskMidiStruct() = default;
 
-COskMidiOut* COskMidiStruct::Output() const { return dynamic_cast<COskMidiOut*>(Sender()); }
+COskMidiOut* COskMidiStruct::Output() const {
+    return dynamic_cast<COskMidiOut*>(Sender());
+}
 
 bool COskMidiStruct::AttachToParent(COskStruct*) {
     for (int c = 0; c < kChannels; ++c) {
@@ -244,7 +262,9 @@ bool COskMidiStruct::FindValue(std::string_view name, COskValue*& out) {
     const std::string_view value = rest.substr(dot + 1);
     CChannel& channel = Channel(number);
     const std::string prefix = Format("ch[%d].", number);
-    auto matches = [&](const COskValue& candidate) { return candidate.Name().substr(prefix.size()) == value; };
+    auto matches = [&](const COskValue& candidate) {
+        return candidate.Name().substr(prefix.size()) == value;
+    };
     if (matches(channel.note)) {
         out = &channel.note;
         return true;

@@ -125,8 +125,12 @@ public:
     int Kind() const override { return kMidi; }
     bool AttachToParent(COskStruct* parent) override;
     void Dump(COskTextOut& out) const override;
-    bool ReceiveData(const COskAddressRange&, std::span<const std::uint8_t>, COskValueList&) override { return false; }
-    bool Receive(const std::vector<std::uint8_t>&, const std::vector<std::uint8_t>&) override { return false; }
+    bool ReceiveData(const COskAddressRange&, std::span<const std::uint8_t>, COskValueList&) override {
+        return false;
+    }
+    bool Receive(const std::vector<std::uint8_t>&, const std::vector<std::uint8_t>&) override {
+        return false;
+    }
     bool FindValue(std::string_view name, COskValue*& out) override;
     bool FindStruct(std::string_view name, COskStruct*& out) override;
     bool Transmit() override { return false; }

@@ -74,7 +74,9 @@ void COskSmfWrite::Reset() {
     m_trackHeader = COskSmfTrackHeader();
 }
 
-bool COskSmfWrite::Begin() { return Begin(COskSmfHeader()); }
+bool COskSmfWrite::Begin() {
+    return Begin(COskSmfHeader());
+}
 
 bool COskSmfWrite::Begin(const COskSmfHeader& header) {
     Reset();
@@ -123,15 +125,16 @@ bool COskSmfWrite::WriteMetaEvent(std::uint32_t delta, const ML::CMetaEvent& eve
     if (data.size() > kMaxVariableLength)
         return false;
     const std::uint8_t head[2] = {0xFF, static_cast<std::uint8_t>(event.Type())};
-    return PutDelta(delta) && Put(head) && Put(EncodeVariableLength(static_cast<std::uint32_t>(data.size()))) &&
-           Put(data);
+    return PutDelta(delta) && Put(head) &&
+           Put(EncodeVariableLength(static_cast<std::uint32_t>(data.size()))) && Put(data);
 }
 
 bool COskSmfWrite::EndTrack(std::uint32_t delta) {
     const std::uint8_t end[3] = {0xFF, 0x2F, 0x00};
     if (!PutDelta(delta) || !Put(end))
         return false;
-    m_trackHeader.SetLength(m_position - m_trackStart - static_cast<std::uint32_t>(COskSmfTrackHeader::kSize));
+    m_trackHeader.SetLength(m_position - m_trackStart -
+                            static_cast<std::uint32_t>(COskSmfTrackHeader::kSize));
     const std::vector<std::uint8_t> head = m_trackHeader.ToBytes();
     if (WriteBytes(m_trackStart, head) < head.size())
         return false;

@@ -17,9 +17,12 @@ namespace {
 // no MIDI output.
 const char* const kScript =
     "<structType><type>tone</type><name>tone</name>"
-    "<value><name>level</name><default>100</default></value><value><name>pan</name><default>64</default></value>"
-    "<value><type>int2x7</type><name>tune</name><range>0,1000</range><default>300</default></value></structType>"
-    "<structType><type>mix</type><name>mix</name><value><name>vol</name><default>90</default></value></structType>"
+    "<value><name>level</name><default>100</default></value><value><name>pan</name><default>64</default></"
+    "value>"
+    "<value><type>int2x7</type><name>tune</name><range>0,1000</range><default>300</default></value></"
+    "structType>"
+    "<structType><type>mix</type><name>mix</name><value><name>vol</name><default>90</default></value></"
+    "structType>"
     "<structType><type>kit</type><name>kit</name><address>01 10 00</address>"
     "<struct><type>tone</type></struct><struct><type>mix</type></struct></structType>"
     "<structType><type>loose</type><name>loose</name><address>03 00 00</address>"
@@ -127,7 +130,8 @@ TEST(DataSmf, MidicsvListsTheSystemExclusiveEvents) {
     const Bytes file = Saved({"kit"});
     qmtest::TempDir dir;
     qmtest::WriteFile(dir / "kit.mid", file);
-    ASSERT_EQ(qmtest::RunCommand("midicsv " + (dir / "kit.mid").string() + " > " + (dir / "kit.csv").string()), 0);
+    ASSERT_EQ(
+        qmtest::RunCommand("midicsv " + (dir / "kit.mid").string() + " > " + (dir / "kit.csv").string()), 0);
     const auto csv = qmtest::ReadFile(dir / "kit.csv");
     // Defaults: level 100, pan 64, tune 300 (02 2C), vol 90.
     auto listed = [](const Bytes& message) {
@@ -145,8 +149,8 @@ TEST(DataSmf, MidicsvListsTheSystemExclusiveEvents) {
 TEST(DataSmf, RefusesWhatItCannotSaveOrLoad) {
     qmtest::MidiFixture f;
     ASSERT_TRUE(f.Build(kScript)) << f.Log();
-    for (const std::vector<std::string>& names : {std::vector<std::string>{"kit", "nothing"},
-                                                   std::vector<std::string>{"loose"}}) {
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"kit", "nothing"}, std::vector<std::string>{"loose"}}) {
         bool ok = true;
         EXPECT_TRUE(Saved(names, &ok).empty());
         EXPECT_FALSE(ok);
@@ -156,7 +160,7 @@ TEST(DataSmf, RefusesWhatItCannotSaveOrLoad) {
     AppendSysex(events, 0, qmtest::Dt1(0x4800, {1}));
     events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
     const Bytes good = Smf(events);
-    EXPECT_FALSE(Load(good, "loose"));  // no input holds it
+    EXPECT_FALSE(Load(good, "loose")); // no input holds it
     EXPECT_FALSE(Load(good, "nothing"));
     EXPECT_FALSE(Load(Bytes(good.begin(), good.end() - 2), "kit"));
     EXPECT_FALSE(Load({}, "kit"));
@@ -180,8 +184,12 @@ TEST(DataSmf, LargeFilesShowProgress) {
     for (std::size_t size : {std::size_t{16383}, std::size_t{16384}, std::size_t{20000}}) {
         // A text event pads the file to the size: 22 bytes of heads, 4 of end, 6 before the text.
         const std::size_t text = size - 22 - 4 - 6;
-        Bytes events = {0x00, 0xFF, 0x01, static_cast<std::uint8_t>(0x80 | text >> 14),
-                        static_cast<std::uint8_t>(0x80 | (text >> 7 & 0x7F)), static_cast<std::uint8_t>(text & 0x7F)};
+        Bytes events = {0x00,
+                        0xFF,
+                        0x01,
+                        static_cast<std::uint8_t>(0x80 | text >> 14),
+                        static_cast<std::uint8_t>(0x80 | (text >> 7 & 0x7F)),
+                        static_cast<std::uint8_t>(text & 0x7F)};
         events.insert(events.end(), text, 'x');
         events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
         const Bytes file = Smf(events);
@@ -198,6 +206,7 @@ TEST(DataSmf, SurvivesMalformedFiles) {
     ASSERT_TRUE(f.Build(kScript)) << f.Log();
     const Bytes seed = Saved({"kit"});
     ASSERT_FALSE(seed.empty());
-    qmtest::RunFuzz({seed}, [](const std::uint8_t* data, std::size_t size) { Load(Bytes(data, data + size), "kit"); },
-                    3000);
+    qmtest::RunFuzz(
+        {seed}, [](const std::uint8_t* data, std::size_t size) { Load(Bytes(data, data + size), "kit"); },
+        3000);
 }

@@ -55,8 +55,9 @@ TEST(OskLongMessage, AcceptsOnlyValidSystemExclusiveData) {
         Bytes bytes;
         bool valid;
     } cases[] = {
-        {{0xF0, 0x7D, 0x01, 0xF7}, true}, {{0xF0, 0xF7}, false},       {{0xF0, 0x01, 0x02}, false},
-        {{0x00, 0x01, 0xF7}, false},      {{0xF0, 0x01, 0x80, 0xF7}, false},
+        {{0xF0, 0x7D, 0x01, 0xF7}, true},  {{0xF0, 0xF7}, false},
+        {{0xF0, 0x01, 0x02}, false},       {{0x00, 0x01, 0xF7}, false},
+        {{0xF0, 0x01, 0x80, 0xF7}, false},
     };
     for (const auto& c : cases) {
         COskLongMessage message;
@@ -72,17 +73,18 @@ TEST(OskLongMessage, AcceptsOnlyValidSystemExclusiveData) {
 TEST(OskLongMessage, DumpsSixteenBytesALine) {
     COskLongMessage message;
     Bytes body(15, 0x01);
-    message.SetBody(body);  // 18 bytes in all
+    message.SetBody(body); // 18 bytes in all
     CCountingOut out;
     message.Dump(out);
     EXPECT_EQ(out.writes, 1);
-    EXPECT_EQ(out.Text(), std::string(kOskDumpColumns) + "F0 00 01 01 01 01 01 01 01 01 01 01 01 01 01 01 \n" +
-                              "01 F7 \n");
+    EXPECT_EQ(out.Text(), std::string(kOskDumpColumns) +
+                              "F0 00 01 01 01 01 01 01 01 01 01 01 01 01 01 01 \n" + "01 F7 \n");
 }
 
 TEST(OskMarvekMessage, DefaultContentAndSections) {
     COskMarvekMessage message;
-    EXPECT_EQ(message.Data(), (Bytes{0xF0, kOskMarvekManufacturerId, 0x7F, kOskMarvekDefaultModelId, 0x12, 0xF7}));
+    EXPECT_EQ(message.Data(),
+              (Bytes{0xF0, kOskMarvekManufacturerId, 0x7F, kOskMarvekDefaultModelId, 0x12, 0xF7}));
     EXPECT_EQ(message.StoredChecksum(), 0xFF);
     EXPECT_EQ(message.Checksum(), 0xFF);
 
@@ -97,8 +99,8 @@ TEST(OskMarvekMessage, DefaultContentAndSections) {
 
 TEST(OskMarvekMessage, ChecksumBringsTheSumToAMultipleOf128) {
     const Bytes bytes = Dt1({0x01, 0x02, 0x03, 0x04}, {0x10, 0x20});
-    EXPECT_EQ(bytes, (Bytes{0xF0, kOskMarvekManufacturerId, 0x10, kOskMarvekDefaultModelId, 0x12, 0x01, 0x02, 0x03,
-                            0x04, 0x10, 0x20, 0x46, 0xF7}));
+    EXPECT_EQ(bytes, (Bytes{0xF0, kOskMarvekManufacturerId, 0x10, kOskMarvekDefaultModelId, 0x12, 0x01, 0x02,
+                            0x03, 0x04, 0x10, 0x20, 0x46, 0xF7}));
     // Sums of 0 and of exact multiples of 128 give 0, not 128.
     EXPECT_EQ(Dt1({0x00}, {0x00}).at(7), 0x00);
     EXPECT_EQ(Dt1({0x7F}, {0x01}).at(7), 0x00);
@@ -115,18 +117,50 @@ TEST(OskMarvekMessage, ParsesReceivedMessages) {
         Bytes model, address, data;
         std::uint8_t checksum;
     } cases[] = {
-        {"DT1", {0xF0, m, 0x10, 0x01, 0x12, 0x01, 0x02, 0x03, 0x04, 0x10, 0x20, 0x46, 0xF7}, 4, true,
-         {0x01}, {0x01, 0x02, 0x03, 0x04}, {0x10, 0x20}, 0x46},
-        {"three-byte model id", {0xF0, m, 0x10, 0x00, 0x00, 0x05, 0x12, 0x01, 0x02, 0x7D, 0xF7}, 1, true,
-         {0x00, 0x00, 0x05}, {0x01}, {0x02}, 0x7D},
-        {"RQ1", {0xF0, m, 0x10, 0x01, 0x11, 0x01, 0x00, 0x00, 0x10, 0x6F, 0xF7}, 2, true,
-         {0x01}, {0x01, 0x00}, {0x00, 0x10}, 0x6F},
+        {"DT1",
+         {0xF0, m, 0x10, 0x01, 0x12, 0x01, 0x02, 0x03, 0x04, 0x10, 0x20, 0x46, 0xF7},
+         4,
+         true,
+         {0x01},
+         {0x01, 0x02, 0x03, 0x04},
+         {0x10, 0x20},
+         0x46},
+        {"three-byte model id",
+         {0xF0, m, 0x10, 0x00, 0x00, 0x05, 0x12, 0x01, 0x02, 0x7D, 0xF7},
+         1,
+         true,
+         {0x00, 0x00, 0x05},
+         {0x01},
+         {0x02},
+         0x7D},
+        {"RQ1",
+         {0xF0, m, 0x10, 0x01, 0x11, 0x01, 0x00, 0x00, 0x10, 0x6F, 0xF7},
+         2,
+         true,
+         {0x01},
+         {0x01, 0x00},
+         {0x00, 0x10},
+         0x6F},
         {"no address, no data", {0xF0, m, 0x10, 0x01, 0x12, 0xF7}, 0, true, {0x01}, {}, {}, 0xFF},
-        {"too short for four address bytes", {0xF0, m, 0x10, 0x01, 0x12, 0x01, 0x02, 0x03, 0xF7}, 4, false, {}, {}, {}, 0},
+        {"too short for four address bytes",
+         {0xF0, m, 0x10, 0x01, 0x12, 0x01, 0x02, 0x03, 0xF7},
+         4,
+         false,
+         {},
+         {},
+         {},
+         0},
         {"data length negative", {0xF0, m, 0x10, 0x01, 0x12, 0x01, 0x02, 0xF7}, 2, false, {}, {}, {}, 0},
         {"model id runs to the end", {0xF0, m, 0x10, 0x00, 0x00, 0xF7}, 1, false, {}, {}, {}, 0},
         {"shorter than six bytes", {0xF0, m, 0x10, 0x12, 0xF7}, 0, false, {}, {}, {}, 0},
-        {"not system exclusive", {0xF0, m, 0x10, 0x01, 0x12, 0x01, 0x80, 0x00, 0xF7}, 1, false, {}, {}, {}, 0},
+        {"not system exclusive",
+         {0xF0, m, 0x10, 0x01, 0x12, 0x01, 0x80, 0x00, 0xF7},
+         1,
+         false,
+         {},
+         {},
+         {},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,9 +187,14 @@ TEST(OskMarvekMessage, DumpAlignsDataUnderTheAddressColumn) {
         Bytes data;
         std::string lines;
     } cases[] = {
-        {"starts at column 0E", {0x00, 0x0E}, {0x01, 0x02, 0x03},
+        {"starts at column 0E",
+         {0x00, 0x0E},
+         {0x01, 0x02, 0x03},
          "00 0E \n" + std::string(14 * 3, ' ') + "01 02 \n03 \n"},
-        {"ends on a full line", {0x00, 0x0C}, {0x01, 0x02, 0x03, 0x04}, "00 0C \n" + std::string(12 * 3, ' ') + "01 02 03 04 \n"},
+        {"ends on a full line",
+         {0x00, 0x0C},
+         {0x01, 0x02, 0x03, 0x04},
+         "00 0C \n" + std::string(12 * 3, ' ') + "01 02 03 04 \n"},
         {"no address", {}, {0x05}, "\n05 \n"},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,8 @@ namespace qmtest {
 
 // A DT1 as the device would send it (4-byte address), with the checksum worked out here.
 inline std::vector<std::uint8_t> Dt1(std::uint32_t address, const std::vector<std::uint8_t>& data,
-                                     std::uint8_t device = 0x10, std::vector<std::uint8_t> model = {0x00, 0x2A}) {
+                                     std::uint8_t device = 0x10,
+                                     std::vector<std::uint8_t> model = {0x00, 0x2A}) {
     std::vector<std::uint8_t> bytes = {0xF0, kOskMarvekManufacturerId, device};
     bytes.insert(bytes.end(), model.begin(), model.end());
     bytes.push_back(0x12);

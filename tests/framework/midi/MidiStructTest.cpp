@@ -43,10 +43,10 @@ TEST_F(MidiStructTest, FindsValuesByChannelAndName) {
         const char* name;
         bool found;
     } cases[] = {
-        {"midi.ch[9].note", true},      {"midi.ch[3].cc[119]", true}, {"midi.ch[3].cc[120]", false},
-        {"midi.ch[0].cc2[31]", true},   {"midi.ch[0].cc2[32]", false}, {"midi.ch[15].received", true},
-        {"midi.ch[16].note", false},    {"midi.ch[-1].note", false},  {"midi.ch[3]", false},
-        {"midi.ch[3].", false},         {"midi.cc[3]", false},        {"midi.ch[3].note.x", false},
+        {"midi.ch[9].note", true},    {"midi.ch[3].cc[119]", true},  {"midi.ch[3].cc[120]", false},
+        {"midi.ch[0].cc2[31]", true}, {"midi.ch[0].cc2[32]", false}, {"midi.ch[15].received", true},
+        {"midi.ch[16].note", false},  {"midi.ch[-1].note", false},   {"midi.ch[3]", false},
+        {"midi.ch[3].", false},       {"midi.cc[3]", false},         {"midi.ch[3].note.x", false},
         {"other.ch[3].note", false},
     };
     for (const auto& c : cases) {
@@ -82,10 +82,14 @@ TEST_F(MidiStructTest, ReceivedChannelMessagesAreWrittenAndReported) {
         bool answer;
         std::vector<std::string> reported;
     } cases[] = {
-        {"controller with a pair", {0xB0, 0x07, 0x64}, true,
+        {"controller with a pair",
+         {0xB0, 0x07, 0x64},
+         true,
          {"midi.ch[0].cc[7]", "midi.ch[0].cc[39]", "midi.ch[0].cc2[7]", "midi.ch[0].received"}},
         {"controller without a pair", {0xB5, 0x50, 0x7F}, true, {"midi.ch[5].cc[80]", "midi.ch[5].received"}},
-        {"controller 32 to 63", {0xB0, 0x27, 0x05}, true,
+        {"controller 32 to 63",
+         {0xB0, 0x27, 0x05},
+         true,
          {"midi.ch[0].cc[39]", "midi.ch[0].cc2[7]", "midi.ch[0].received"}},
         {"channel mode message", {0xB1, 0x78, 0x00}, true, {"midi.ch[1].received"}},
         {"note on", {0x99, 0x24, 0x64}, true, {"midi.ch[9].note", "midi.ch[9].received"}},
@@ -98,7 +102,8 @@ TEST_F(MidiStructTest, ReceivedChannelMessagesAreWrittenAndReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         f.Buffers().ClearChanges();
-        EXPECT_EQ(midi->ReceiveShortMessage(COskShortMessage(std::span<const std::uint8_t>(c.message))), c.answer);
+        EXPECT_EQ(midi->ReceiveShortMessage(COskShortMessage(std::span<const std::uint8_t>(c.message))),
+                  c.answer);
         EXPECT_EQ(Reported(), c.reported);
     }
     EXPECT_EQ(f.Value("midi.ch[0].cc[7]")->GetInteger(), 100);
@@ -108,7 +113,7 @@ TEST_F(MidiStructTest, ReceivedChannelMessagesAreWrittenAndReported) {
     EXPECT_EQ(notes.Velocity(0x24), 100);
     EXPECT_EQ(notes.Velocity(0x26), -40);
     EXPECT_EQ(notes.ChangeOrder(), (std::vector<std::uint8_t>{0x24, 0x26}));
-    EXPECT_TRUE(sent.Sent().empty());  // received notes are not sent back
+    EXPECT_TRUE(sent.Sent().empty()); // received notes are not sent back
 }
 
 TEST_F(MidiStructTest, NoteListSendsOnlyWhatChanged) {
@@ -163,7 +168,7 @@ TEST_F(MidiStructTest, MidiInputRoutesChannelMessagesHere) {
     COskMidiIn probe;
     probe.SetMidiStruct(midi);
     probe.SetBufferManager(&f.Buffers());
-    probe.Receive({0x92, 0x30, 0x40, 0x99});  // a fourth byte is ignored
+    probe.Receive({0x92, 0x30, 0x40, 0x99}); // a fourth byte is ignored
     EXPECT_EQ(midi->Channel(2).note.Velocity(0x30), 0x40);
-    EXPECT_TRUE(f.Buffers().ChangedBuffers().empty());  // views refreshed, changes cleared
+    EXPECT_TRUE(f.Buffers().ChangedBuffers().empty()); // views refreshed, changes cleared
 }

@@ -18,9 +18,12 @@ namespace {
 // root "mon" holds the text the message monitor writes.
 const char* const kScript =
     "<structType><type>tone</type><name>tone</name>"
-    "<value><name>level</name><default>100</default></value><value><name>pan</name><default>64</default></value>"
-    "<value><type>int2x7</type><name>tune</name><range>0,1000</range><default>300</default></value></structType>"
-    "<structType><type>mix</type><name>mix</name><value><name>vol</name><default>90</default></value></structType>"
+    "<value><name>level</name><default>100</default></value><value><name>pan</name><default>64</default></"
+    "value>"
+    "<value><type>int2x7</type><name>tune</name><range>0,1000</range><default>300</default></value></"
+    "structType>"
+    "<structType><type>mix</type><name>mix</name><value><name>vol</name><default>90</default></value></"
+    "structType>"
     "<structType><type>kit</type><name>kit</name><address>01 10 00</address>"
     "<struct><type>tone</type></struct><struct><type>mix</type></struct></structType>"
     "<structType><type>view</type><name>view</name><value><type>string</type><name>text</name><size>40</size>"
@@ -82,13 +85,14 @@ TEST_F(PortTest, ChangingAValueSendsTheExactDataSet) {
     EXPECT_EQ(sent.Sent(), (std::vector<Bytes>{pan, tune}));
     EXPECT_EQ(out->LastMessage(), tune);
     // The message monitor shows the last message as text.
-    EXPECT_EQ(f.Value("mon.view.text")->GetString().substr(0, 41), "F0 7D 10 00 2A 12 00 01 10 02 05 3C 2C F7");
+    EXPECT_EQ(f.Value("mon.view.text")->GetString().substr(0, 41),
+              "F0 7D 10 00 2A 12 00 01 10 02 05 3C 2C F7");
 
     // Without a device the output still remembers what it sent.
     out->AttachDevice(nullptr);
     out->SendRq1(0x4800, 4);
-    EXPECT_EQ(out->LastMessage(),
-              (Bytes{0xF0, kMaker, 0x10, 0x00, 0x2A, 0x11, 0x00, 0x01, 0x10, 0x00, 0x00, 0x00, 0x00, 0x04, 0x6B, 0xF7}));
+    EXPECT_EQ(out->LastMessage(), (Bytes{0xF0, kMaker, 0x10, 0x00, 0x2A, 0x11, 0x00, 0x01, 0x10, 0x00, 0x00,
+                                         0x00, 0x00, 0x04, 0x6B, 0xF7}));
     EXPECT_EQ(sent.Sent().size(), 2u);
 }
 
@@ -102,14 +106,26 @@ TEST_F(PortTest, ReceivedDataSetsChangeNothingUnlessEveryCheckPasses) {
         bool passes;
     } cases[] = {
         {"good", Dt1(0x4800, {7}), true, true},
-        {"wrong checksum", [] { Bytes b = Dt1(0x4800, {7}); b[b.size() - 2] ^= 1; return b; }(), false, false},
+        {"wrong checksum",
+         [] {
+             Bytes b = Dt1(0x4800, {7});
+             b[b.size() - 2] ^= 1;
+             return b;
+         }(),
+         false, false},
         {"other device id", Dt1(0x4800, {7}, 0x11), false, false},
         {"broadcast device id", Dt1(0x4800, {7}, 0x7F), false, false},
         {"other model id", Dt1(0x4800, {7}, 0x10, {0x00, 0x2B}), false, false},
         {"longer model id", Dt1(0x4800, {7}, 0x10, {0x00, 0x00, 0x2A}), false, false},
         {"runs past the struct", Dt1(0x4804, {7, 7}), false, true},
         {"starts before the struct", Dt1(0x47FF, {7, 7}), false, true},
-        {"inner byte of 80 hex", [] { Bytes b = Dt1(0x4800, {7}); b[9] = 0x80; return b; }(), false, false},
+        {"inner byte of 80 hex",
+         [] {
+             Bytes b = Dt1(0x4800, {7});
+             b[9] = 0x80;
+             return b;
+         }(),
+         false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,7 +168,10 @@ TEST_F(PortTest, ReceivedMessagesReachTheirHandlers) {
     } cases[] = {
         {"note on", {0x90, 0x24, 0x64}, "", true},
         {"clock", {0xF8}, "", true},
-        {"data request", {0xF0, kMaker, 0x10, 0x00, 0x2A, 0x11, 0, 1, 0x10, 0, 0, 0, 0, 4, 0x6B, 0xF7}, "rq1", false},
+        {"data request",
+         {0xF0, kMaker, 0x10, 0x00, 0x2A, 0x11, 0, 1, 0x10, 0, 0, 0, 0, 4, 0x6B, 0xF7},
+         "rq1",
+         false},
         {"identity request", {0xF0, 0x7E, 0x10, 0x06, 0x01, 0xF7}, "identity", false},
         {"short universal", {0xF0, 0x7E, 0x00, 0xF7}, "", true},
         {"other maker", {0xF0, 0x43, 0x10, 0x01, 0xF7}, "", false},
@@ -183,7 +202,7 @@ TEST_F(PortTest, RequestedDataFillTheBuffers) {
 
     FOskRequestRq1Dt1 functor;
     EXPECT_EQ(functor.Invoke("kit"), "1");
-    EXPECT_EQ(device.Requests(), 2u);  // one per leaf
+    EXPECT_EQ(device.Requests(), 2u); // one per leaf
     EXPECT_EQ(Get("kit.tone.level"), 1);
     EXPECT_EQ(Get("kit.tone.pan"), 2);
     EXPECT_EQ(Get("kit.tone.tune"), 3 * 128 + 0x10);
@@ -205,7 +224,7 @@ TEST_F(PortTest, RequestedDataFillTheBuffers) {
     // An answer for the right address with another length does not complete the request.
     answers->Schedule(Dt1(0x4800, {9}), 5);
     EXPECT_FALSE(in->Requester()->Request(0x4800, 4));
-    EXPECT_EQ(Get("kit.tone.level"), 9);  // still a valid data set for the struct
+    EXPECT_EQ(Get("kit.tone.level"), 9); // still a valid data set for the struct
     EXPECT_EQ(f.asked.size(), 2u);
 }
 
@@ -230,7 +249,7 @@ TEST_F(PortTest, RequestsNeedAnInputDeviceAndAnOutput) {
     answers->Schedule({0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0xF7}, 20);
     COskLongMessage reply;
     ASSERT_TRUE(reply.SetData(Bytes{0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0xF7}));
-    EXPECT_FALSE(requester.HandleUniversalMessage(reply));  // nothing awaited yet
+    EXPECT_FALSE(requester.HandleUniversalMessage(reply)); // nothing awaited yet
     COskLongMessage tooShort;
     ASSERT_TRUE(tooShort.SetData(Bytes{0xF0, 0x7E, 0x7F, 0xF7}));
     EXPECT_FALSE(requester.Identify(tooShort));
@@ -238,9 +257,10 @@ TEST_F(PortTest, RequestsNeedAnInputDeviceAndAnOutput) {
 }
 
 TEST(MidiManager, ReadingAndBindingErrorsAreLogged) {
-    const std::string tree = "<structType><type>l</type><name>l</name><value><name>v</name></value></structType>"
-                             "<structType><type>r</type><name>r</name><struct><type>l</type></struct></structType>"
-                             "<struct><type>r</type></struct>";
+    const std::string tree =
+        "<structType><type>l</type><name>l</name><value><name>v</name></value></structType>"
+        "<structType><type>r</type><name>r</name><struct><type>l</type></struct></structType>"
+        "<struct><type>r</type></struct>";
     const struct {
         const char* what;
         std::string ports;
@@ -262,7 +282,8 @@ TEST(MidiManager, ReadingAndBindingErrorsAreLogged) {
          "Unable to convert MIDI struct name m to struct.\nUnable to create MIDI out o.\n"},
         {"unknown thru output", "<midiIn><name>i</name><midiOutRef>z</midiOutRef></midiIn>",
          "Unable to convert MIDI output name z to MIDI output.\nUnable to create MIDI in i.\n"},
-        {"unknown monitor value", "<midiOut><name>o</name><midiMessageValueRef>r.w</midiMessageValueRef></midiOut>",
+        {"unknown monitor value",
+         "<midiOut><name>o</name><midiMessageValueRef>r.w</midiMessageValueRef></midiOut>",
          "Unable to create MIDI message value operator r.w.\nUnable to create MIDI out o.\n"},
     };
     for (const auto& c : cases) {
@@ -279,7 +300,8 @@ TEST(MidiManager, ReadingAndBindingErrorsAreLogged) {
     EXPECT_EQ(f.Midi().FindOutput("o")->addressSize, 3);
     COskTextOutStringStream dump;
     f.Midi().Dump(dump);
-    EXPECT_EQ(dump.Text(), "    <!-- MIDI inputs -->\n        i, venderId=125, deviceId=16, modelId=, addressSize=4\n"
-                           "    <!-- MIDI outputs -->\n        o, venderId=125, deviceId=16, modelId=00 2A , "
-                           "addressSize=3\n");
+    EXPECT_EQ(dump.Text(),
+              "    <!-- MIDI inputs -->\n        i, venderId=125, deviceId=16, modelId=, addressSize=4\n"
+              "    <!-- MIDI outputs -->\n        o, venderId=125, deviceId=16, modelId=00 2A , "
+              "addressSize=3\n");
 }

@@ -49,12 +49,14 @@ protected:
         lines.push_back(std::to_string(delta) + " long " + Hex(message.Data()));
     }
     void OnMetaEvent(std::uint32_t delta, const COskMetaEvent& event) override {
-        lines.push_back(std::to_string(delta) + " meta " + std::to_string(event.Type()) + " " + Hex(event.Data()));
+        lines.push_back(std::to_string(delta) + " meta " + std::to_string(event.Type()) + " " +
+                        Hex(event.Data()));
     }
     std::span<const std::uint8_t> ReadBytes(std::size_t offset, std::size_t count) override {
         if (offset >= m_image.size())
             return {};
-        return std::span<const std::uint8_t>(m_image).subspan(offset, std::min(count, m_image.size() - offset));
+        return std::span<const std::uint8_t>(m_image).subspan(offset,
+                                                              std::min(count, m_image.size() - offset));
     }
 
 private:
@@ -80,8 +82,19 @@ Bytes Track(const Bytes& events) {
 }
 
 Bytes Smf(int format, int division, const std::vector<Bytes>& tracks) {
-    Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<std::uint8_t>(format), 0,
-                  static_cast<std::uint8_t>(tracks.size()), static_cast<std::uint8_t>(division >> 8),
+    Bytes file = {'M',
+                  'T',
+                  'h',
+                  'd',
+                  0,
+                  0,
+                  0,
+                  6,
+                  0,
+                  static_cast<std::uint8_t>(format),
+                  0,
+                  static_cast<std::uint8_t>(tracks.size()),
+                  static_cast<std::uint8_t>(division >> 8),
                   static_cast<std::uint8_t>(division)};
     for (const Bytes& track : tracks) {
         const Bytes chunk = Track(track);
@@ -110,7 +123,9 @@ std::pair<std::int64_t, Bytes> Convert(const Bytes& input, int division, int cha
     return {result, out};
 }
 
-Bytes Events(const Bytes& format0) { return Bytes(format0.begin() + 22, format0.end()); }
+Bytes Events(const Bytes& format0) {
+    return Bytes(format0.begin() + 22, format0.end());
+}
 
 } // namespace
 
@@ -119,8 +134,12 @@ TEST(OskSmfWrite, VariableLengthQuantities) {
         std::uint32_t value;
         Bytes bytes;
     } cases[] = {
-        {0, {0x00}}, {127, {0x7F}}, {128, {0x81, 0x00}}, {0x200000, {0x81, 0x80, 0x80, 0x00}},
-        {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}}, {0x10000000, {}},
+        {0, {0x00}},
+        {127, {0x7F}},
+        {128, {0x81, 0x00}},
+        {0x200000, {0x81, 0x80, 0x80, 0x00}},
+        {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
+        {0x10000000, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(COskSmf::EncodeVariableLength(c.value), c.bytes) << c.value;
@@ -131,12 +150,12 @@ TEST(OskSmfWrite, WritesAOneTrackFileAndPatchesLengthAndCount) {
     ASSERT_TRUE(writer.Begin());
     ASSERT_TRUE(writer.BeginTrack());
     EXPECT_TRUE(writer.WriteShortMessage(0, COskShortMessage(0x99, 0x24, 0x64)));
-    EXPECT_TRUE(writer.WriteShortMessage(5, COskShortMessage(0xF8)));  // writes nothing
+    EXPECT_TRUE(writer.WriteShortMessage(5, COskShortMessage(0xF8))); // writes nothing
     EXPECT_TRUE(writer.WriteShortMessage(5, COskShortMessage(0x40)));
     ASSERT_TRUE(writer.EndTrack(0));
     EXPECT_EQ(writer.Finish(), 30u);
-    const Bytes expected = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60, 'M', 'T', 'r', 'k', 0, 0, 0, 8,
-                            0x00, 0x99, 0x24, 0x64, 0x00, 0xFF, 0x2F, 0x00};
+    const Bytes expected = {'M', 'T', 'h', 'd', 0, 0, 0, 6,    0,    0,    0,    1,    0,    0x60, 'M',
+                            'T', 'r', 'k', 0,   0, 0, 8, 0x00, 0x99, 0x24, 0x64, 0x00, 0xFF, 0x2F, 0x00};
     EXPECT_EQ(writer.image, expected);
     EXPECT_EQ(writer.Finish(), static_cast<std::uint32_t>(expected.size()));
 }
@@ -157,7 +176,8 @@ TEST(OskSmfWrite, SystemExclusiveAndMetaEventsReadBackThroughMidicsv) {
     ASSERT_NE(writer.Finish(), 0u);
     qmtest::TempDir dir;
     qmtest::WriteFile(dir / "out.mid", writer.image);
-    ASSERT_EQ(qmtest::RunCommand("midicsv " + (dir / "out.mid").string() + " > " + (dir / "out.csv").string()), 0);
+    ASSERT_EQ(
+        qmtest::RunCommand("midicsv " + (dir / "out.mid").string() + " > " + (dir / "out.csv").string()), 0);
     const auto csv = qmtest::ReadFile(dir / "out.csv");
     EXPECT_EQ(std::string(csv.begin(), csv.end()),
               "0, 0, Header, 0, 1, 96\n1, 0, Start_track\n1, 0, Tempo, 500000\n"
@@ -198,37 +218,40 @@ TEST(OskMetaEvent, TempoInBeatsPerMinute) {
 }
 
 TEST(OskSmfRead, ReportsEventsWithTheFrameworkTypes) {
-    const Bytes file = Smf(0, 96, {{0x00, 0xC9, 0x05, 0x10, 0x99, 0x24, 0x64, 0x00, 0x24, 0x00, 0x00, 0xF0, 0x03,
-                                    0x7D, 0x01, 0xF7, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00}});
+    const Bytes file =
+        Smf(0, 96, {{0x00, 0xC9, 0x05, 0x10, 0x99, 0x24, 0x64, 0x00, 0x24, 0x00, 0x00, 0xF0, 0x03, 0x7D,
+                     0x01, 0xF7, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00}});
     CListingReader reader(file);
     EXPECT_TRUE(reader.Read());
     EXPECT_EQ(reader.lines, (std::vector<std::string>{"0 short C905", "16 short 992464", "0 short 992400",
-                                                       "0 long F07D01F7", "0 meta 81 07A120", "0 meta 47 "}));
+                                                      "0 long F07D01F7", "0 meta 81 07A120", "0 meta 47 "}));
     CListingReader truncated(Bytes(file.begin(), file.end() - 3));
     EXPECT_FALSE(truncated.Read());
 }
 
 TEST(SmfFormat0Converter, InterleavesTracksAndUsesRunningStatus) {
-    const Bytes input = Smf(1, 96, {{0x00, 0x99, 0x24, 0x64, 0x20, 0x99, 0x24, 0x00, 0x00, 0xFF, 0x2F, 0x00},
-                                    {0x10, 0x99, 0x26, 0x64, 0x20, 0x99, 0x26, 0x00, 0x00, 0xFF, 0x2F, 0x00}});
+    const Bytes input = Smf(1, 96,
+                            {{0x00, 0x99, 0x24, 0x64, 0x20, 0x99, 0x24, 0x00, 0x00, 0xFF, 0x2F, 0x00},
+                             {0x10, 0x99, 0x26, 0x64, 0x20, 0x99, 0x26, 0x00, 0x00, 0xFF, 0x2F, 0x00}});
     const auto [length, output] = Convert(input, 96);
     ASSERT_EQ(length, static_cast<std::int64_t>(output.size()));
     EXPECT_EQ(Bytes(output.begin(), output.begin() + 14),
               (Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96}));
-    EXPECT_EQ(Events(output), (Bytes{0x00, 0x99, 0x24, 0x64, 0x10, 0x26, 0x64, 0x10, 0x24, 0x00, 0x10, 0x26, 0x00,
-                                     0x00, 0xFF, 0x2F, 0x00}));
+    EXPECT_EQ(Events(output), (Bytes{0x00, 0x99, 0x24, 0x64, 0x10, 0x26, 0x64, 0x10, 0x24, 0x00, 0x10, 0x26,
+                                     0x00, 0x00, 0xFF, 0x2F, 0x00}));
     EXPECT_EQ(output[21], 17);
 }
 
 TEST(SmfFormat0Converter, FiltersRescalesAndKeepsTempoOnRequest) {
-    const Bytes input = Smf(1, 480, {{0x00, 0x99, 0x24, 0x64, 0x83, 0x60, 0x90, 0x30, 0x40, 0x00, 0xFF, 0x51, 0x03,
-                                      0x07, 0xA1, 0x20, 0x00, 0x99, 0x24, 0x00, 0x00, 0xFF, 0x2F, 0x00}});
+    const Bytes input =
+        Smf(1, 480, {{0x00, 0x99, 0x24, 0x64, 0x83, 0x60, 0x90, 0x30, 0x40, 0x00, 0xFF, 0x51,
+                      0x03, 0x07, 0xA1, 0x20, 0x00, 0x99, 0x24, 0x00, 0x00, 0xFF, 0x2F, 0x00}});
     // Channel 9 only: the note of channel 0 goes and the next delta absorbs its time; 480 -> 96
     // divides every time by 5; the kept tempo makes the next note repeat its status.
     const auto [length, output] = Convert(input, 96, 9, false, true);
     ASSERT_GT(length, 0);
-    EXPECT_EQ(Events(output), (Bytes{0x00, 0x99, 0x24, 0x64, 0x60, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x99,
-                                     0x24, 0x00, 0x00, 0xFF, 0x2F, 0x00}));
+    EXPECT_EQ(Events(output), (Bytes{0x00, 0x99, 0x24, 0x64, 0x60, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00,
+                                     0x99, 0x24, 0x00, 0x00, 0xFF, 0x2F, 0x00}));
     const auto [plainLength, plain] = Convert(input, 96, 9);
     ASSERT_GT(plainLength, 0);
     EXPECT_EQ(Events(plain), (Bytes{0x00, 0x99, 0x24, 0x64, 0x60, 0x24, 0x00, 0x00, 0xFF, 0x2F, 0x00}));
@@ -245,7 +268,7 @@ TEST(SmfFormat0Converter, RefusesInputsAndReportsAFullOutput) {
         {"no tracks", Smf(1, 96, {}), 96},
         {"division 0", Smf(0, 0, {{0x00, 0xFF, 0x2F, 0x00}}), 96},
         {"SMPTE division", Smf(0, 0xE728, {{0x00, 0xFF, 0x2F, 0x00}}), 96},
-        {"second track missing", Bytes(good.begin(), good.end()) , 0},
+        {"second track missing", Bytes(good.begin(), good.end()), 0},
         {"event cut inside", Smf(0, 96, {{0x00, 0x99, 0x24}}), 96},
         {"delta runs over four bytes", Smf(0, 96, {{0x80, 0x80, 0x80, 0x80, 0x00, 0x99, 0x24, 0x64}}), 96},
         {"sysex longer than its track", Smf(0, 96, {{0x00, 0xF0, 0x7F, 0x7D, 0xF7}}), 96},
@@ -256,7 +279,7 @@ TEST(SmfFormat0Converter, RefusesInputsAndReportsAFullOutput) {
         SCOPED_TRACE(c.what);
         Bytes input = c.input;
         if (c.division == 0) {
-            input[11] = 2;  // announces a second track that is not there
+            input[11] = 2; // announces a second track that is not there
             EXPECT_EQ(Convert(input, 96).first, -1);
         } else {
             EXPECT_EQ(Convert(input, c.division).first, -1);
@@ -274,17 +297,22 @@ TEST(SmfFormat0Converter, MatchesMidosMerge) {
         qmtest::RunCommand("/usr/bin/python3 -c 'import mido' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3-mido is not installed";
     qmtest::TempDir dir;
-    const std::string script = std::string("/usr/bin/python3 ") + QM_SOURCE_DIR + "/tests/framework/midi/data/merge_check.py";
+    const std::string script =
+        std::string("/usr/bin/python3 ") + QM_SOURCE_DIR + "/tests/framework/midi/data/merge_check.py";
     const std::string input = (dir / "in.mid").string();
     ASSERT_EQ(qmtest::RunCommand(script + " make " + input), 0);
     const Bytes file = qmtest::ReadFile(input);
     const struct {
         int division, channel;
         bool sysex, tempo;
-    } cases[] = {{96, -1, true, true}, {96, 9, false, false}, {480, 0, true, false}, {25, -1, false, true},
+    } cases[] = {{96, -1, true, true},
+                 {96, 9, false, false},
+                 {480, 0, true, false},
+                 {25, -1, false, true},
                  {1000, 9, true, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.division << " " << c.channel << " " << c.sysex << " " << c.tempo);
+        SCOPED_TRACE(testing::Message()
+                     << c.division << " " << c.channel << " " << c.sysex << " " << c.tempo);
         const auto [length, output] = Convert(file, c.division, c.channel, c.sysex, c.tempo);
         ASSERT_GT(length, 0);
         const std::string merged = (dir / "merged.mid").string();
@@ -303,28 +331,36 @@ TEST(SmfFormat0Converter, MatchesMidosMerge) {
 }
 
 TEST(SmfFormat0Converter, NeverReadsOrWritesOutOfBounds) {
-    const Bytes seed = Smf(1, 480, {{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xF0, 0x03, 0x7D, 0x01, 0xF7,
-                                     0x00, 0xFF, 0x2F, 0x00},
-                                    {0x00, 0x99, 0x24, 0x64, 0x81, 0x00, 0x24, 0x00, 0x00, 0xC0, 0x05, 0x00, 0xFF,
-                                     0x2F, 0x00}});
+    const Bytes seed =
+        Smf(1, 480,
+            {{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xF0, 0x03, 0x7D, 0x01, 0xF7, 0x00, 0xFF, 0x2F,
+              0x00},
+             {0x00, 0x99, 0x24, 0x64, 0x81, 0x00, 0x24, 0x00, 0x00, 0xC0, 0x05, 0x00, 0xFF, 0x2F, 0x00}});
     // Every prefix: refused or converted, never read past its end.
     for (std::size_t size = 0; size < seed.size(); ++size) {
-        const std::int64_t result = Convert(Bytes(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(size)), 96,
-                                            -1, true, true).first;
+        const std::int64_t result =
+            Convert(Bytes(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(size)), 96, -1, true, true)
+                .first;
         EXPECT_TRUE(result == -1 || result > 0) << size;
     }
-    qmtest::RunFuzz({seed}, [](const std::uint8_t* data, std::size_t size) {
-        const Bytes input(data, data + size);
-        Convert(input, 96, -1, true, true, 64);
-        Convert(input, 7, 9, true, true);
-    }, 5000);
+    qmtest::RunFuzz(
+        {seed},
+        [](const std::uint8_t* data, std::size_t size) {
+            const Bytes input(data, data + size);
+            Convert(input, 96, -1, true, true, 64);
+            Convert(input, 7, 9, true, true);
+        },
+        5000);
 }
 
 TEST(OskSmfRead, SurvivesMalformedInput) {
-    const Bytes seed = Smf(0, 96, {{0x00, 0xC9, 0x05, 0x10, 0x99, 0x24, 0x64, 0x00, 0xF0, 0x03, 0x7D, 0x01, 0xF7,
-                                    0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00}});
-    qmtest::RunFuzz({seed}, [](const std::uint8_t* data, std::size_t size) {
-        CListingReader reader(Bytes(data, data + size));
-        reader.Read();
-    }, 5000);
+    const Bytes seed = Smf(0, 96, {{0x00, 0xC9, 0x05, 0x10, 0x99, 0x24, 0x64, 0x00, 0xF0, 0x03, 0x7D, 0x01,
+                                    0xF7, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00}});
+    qmtest::RunFuzz(
+        {seed},
+        [](const std::uint8_t* data, std::size_t size) {
+            CListingReader reader(Bytes(data, data + size));
+            reader.Read();
+        },
+        5000);
 }
