@@ -237,23 +237,33 @@ TEST_F(PortTest, RequestsNeedAnInputDeviceAndAnOutput) {
     EXPECT_TRUE(f.asked.empty());
     EXPECT_EQ(f.clock.slept, 0);
 
-    // Identification waits for a universal reply with the request's sub-ID; a request too short
-    // to have one is refused.
+    // Identification waits for a universal reply with the request's sub-ID; a reply too short to
+    // have one is passed over, and a request too short to name one is refused.
     auto* answers = static_cast<COskMidiScriptedInDevice*>(
         f.Midi().InputDevices().Add(std::make_unique<COskMidiScriptedInDevice>(3)));
     answers->SetTarget(in);
-    COskMidiRequester requester(f.Midi().InputDevices(), 3, out);
-    in->SetRequester(nullptr);
+    in->SetRequester(std::make_unique<COskMidiRequester>(f.Midi().InputDevices(), 3, out));
+    COskMidiRequester& requester = *in->Requester();
+    const Bytes reply = {0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0xF7};
+    COskLongMessage replyMessage;
+    ASSERT_TRUE(replyMessage.SetData(reply));
+    EXPECT_FALSE(requester.HandleUniversalMessage(replyMessage)); // nothing awaited yet
+
     COskLongMessage identity;
     ASSERT_TRUE(identity.SetData(Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
-    answers->Schedule({0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0xF7}, 20);
-    COskLongMessage reply;
-    ASSERT_TRUE(reply.SetData(Bytes{0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0xF7}));
-    EXPECT_FALSE(requester.HandleUniversalMessage(reply)); // nothing awaited yet
+    answers->Schedule({0xF0, 0x7E, 0x10, 0xF7}, 10);
+    answers->Schedule({0xF0, 0x7F, 0x10, 0x05, 0x01, 0xF7}, 15); // another sub-ID
+    answers->Schedule(reply, 20);
+    EXPECT_TRUE(requester.Identify(identity));
+    EXPECT_EQ(sent.Sent(), std::vector<Bytes>{identity.Data()});
+    EXPECT_EQ(answers->Pending(), 0u);
+    EXPECT_EQ(requester.StateCode(), COskMidiRequester::kIdle);
+
     COskLongMessage tooShort;
     ASSERT_TRUE(tooShort.SetData(Bytes{0xF0, 0x7E, 0x7F, 0xF7}));
     EXPECT_FALSE(requester.Identify(tooShort));
-    EXPECT_TRUE(sent.Sent().empty());
+    EXPECT_EQ(sent.Sent().size(), 1u);
+    EXPECT_TRUE(f.asked.empty());
 }
 
 TEST(MidiManager, ReadingAndBindingErrorsAreLogged) {
