@@ -231,6 +231,9 @@ std::int64_t CMerger::Run() {
         if (smallest < 0)
             break;
         inputTime += smallest;
+        // Beyond this no output delta could be written anyway.
+        if (inputTime > INT64_MAX / 0x8000)
+            return kRefused;
         m_outputTime = m_request.division * inputTime / inputDivision;
         for (CTrack& track : m_tracks) {
             if (!track.active)

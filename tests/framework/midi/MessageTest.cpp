@@ -3,6 +3,8 @@
 #include "framework/midi/OskLongMessage.h"
 #include "framework/midi/OskMarvekMessage.h"
 #include "framework/midi/OskShortMessage.h"
+#include "framework/midi/OskTextOutAdapter.h"
+#include "midi/ShortMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -207,4 +209,12 @@ TEST(OskMarvekMessage, DumpAlignsDataUnderTheAddressColumn) {
         EXPECT_EQ(out.writes, 1);
         EXPECT_EQ(out.Text(), kOskDumpColumns + c.lines);
     }
+}
+
+TEST(OskTextOutAdapter, LibraryDumpsReachTheFrameworkOutputIndented) {
+    COskTextOutStringStream out;
+    out.Indent(4);
+    COskTextOutAdapter adapter(out);
+    ML::CShortMessage(0x93, 0x24, 0x64).Dump(adapter);
+    EXPECT_EQ(out.Text(), "    93 24 64 \n");
 }
