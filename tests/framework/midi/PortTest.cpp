@@ -4,6 +4,7 @@
 #include "MidiFixture.h"
 
 #include "framework/core/OskBufferFunctor.h"
+#include "framework/core/OskBufferVerification.h"
 #include "framework/core/OskMessageMonitor.h"
 #include "framework/midi/OskMidiRequester.h"
 #include "framework/midi/OskMidiStruct.h"
@@ -314,4 +315,35 @@ TEST(MidiManager, ReadingAndBindingErrorsAreLogged) {
               "    <!-- MIDI inputs -->\n        i, venderId=125, deviceId=16, modelId=, addressSize=4\n"
               "    <!-- MIDI outputs -->\n        o, venderId=125, deviceId=16, modelId=00 2A , "
               "addressSize=3\n");
+}
+
+TEST_F(PortTest, BufferFunctorsAndVerificationRunAgainstTheDevice) {
+    auto* answers = static_cast<COskMidiScriptedInDevice*>(
+        f.Midi().InputDevices().Add(std::make_unique<COskMidiScriptedInDevice>(2)));
+    answers->SetTarget(in);
+    COskMidiMemoryDevice device(*answers, 0x10, {0x00, 0x2A}, 4);
+    out->AttachDevice(&device);
+
+    // "SendDt1" stores the struct's bytes in the device, "SendRq1" asks for them.
+    FOskSendDt1 sendDt1;
+    EXPECT_EQ(sendDt1.Invoke("kit"), "1");
+    EXPECT_EQ(device.At(0x4800), 100);
+    EXPECT_EQ(device.At(0x4804), 90);
+    FOskSendRq1 sendRq1;
+    EXPECT_EQ(sendRq1.Invoke("kit.mix"), "1");
+    EXPECT_EQ(out->LastMessage(), (Bytes{0xF0, kMaker, 0x10, 0x00, 0x2A, 0x11, 0x00, 0x01, 0x10, 0x04, 0x00,
+                                         0x00, 0x00, 0x01, 0x6A, 0xF7}));
+    EXPECT_EQ(device.Requests(), 1u);
+
+    // Verification writes each value's minimum, maximum and default and reads the struct back.
+    in->SetRequester(std::make_unique<COskMidiRequester>(f.Midi().InputDevices(), 2, out));
+    COskTextOutStringStream report, messages;
+    EXPECT_TRUE(VerifyStructTree(*f.Struct("kit"), *in->Requester(), report, messages)) << report.Text();
+    EXPECT_EQ(report.Text().find("ERROR"), std::string::npos);
+
+    // A device that takes the data sets but never answers fails it.
+    device.SetSilent(true);
+    COskTextOutStringStream failed;
+    EXPECT_FALSE(VerifyStructTree(*f.Struct("kit"), *in->Requester(), failed, messages));
+    EXPECT_NE(failed.Text().find("error: Unable to read struct kit.tone."), std::string::npos);
 }
