@@ -37,6 +37,21 @@ void IndexTree(COskStruct& target, const std::string& name,
     }
 }
 
+// Keeps a struct type on the instantiation path while the scope lasts.
+class CTypePathEntry {
+public:
+    CTypePathEntry(std::vector<const COskScriptElement*>& path, const COskScriptElement* type)
+        : m_path(path) {
+        m_path.push_back(type);
+    }
+    ~CTypePathEntry() { m_path.pop_back(); }
+    CTypePathEntry(const CTypePathEntry&) = delete;
+    CTypePathEntry& operator=(const CTypePathEntry&) = delete;
+
+private:
+    std::vector<const COskScriptElement*>& m_path;
+};
+
 } // namespace
 
 void SetCurrentBufferManager(COskBufferManager* manager) {
@@ -87,6 +102,12 @@ bool COskBufferManager::InstantiateStructType(int kind, const COskScriptDefiniti
         Log("Unable to find struct type definition. : %s\n", definition.type.c_str());
         return false;
     }
+    // A type met again on the way down would make the tree endless.
+    if (std::find(m_typePath.begin(), m_typePath.end(), found) != m_typePath.end()) {
+        Log("Struct type contains itself. : %s\n", definition.type.c_str());
+        return false;
+    }
+    const CTypePathEntry onPath(m_typePath, found);
     std::unique_ptr<COskStruct> made = CreateStructOfKind(kind);
     if (!made)
         return false;

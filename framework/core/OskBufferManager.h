@@ -131,6 +131,9 @@ private:
     COskResourceManager* m_resourceManager = nullptr;
     COskTextOut* m_log = nullptr;
 
+    // The struct types being instantiated, outermost first.
+    std::vector<const COskScriptElement*> m_typePath;
+
     // Absolute names of the root structs' buffers, first in tree order; rebuilt after changes.
     bool m_indexValid = false;
     std::unordered_map<std::string, COskValue*> m_valueIndex;

@@ -219,6 +219,13 @@ TEST(ScriptBuild, BadScriptsLogEveryFailure) {
          "<struct><type>a</type><A>00</A><A>01</A></struct>",
          "Struct array has no name. : a\nUnable to convert root struct definition a to root struct.\n"
          "Unable to create buffer manager.\n"},
+        {"struct type inside itself",
+         "<structType><type>n</type><name>n</name><struct><type>n</type></struct></structType>"
+         "<structType><type>r</type><name>r</name><struct><type>n</type></struct></structType>"
+         "<struct><type>r</type></struct>",
+         "Struct type contains itself. : n\nUnable to convert child struct definition : n\n"
+         "Unable to convert child struct definition : n\n"
+         "Unable to convert root struct definition r to root struct.\nUnable to create buffer manager.\n"},
         {"MIDI struct without MIDI layer", "<midiStruct><type>m</type><name>midi</name></midiStruct>",
          "Unable to convert MIDI struct definition m to MIDI struct.\nUnable to create buffer manager.\n"},
     };
