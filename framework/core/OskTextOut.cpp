@@ -1,10 +1,14 @@
 #include "framework/core/OskTextOut.h"
 
+#include <algorithm>
+
 #include "framework/core/OskText.h"
 
 void COskTextOut::Write(std::string_view text) {
     std::string out;
-    out.reserve((m_indent.size() + 1) * text.size());
+    // Room for the text and one indentation per line start.
+    const std::size_t lines = m_indent.empty() ? 0 : 1 + std::count(text.begin(), text.end(), '\n');
+    out.reserve(text.size() + m_indent.size() * lines);
     for (char c : text) {
         if (m_lineStart)
             out += m_indent;
