@@ -20,6 +20,13 @@ bool COskTagReader::ReadUpToClose(std::string& text) {
     return false;
 }
 
+bool COskTagReader::ReadThroughClose(std::string& text) {
+    if (!ReadUpToClose(text))
+        return false;
+    text += '>';
+    return true;
+}
+
 const std::string& COskTagReader::NextTag() {
     for (;;) {
         m_tag.clear();
@@ -52,15 +59,7 @@ void COskTagReader::ReadBody(std::string& body) {
             continue;
         }
         tag.assign(1, '<');
-        bool closed = false;
-        while ((c = Get()) != kEof) {
-            tag += static_cast<char>(c);
-            if (c == '>') {
-                closed = true;
-                break;
-            }
-        }
-        if (!closed)
+        if (!ReadThroughClose(tag))
             return;
         if (tag == close) {
             if (depth == 0)
@@ -72,15 +71,7 @@ void COskTagReader::ReadBody(std::string& body) {
             body += tag;
         } else if (tag.compare(0, 4, "<!--") == 0) {
             while (!EndsWith(tag, "-->")) {
-                closed = false;
-                while ((c = Get()) != kEof) {
-                    tag += static_cast<char>(c);
-                    if (c == '>') {
-                        closed = true;
-                        break;
-                    }
-                }
-                if (!closed)
+                if (!ReadThroughClose(tag))
                     return;
             }
         } else {

@@ -23,6 +23,8 @@ private:
     int Get() { return m_in ? m_in->sbumpc() : std::char_traits<char>::eof(); }
     // Appends characters up to the next '>' (exclusive); false at the end of the input.
     bool ReadUpToClose(std::string& text);
+    // The same, with the '>' appended.
+    bool ReadThroughClose(std::string& text);
 
     std::streambuf* m_in;
     std::string m_tag;
