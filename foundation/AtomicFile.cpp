@@ -1,7 +1,9 @@
 #include "foundation/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,22 @@ bool WriteAll(int fd, const std::string& bytes) {
         left -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// The process's file-creation mask, read without changing it: setting it to learn it would give
+// files that other threads create meanwhile no mask at all. Unknown counts as the strictest mask.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            char* end = nullptr;
+            const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
+            if (end != line.c_str() + 6)
+                return static_cast<mode_t>(mask & 0777);
+        }
+    }
+    return 077;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -51,14 +69,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
     const bool exists = ::stat(target.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode))
         return false;
-    mode_t mode = 0644;
-    if (exists) {
-        mode = info.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
+    const mode_t mode = exists ? info.st_mode & 07777 : 0644 & ~CurrentUmask();
 
     std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

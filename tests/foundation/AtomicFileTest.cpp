@@ -32,6 +32,18 @@ TEST(AtomicFile, ReplacesContentsAndKeepsPermissions) {
     EXPECT_EQ(EntryCount(dir.Path()), 1u);
 }
 
+TEST(AtomicFile, NewFilesFollowTheUmaskWithoutChangingIt) {
+    TempDir dir;
+    const mode_t saved = ::umask(027);
+    const bool written = GT::ReplaceFileContents((dir / "new.txt").string(), "x");
+    const mode_t during = ::umask(saved);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(during, 027u);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "new.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
 TEST(AtomicFile, FailuresLeaveTheOldFileAndNoTemporary) {
     TempDir dir;
     const auto path = dir / "file.txt";
