@@ -112,13 +112,13 @@ COskValueDefinitions::~COskValueDefinitions() = default;
 
 bool COskValueDefinitions::Less::operator()(const COskValueDefinition* a,
                                             const COskValueDefinition* b) const {
-    return std::tie(a->name, a->range.start, a->range.end, a->type, a->minimum, a->maximum, a->defaultValue,
-                    a->defaultText) < std::tie(b->name, b->range.start, b->range.end, b->type, b->minimum,
-                                               b->maximum, b->defaultValue, b->defaultText) ||
-           (std::tie(a->name, a->range.start, a->range.end, a->type, a->minimum, a->maximum, a->defaultValue,
-                     a->defaultText) == std::tie(b->name, b->range.start, b->range.end, b->type, b->minimum,
-                                                 b->maximum, b->defaultValue, b->defaultText) &&
-            std::less<const COskIntegerTable*>()(a->table, b->table));
+    const auto key = [](const COskValueDefinition* d) {
+        return std::tie(d->name, d->range.start, d->range.end, d->type, d->minimum, d->maximum,
+                        d->defaultValue, d->defaultText);
+    };
+    if (key(a) != key(b))
+        return key(a) < key(b);
+    return std::less<const COskIntegerTable*>()(a->table, b->table);
 }
 
 const COskValueDefinition* COskValueDefinitions::Add(std::unique_ptr<COskValueDefinition> definition) {
