@@ -55,7 +55,7 @@ void SyncFolder(const std::string& folder) {
 
 namespace GT {
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, unsigned newFileMode) {
     if (path.empty())
         return false;
     const std::string target = PlatformPath(path);
@@ -69,7 +69,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
     const bool exists = ::stat(target.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode))
         return false;
-    const mode_t mode = exists ? info.st_mode & 07777 : 0644 & ~CurrentUmask();
+    const mode_t mode = exists ? info.st_mode & 07777 : static_cast<mode_t>(newFileMode & 07777) & ~CurrentUmask();
 
     std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -1,5 +1,6 @@
 #include "foundation/IniProfile.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/FileOperation.h"
 #include "foundation/StringConversion.h"
 
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -245,39 +245,7 @@ private:
             text += "\n";
         }
         const std::string folder = std::filesystem::path(m_path).parent_path().string();
-        if (!CreateFolderPath(folder, false))
-            return false;
-        std::string temp = m_path + ".XXXXXX";
-        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        bool ok = ::fchmod(fd, 0600) == 0;
-        const char* data = text.data();
-        std::size_t left = text.size();
-        while (ok && left > 0) {
-            const ssize_t written = ::write(fd, data, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0) {
-                ok = false;
-                break;
-            }
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-        ok = ok && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-        ok = ok && ::rename(temp.c_str(), m_path.c_str()) == 0;
-        if (!ok) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-        return true;
+        return CreateFolderPath(folder, false) && ReplaceFileContents(m_path, text, 0600);
     }
 
     std::mutex m_mutex;
