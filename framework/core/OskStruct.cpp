@@ -33,7 +33,8 @@ bool AttachChildren(COskStructList& children, COskStruct* parent) {
 
 // A second or later array element: the name ends in ']' but not in "[0]".
 bool IsLaterArrayElement(const std::string& name) {
-    return !name.empty() && name.back() == ']' && !(name.size() >= 3 && name.compare(name.size() - 3, 3, "[0]") == 0);
+    return !name.empty() && name.back() == ']' &&
+           !(name.size() >= 3 && name.compare(name.size() - 3, 3, "[0]") == 0);
 }
 
 // `range` expressed relative to `origin`.
@@ -42,12 +43,29 @@ COskAddressRange Relative(const COskAddressRange& range, std::int32_t origin) {
             static_cast<std::int32_t>(static_cast<std::int64_t>(range.end) - origin)};
 }
 
+// The part of `range` (given with its bytes) that lies inside `own`, as a range relative to own's
+// start and its bytes; false when the bytes are fewer than the range or nothing overlaps.
+bool CutToOwnRange(const COskAddressRange& range, std::span<const std::uint8_t> bytes,
+                   const COskAddressRange& own, COskAddressRange& relative,
+                   std::span<const std::uint8_t>& part) {
+    if (range.Size() < 0 || static_cast<std::int64_t>(bytes.size()) < range.Size())
+        return false;
+    COskAddressRange cut = range;
+    if (!cut.Intersect(own))
+        return false;
+    const auto offset = static_cast<std::size_t>(static_cast<std::int64_t>(cut.start) - range.start);
+    part = bytes.subspan(offset, static_cast<std::size_t>(cut.Size()));
+    relative = Relative(cut, own.start);
+    return true;
+}
+
 } // namespace
 
 COskStructDefinitions::COskStructDefinitions() = default;
 COskStructDefinitions::~COskStructDefinitions() = default;
 
-bool COskStructDefinitions::Less::operator()(const COskStructDefinition* a, const COskStructDefinition* b) const {
+bool COskStructDefinitions::Less::operator()(const COskStructDefinition* a,
+                                             const COskStructDefinition* b) const {
     return std::tie(a->name, a->range.start, a->range.end) < std::tie(b->name, b->range.start, b->range.end);
 }
 
@@ -65,9 +83,13 @@ void COskStructDefinitions::Clear() {
     m_definitions.clear();
 }
 
-const std::string& COskStruct::Name() const { return m_definition ? m_definition->name : EmptyName(); }
+const std::string& COskStruct::Name() const {
+    return m_definition ? m_definition->name : EmptyName();
+}
 
-const COskAddressRange& COskStruct::AddressRange() const { return m_definition ? m_definition->range : EmptyRange(); }
+const COskAddressRange& COskStruct::AddressRange() const {
+    return m_definition ? m_definition->range : EmptyRange();
+}
 
 bool COskStruct::CheckFits(const COskStruct* parent) const {
     if (parent && AddressRange().FitsIn(parent->AddressRange().Size()))
@@ -76,15 +98,12 @@ bool COskStruct::CheckFits(const COskStruct* parent) const {
     return false;
 }
 
-bool COskStruct::ReceiveData(const COskAddressRange& range, std::span<const std::uint8_t> bytes, COskValueList& changed) {
-    if (range.Size() < 0 || static_cast<std::int64_t>(bytes.size()) < range.Size())
+bool COskStruct::ReceiveData(const COskAddressRange& range, std::span<const std::uint8_t> bytes,
+                             COskValueList& changed) {
+    COskAddressRange relative;
+    std::span<const std::uint8_t> part;
+    if (!CutToOwnRange(range, bytes, AddressRange(), relative, part))
         return false;
-    COskAddressRange cut = range;
-    if (!cut.Intersect(AddressRange()))
-        return false;
-    const auto offset = static_cast<std::size_t>(static_cast<std::int64_t>(cut.start) - range.start);
-    const auto part = bytes.subspan(offset, static_cast<std::size_t>(cut.Size()));
-    const COskAddressRange relative = Relative(cut, AddressRange().start);
     bool any = false;
     if (COskStructList* children = ChildStructs()) {
         for (auto& child : *children)
@@ -182,7 +201,9 @@ void COskStruct::DumpName(COskTextOut& out) const {
     out.Indent(-4);
 }
 
-bool COskRootStruct::AttachToParent(COskStruct*) { return AttachChildren(m_children, this); }
+bool COskRootStruct::AttachToParent(COskStruct*) {
+    return AttachChildren(m_children, this);
+}
 
 std::unique_ptr<COskStruct> COskRootStruct::Clone() const {
     auto clone = std::make_unique<COskRootStruct>();
@@ -193,7 +214,8 @@ std::unique_ptr<COskStruct> COskRootStruct::Clone() const {
     return clone;
 }
 
-bool COskRootStruct::Receive(const std::vector<std::uint8_t>& address, const std::vector<std::uint8_t>& data) {
+bool COskRootStruct::Receive(const std::vector<std::uint8_t>& address,
+                             const std::vector<std::uint8_t>& data) {
     // Outside input: at most four 7-bit groups, and a range that stays within 32 bits.
     if (address.size() > 4 || data.empty())
         return false;
@@ -240,23 +262,20 @@ bool COskLeafStruct::AttachToParent(COskStruct* parent) {
 
 bool COskLeafStruct::ReceiveData(const COskAddressRange& range, std::span<const std::uint8_t> bytes,
                                  COskValueList& changed) {
-    if (range.Size() < 0 || static_cast<std::int64_t>(bytes.size()) < range.Size())
+    COskAddressRange relative;
+    std::span<const std::uint8_t> part;
+    if (!CutToOwnRange(range, bytes, AddressRange(), relative, part))
         return false;
-    COskAddressRange cut = range;
-    if (!cut.Intersect(AddressRange()))
-        return false;
-    const auto offset = static_cast<std::size_t>(static_cast<std::int64_t>(cut.start) - range.start);
-    const COskAddressRange relative = Relative(cut, AddressRange().start);
     for (COskValue& value : m_values) {
         if (value.AddressRange().Overlaps(relative))
             changed.push_back(&value);
     }
     // The image may be smaller than the range before the leaf is attached: copy what fits.
     const std::int64_t room = static_cast<std::int64_t>(m_image.size()) - relative.start;
-    const std::int64_t count = std::min<std::int64_t>(relative.end - relative.start, std::max<std::int64_t>(room, 0));
+    const std::int64_t count =
+        std::min<std::int64_t>(relative.end - relative.start, std::max<std::int64_t>(room, 0));
     if (count > 0)
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), count,
-                    m_image.begin() + relative.start);
+        std::copy_n(part.begin(), count, m_image.begin() + relative.start);
     return true;
 }
 
@@ -301,7 +320,9 @@ std::unique_ptr<COskStruct> COskLeafStruct::Clone() const {
     return clone;
 }
 
-void SetMidiStructFactory(COskMidiStructFactory factory) { g_midiStructFactory = factory; }
+void SetMidiStructFactory(COskMidiStructFactory factory) {
+    g_midiStructFactory = factory;
+}
 
 std::unique_ptr<COskStruct> CreateStructOfKind(int kind) {
     switch (kind) {
