@@ -12,21 +12,6 @@
 
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // The process's file-creation mask, read without changing it: setting it to learn it would give
 // files that other threads create meanwhile no mask at all. Unknown counts as the strictest mask.
 mode_t CurrentUmask() {
@@ -75,7 +60,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, unsi
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAllToDescriptor(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -83,6 +68,19 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, unsi
         return false;
     }
     SyncFolder(folder);
+    return true;
+}
+
+bool WriteAllToDescriptor(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
     return true;
 }
 

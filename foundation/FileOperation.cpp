@@ -1,5 +1,6 @@
 #include "foundation/FileOperation.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/ChildProcess.h"
 #include "foundation/SplitPath.h"
 
@@ -38,20 +39,6 @@ std::string NameOf(const std::string& path) {
     return fs::path(path).filename().string();
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 bool CopyDescriptor(int from, int to) {
     char buffer[65536];
     for (;;) {
@@ -63,7 +50,7 @@ bool CopyDescriptor(int from, int to) {
                 continue;
             return false;
         }
-        if (!WriteAll(to, buffer, static_cast<std::size_t>(got)))
+        if (!WriteAllToDescriptor(to, buffer, static_cast<std::size_t>(got)))
             return false;
     }
 }
