@@ -262,8 +262,10 @@ bool COskMidiStruct::FindValue(std::string_view name, COskValue*& out) {
     const std::string_view value = rest.substr(dot + 1);
     CChannel& channel = Channel(number);
     const std::string prefix = Format("ch[%d].", number);
+    // A value not attached yet has no name and matches nothing.
     auto matches = [&](const COskValue& candidate) {
-        return candidate.Name().substr(prefix.size()) == value;
+        const std::string_view own = candidate.Name();
+        return own.size() >= prefix.size() && own.substr(prefix.size()) == value;
     };
     if (matches(channel.note)) {
         out = &channel.note;

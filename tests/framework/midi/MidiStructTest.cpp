@@ -172,3 +172,14 @@ TEST_F(MidiStructTest, MidiInputRoutesChannelMessagesHere) {
     EXPECT_EQ(midi->Channel(2).note.Velocity(0x30), 0x40);
     EXPECT_TRUE(f.Buffers().ChangedBuffers().empty()); // views refreshed, changes cleared
 }
+
+TEST(MidiStruct, UnattachedStructFindsNoValue) {
+    // A struct whose attachment never ran (or failed part-way) has values without names.
+    COskStructDefinition definition{"midi", {}};
+    COskMidiStruct midi;
+    midi.SetDefinition(&definition);
+    COskValue* value = nullptr;
+    EXPECT_FALSE(midi.FindValue("midi.ch[0].note", value));
+    EXPECT_FALSE(midi.FindValue("midi.ch[15].cc2[31]", value));
+    EXPECT_EQ(value, nullptr);
+}
