@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/FileOperation.h"
 #include "foundation/SplitPath.h"
 
 namespace {
@@ -68,19 +69,6 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, unsi
         return false;
     }
     SyncFolder(folder);
-    return true;
-}
-
-bool WriteAllToDescriptor(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
     return true;
 }
 

@@ -2,7 +2,6 @@
 // Replacing a file's contents in one step: the new bytes go to a temporary file in the same folder,
 // which is flushed to disk and renamed over the target only when everything was written. A failed
 // save therefore always leaves the previous file as it was.
-#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -15,9 +14,5 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, unsi
 // Collects what `write` produces and replaces the file with it; nothing is touched when `write`
 // answers false or leaves the stream failed.
 bool ReplaceFileWith(const std::string& path, const std::function<bool(std::ostream&)>& write);
-
-// Writes all `size` bytes to the descriptor, going on after interrupted and partial writes; false
-// on an error or a write that makes no progress.
-bool WriteAllToDescriptor(int fd, const char* data, std::size_t size);
 
 } // namespace GT

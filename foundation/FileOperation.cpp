@@ -1,6 +1,5 @@
 #include "foundation/FileOperation.h"
 
-#include "foundation/AtomicFile.h"
 #include "foundation/ChildProcess.h"
 #include "foundation/SplitPath.h"
 
@@ -418,6 +417,31 @@ bool ClearReadOnlyRecursively(const std::string& path) {
 
 bool MakeWritableForAll(const std::string& path) {
     return ClearReadOnlyRecursively(path);
+}
+
+bool WriteAllToDescriptor(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool ReadAllFromDescriptor(int fd, std::string& text) {
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
 }
 
 bool ShellOpenFile(const std::string& path) {

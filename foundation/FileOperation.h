@@ -3,6 +3,7 @@
 // renaming without losing the old data on failure, owner-only write permission, shortcuts (symbolic
 // links) and folder listing. Paths may use either separator; every function reports failure by its
 // result and shows nothing.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,5 +99,12 @@ bool CreateShortcut(const std::string& target, const std::string& linkPath);
 // separators; false only when the folder cannot be read.
 bool ListFolderItems(const std::string& folder, std::vector<std::string>& folders,
                      std::vector<std::string>& files);
+
+// Descriptors. Writes all `size` bytes, going on after interrupted and partial writes; false on an
+// error or a write that makes no progress.
+bool WriteAllToDescriptor(int fd, const char* data, std::size_t size);
+// Appends everything from the descriptor's position to its end; false on a read error (what came
+// before it stays appended).
+bool ReadAllFromDescriptor(int fd, std::string& text);
 
 } // namespace GT

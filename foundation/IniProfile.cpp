@@ -173,17 +173,8 @@ private:
             return;
         }
         std::string text;
-        char buffer[8192];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                m_readable = false;
-            if (got <= 0)
-                break;
-            text.append(buffer, static_cast<std::size_t>(got));
-        }
+        if (!ReadAllFromDescriptor(fd, text))
+            m_readable = false;
         ::close(fd);
         Parse(text);
     }

@@ -119,17 +119,9 @@ bool ReadText(const std::string& path, std::string& text) {
     if (fd < 0)
         return false;
     text.clear();
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ::close(fd);
-            return got == 0;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
+    const bool read = ReadAllFromDescriptor(fd, text);
+    ::close(fd);
+    return read;
 }
 
 std::string FirstLine(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "foundation/MountWatch.h"
 
 #include "foundation/DeviceChangeHandler.h"
+#include "foundation/FileOperation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,18 +37,8 @@ std::vector<CMountWatch::CDrive> CMountWatch::Snapshot() {
     // Reading the table through the watched descriptor also re-arms its change signal.
     std::string text;
     bool read = false;
-    if (m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) == 0) {
-        char buffer[16384];
-        for (;;) {
-            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            read = got == 0;
-            if (got <= 0)
-                break;
-            text.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
+    if (m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) == 0)
+        read = ReadAllFromDescriptor(m_fd, text);
     const CMountTable table = read ? CMountTable::Parse(text) : CMountTable::Read(m_path);
     std::vector<CDrive> drives;
     for (const CMount& volume : table.Volumes())

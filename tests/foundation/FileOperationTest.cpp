@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -259,6 +262,31 @@ TEST(FileOperationTest, ProgramAndSpecialFolders) {
     else
         ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(GT::GetSpecialFolderPath(12345), "");
+}
+
+TEST(FileOperationTest, DescriptorHelpersGoOnToTheEndAndReportErrors) {
+    // More than one read's worth, arriving in pieces through a pipe.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const std::string sent(100000, 'q');
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < sent.size(); at += 7000)
+            GT::WriteAllToDescriptor(pipeFds[1], sent.data() + at, std::min<std::size_t>(7000, sent.size() - at));
+        ::close(pipeFds[1]);
+    });
+    std::string received = "kept:";
+    EXPECT_TRUE(GT::ReadAllFromDescriptor(pipeFds[0], received));
+    writer.join();
+    ::close(pipeFds[0]);
+    EXPECT_EQ(received, "kept:" + sent);
+
+    qmtest::TempDir dir;
+    const int folder = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    std::string text;
+    EXPECT_FALSE(GT::ReadAllFromDescriptor(folder, text));
+    EXPECT_FALSE(GT::WriteAllToDescriptor(folder, "x", 1));
+    ::close(folder);
 }
 
 } // namespace
