@@ -65,9 +65,7 @@ std::vector<int> CEnvelopeSelection::SelectedIndices(bool flag) const {
 }
 
 bool IsAscending(const std::vector<int>& indices) {
-    std::vector<int> sorted(indices);
-    std::sort(sorted.begin(), sorted.end());
-    return sorted == indices;
+    return std::is_sorted(indices.begin(), indices.end());
 }
 
 std::vector<int> UnionOfIndices(const std::vector<int>& a, const std::vector<int>& b) {
