@@ -29,6 +29,10 @@ void COskMarvekMessage::Reset() {
                   CSection{5, 0}, CSection{5, 0}, CSection{5, 0}};
 }
 
+bool COskMarvekMessage::SetData(std::span<const std::uint8_t> bytes) {
+    return Parse(bytes, static_cast<int>(m_sections[kAddress].length));
+}
+
 bool COskMarvekMessage::Parse(std::span<const std::uint8_t> bytes, int addressSize) {
     const std::size_t n = bytes.size();
     if (addressSize < 0 || n < 6 || !ML::CLongMessage::IsValidData(bytes))

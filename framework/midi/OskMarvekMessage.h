@@ -36,6 +36,9 @@ public:
     COskMarvekMessage();
 
     void Reset() override;
+    // Replaces the message only when the bytes parse with the present address size, so that the
+    // sections always lie inside the bytes; otherwise false and nothing changes.
+    bool SetData(std::span<const std::uint8_t> bytes) override;
     // Takes the message apart with the given address size (0 to 4); false, leaving the message
     // unchanged, when the bytes do not have the layout. The checksum is not tested here.
     virtual bool Parse(std::span<const std::uint8_t> bytes, int addressSize);

@@ -218,3 +218,21 @@ TEST(OskTextOutAdapter, LibraryDumpsReachTheFrameworkOutputIndented) {
     ML::CShortMessage(0x93, 0x24, 0x64).Dump(adapter);
     EXPECT_EQ(out.Text(), "    93 24 64 \n");
 }
+
+TEST(OskMarvekMessage, ReplacedBytesKeepTheSectionsInside) {
+    COskMarvekMessage message;
+    const Bytes address = {0x00, 0x01, 0x10, 0x00};
+    message.SetSection(COskMarvekMessage::kAddress, address);
+    const Bytes before = message.Data();
+    // Valid system-exclusive data too short for the sections is refused.
+    EXPECT_FALSE(message.SetData(Bytes{0xF0, 0x00, 0xF7}));
+    EXPECT_EQ(message.Data(), before);
+    EXPECT_EQ(message.Address(), address);
+
+    const Bytes dt1 = Dt1({0x01, 0x02, 0x03, 0x04}, {0x10, 0x20});
+    ASSERT_TRUE(message.SetData(dt1));
+    EXPECT_EQ(message.Data(), dt1);
+    EXPECT_EQ(message.Address(), (Bytes{0x01, 0x02, 0x03, 0x04}));
+    EXPECT_EQ(message.Body(), (Bytes{0x10, 0x20}));
+    EXPECT_EQ(message.StoredChecksum(), 0x46);
+}
