@@ -61,26 +61,9 @@ bool CutToOwnRange(const COskAddressRange& range, std::span<const std::uint8_t> 
 
 } // namespace
 
-COskStructDefinitions::COskStructDefinitions() = default;
-COskStructDefinitions::~COskStructDefinitions() = default;
-
-bool COskStructDefinitions::Less::operator()(const COskStructDefinition* a,
-                                             const COskStructDefinition* b) const {
+bool COskStructDefinitionLess::operator()(const COskStructDefinition* a,
+                                          const COskStructDefinition* b) const {
     return std::tie(a->name, a->range.start, a->range.end) < std::tie(b->name, b->range.start, b->range.end);
-}
-
-const COskStructDefinition* COskStructDefinitions::Add(std::unique_ptr<COskStructDefinition> definition) {
-    const auto it = m_index.find(definition.get());
-    if (it != m_index.end())
-        return *it;
-    m_definitions.push_back(std::move(definition));
-    m_index.insert(m_definitions.back().get());
-    return m_definitions.back().get();
-}
-
-void COskStructDefinitions::Clear() {
-    m_index.clear();
-    m_definitions.clear();
 }
 
 const std::string& COskStruct::Name() const {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 
 #include "framework/core/OskBuffer.h"
 #include "framework/core/OskBufferHandler.h"
+#include "framework/core/OskDefinitionPool.h"
 #include "framework/core/OskScriptDefinition.h"
 #include "framework/core/OskValue.h"
 
@@ -22,22 +22,13 @@ struct COskStructDefinition {
     COskAddressRange range;
 };
 
-// Pools equal definitions (same name and range) once, in insertion order.
-class COskStructDefinitions {
-public:
-    COskStructDefinitions();
-    ~COskStructDefinitions();
-    const COskStructDefinition* Add(std::unique_ptr<COskStructDefinition> definition);
-    void Clear();
-    std::size_t Count() const { return m_definitions.size(); }
-
-private:
-    struct Less {
-        bool operator()(const COskStructDefinition* a, const COskStructDefinition* b) const;
-    };
-    std::vector<std::unique_ptr<COskStructDefinition>> m_definitions;
-    std::set<const COskStructDefinition*, Less> m_index;
+// Orders by name, then range.
+struct COskStructDefinitionLess {
+    bool operator()(const COskStructDefinition* a, const COskStructDefinition* b) const;
 };
+
+// Pools equal definitions (same name and range) once, in insertion order.
+using COskStructDefinitions = COskDefinitionPool<COskStructDefinition, COskStructDefinitionLess>;
 
 // The receiver of a root struct's outgoing data: a data-set message to the device.
 class IOskDataSetSender {

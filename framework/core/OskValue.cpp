@@ -107,11 +107,7 @@ std::int32_t COskValueDefinition::IndexOf(std::int32_t value) const {
     return Wrap(static_cast<std::int64_t>(value) - minimum);
 }
 
-COskValueDefinitions::COskValueDefinitions() = default;
-COskValueDefinitions::~COskValueDefinitions() = default;
-
-bool COskValueDefinitions::Less::operator()(const COskValueDefinition* a,
-                                            const COskValueDefinition* b) const {
+bool COskValueDefinitionLess::operator()(const COskValueDefinition* a, const COskValueDefinition* b) const {
     const auto key = [](const COskValueDefinition* d) {
         return std::tie(d->name, d->range.start, d->range.end, d->type, d->minimum, d->maximum,
                         d->defaultValue, d->defaultText);
@@ -119,20 +115,6 @@ bool COskValueDefinitions::Less::operator()(const COskValueDefinition* a,
     if (key(a) != key(b))
         return key(a) < key(b);
     return std::less<const COskIntegerTable*>()(a->table, b->table);
-}
-
-const COskValueDefinition* COskValueDefinitions::Add(std::unique_ptr<COskValueDefinition> definition) {
-    const auto it = m_index.find(definition.get());
-    if (it != m_index.end())
-        return *it;
-    m_definitions.push_back(std::move(definition));
-    m_index.insert(m_definitions.back().get());
-    return m_definitions.back().get();
-}
-
-void COskValueDefinitions::Clear() {
-    m_index.clear();
-    m_definitions.clear();
 }
 
 std::int32_t ParseValueType(const std::string& text) {

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "framework/core/OskBuffer.h"
+#include "framework/core/OskDefinitionPool.h"
 #include "framework/core/OskResource.h"
 #include "framework/core/OskScriptDefinition.h"
 
@@ -49,22 +49,13 @@ struct COskValueDefinition {
     std::int32_t DefaultIndex() const { return IndexOf(defaultValue); }
 };
 
-// Pools equal definitions once, in insertion order.
-class COskValueDefinitions {
-public:
-    COskValueDefinitions();
-    ~COskValueDefinitions();
-    const COskValueDefinition* Add(std::unique_ptr<COskValueDefinition> definition);
-    void Clear();
-    std::size_t Count() const { return m_definitions.size(); }
-
-private:
-    struct Less {
-        bool operator()(const COskValueDefinition* a, const COskValueDefinition* b) const;
-    };
-    std::vector<std::unique_ptr<COskValueDefinition>> m_definitions;
-    std::set<const COskValueDefinition*, Less> m_index;
+// Orders by every field, the number table last.
+struct COskValueDefinitionLess {
+    bool operator()(const COskValueDefinition* a, const COskValueDefinition* b) const;
 };
+
+// Pools equal definitions once, in insertion order.
+using COskValueDefinitions = COskDefinitionPool<COskValueDefinition, COskValueDefinitionLess>;
 
 std::int32_t ParseValueType(const std::string& text);
 std::int32_t ValueTypeSize(std::int32_t type);
