@@ -67,7 +67,6 @@ bool COskDataSmfReader::Load(std::istream& in, const std::string& structName) {
     m_target = nullptr;
     m_device = nullptr;
     m_progress = false;
-    m_progressPosition = 0;
     COskMidiPortManager* manager = COskMidiPortManager::Instance();
     if (!manager)
         return false;
@@ -99,7 +98,6 @@ bool COskDataSmfReader::Load(std::istream& in, const std::string& structName) {
 
     m_progress = m_image.size() >= kProgressThreshold;
     const bool result = Read();
-    m_progress = m_image.size() >= kProgressThreshold;
     if (COskBufferManager* buffers = GetBufferManager()) {
         buffers->RefreshViews();
         buffers->ClearChanges();
@@ -110,8 +108,6 @@ bool COskDataSmfReader::Load(std::istream& in, const std::string& structName) {
 std::span<const std::uint8_t> COskDataSmfReader::ReadBytes(std::size_t offset, std::size_t count) {
     if (offset >= m_image.size())
         return {};
-    if (m_progress)
-        m_progressPosition = offset;
     return std::span<const std::uint8_t>(m_image).subspan(offset, std::min(count, m_image.size() - offset));
 }
 

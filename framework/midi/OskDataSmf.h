@@ -57,5 +57,4 @@ private:
     COskMidiOutDevice* m_device = nullptr;
     std::vector<std::uint8_t> m_image;
     bool m_progress = false;
-    std::size_t m_progressPosition = 0;
 };
