@@ -17,6 +17,20 @@ template <class Changes> COskBufferList ValuesOf(const Changes& changes) {
     return values;
 }
 
+// Unless a handler cancelled: writes each change, records the values as changed in order and
+// announces them.
+template <class Changes, class Write>
+void ApplyChanges(COskBufferManager& manager, bool cancelled, const Changes& changes, Write write) {
+    if (cancelled)
+        return;
+    for (const auto& [value, content] : changes)
+        write(*value, content);
+    const COskBufferList values = ValuesOf(changes);
+    for (COskBuffer* value : values)
+        manager.AddChangedValue(value);
+    manager.Handlers().OnAfterSet(values);
+}
+
 // Collects each leaf's values on the way down.
 class CValueCollector : public COskBufferOperation::IVisitor {
 public:
@@ -33,14 +47,8 @@ public:
 } // namespace
 
 void COskBufferManager::SetIntegerValues(const COskIntegerChanges& changes) {
-    if (m_handlers.OnBeforeSetInteger(changes))
-        return;
-    for (const auto& [value, integer] : changes)
-        value->SetInteger(integer);
-    const COskBufferList values = ValuesOf(changes);
-    for (COskBuffer* value : values)
-        AddChangedValue(value);
-    m_handlers.OnAfterSet(values);
+    ApplyChanges(*this, m_handlers.OnBeforeSetInteger(changes), changes,
+                 [](COskValue& value, std::int32_t integer) { value.SetInteger(integer); });
 }
 
 void COskBufferManager::SetIntegerValue(COskValue* value, std::int32_t integer) {
@@ -60,14 +68,8 @@ void COskBufferManager::SetValueByIndex(COskValue* value, std::int32_t index) {
 }
 
 void COskBufferManager::SetStringValues(const COskStringChanges& changes) {
-    if (m_handlers.OnBeforeSetString(changes))
-        return;
-    for (const auto& [value, text] : changes)
-        value->SetRawString(text);
-    const COskBufferList values = ValuesOf(changes);
-    for (COskBuffer* value : values)
-        AddChangedValue(value);
-    m_handlers.OnAfterSet(values);
+    ApplyChanges(*this, m_handlers.OnBeforeSetString(changes), changes,
+                 [](COskValue& value, const std::string& text) { value.SetRawString(text); });
 }
 
 void COskBufferManager::SetStringValue(COskValue* value, const std::string& text) {
@@ -75,14 +77,8 @@ void COskBufferManager::SetStringValue(COskValue* value, const std::string& text
 }
 
 void COskBufferManager::SetValueLists(const COskListChanges& changes) {
-    if (m_handlers.OnBeforeSetLists(changes))
-        return;
-    for (const auto& [value, list] : changes)
-        value->SetList(list);
-    const COskBufferList values = ValuesOf(changes);
-    for (COskBuffer* value : values)
-        AddChangedValue(value);
-    m_handlers.OnAfterSet(values);
+    ApplyChanges(*this, m_handlers.OnBeforeSetLists(changes), changes,
+                 [](COskValue& value, const std::vector<std::int32_t>& list) { value.SetList(list); });
 }
 
 void COskBufferManager::SetValueList(COskValue* value, const std::vector<std::int32_t>& list) {
