@@ -14,9 +14,11 @@ void COskKeyHandlerChain::Remove(IOskKeyHandler* handler) {
 }
 
 bool COskKeyHandlerChain::HandleKey(const COskKeyInfo& key) {
-    // A copy: a handler may change the chain.
+    // A copy: a handler may change the chain. One removed meanwhile may be gone and is not asked.
     const std::vector<IOskKeyHandler*> handlers = m_handlers;
     for (IOskKeyHandler* handler : handlers) {
+        if (std::find(m_handlers.begin(), m_handlers.end(), handler) == m_handlers.end())
+            continue;
         if (handler->HandleKey(key))
             return true;
     }

@@ -227,6 +227,35 @@ TEST(KeyHandlerChain, AsksInOrderUntilOneHandles) {
     EXPECT_EQ(chain.Count(), 2u);
 }
 
+// A handler that closes another panel removes (and deletes) that panel's handler while the chain
+// is being asked: the removed handler must not be asked any more.
+TEST(KeyHandlerChain, AHandlerRemovedWhileAskingIsNotAsked) {
+    class Closer : public IOskKeyHandler {
+    public:
+        Closer(COskKeyHandlerChain& chain, std::unique_ptr<Handler>& victim)
+            : m_chain(chain), m_victim(victim) {}
+        bool HandleKey(const COskKeyInfo&) override {
+            m_chain.Remove(m_victim.get());
+            m_victim.reset();
+            return false;
+        }
+
+    private:
+        COskKeyHandlerChain& m_chain;
+        std::unique_ptr<Handler>& m_victim;
+    };
+    COskKeyHandlerChain chain;
+    Log log;
+    auto victim = std::make_unique<Handler>("victim", true, log);
+    Closer closer(chain, victim);
+    Handler last("last", true, log);
+    chain.Add(&closer);
+    chain.Add(victim.get());
+    chain.Add(&last);
+    EXPECT_TRUE(chain.HandleKey({67, 0, true}));
+    EXPECT_EQ(log, (Log{"last67"}));
+}
+
 } // namespace
 
 namespace {
