@@ -115,7 +115,9 @@ bool COskMidiNoteValue::Transmit() {
         if (m_pending[note])
             continue;
         const std::int32_t velocity = m_velocity[note];
-        const auto data = static_cast<std::uint8_t>(std::min(velocity > 0 ? velocity : -velocity, 127));
+        // 64-bit magnitude: a stored velocity may be any 32-bit value.
+        const std::int64_t magnitude = velocity > 0 ? velocity : -std::int64_t{velocity};
+        const auto data = static_cast<std::uint8_t>(std::min<std::int64_t>(magnitude, 127));
         output->SendShort(
             COskShortMessage(velocity > 0 ? 0x90 : 0x80, channel, static_cast<std::uint8_t>(note), data));
         m_pending[note] = true;

@@ -140,6 +140,16 @@ TEST_F(MidiStructTest, NoteListSendsOnlyWhatChanged) {
     note->SetList(std::vector<std::int32_t>(300, 7));
     EXPECT_EQ(note->GetList(), std::vector<std::int32_t>(128, 7));
 
+    // Velocities beyond the range send the largest data byte.
+    ASSERT_TRUE(note->Transmit());
+    sent.ClearSent();
+    std::vector<std::int32_t> extremes = note->GetList();
+    extremes[50] = INT32_MIN;
+    extremes[51] = INT32_MAX;
+    note->SetList(extremes);
+    ASSERT_TRUE(note->Transmit());
+    EXPECT_EQ(sent.Sent(), (std::vector<Bytes>{{0x81, 0x32, 0x7F}, {0x91, 0x33, 0x7F}}));
+
     // Without an output nothing is sent.
     f.Midi().FindOutput("out")->AttachDevice(nullptr);
     midi->SetSender(nullptr);
