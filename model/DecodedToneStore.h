@@ -1,12 +1,19 @@
 #pragma once
-// What the entities need of the decoded-tone store: the samples entered under a wave name, and
-// their removal. The store is provided by a higher layer and installed here at start-up; the
-// samples are shared, so a voice that still plays them keeps them alive after their removal.
+// The decoded-tone store: the one place where the wave names that tones and voices use meet their
+// samples. The model enters preset waves ("presetWave." + name) and song tones ("songWave.nnn")
+// and removes them when tones change. Records hold their samples by shared ownership, so a voice
+// that still plays a wave keeps it alive after the record is removed or replaced.
+#include "sample/base/SampleAttribute.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+// What the entities need of the store. The process-wide CBufferedWaveSamples serves unless
+// another store is installed (tests install their own).
 class IDecodedToneStore {
 public:
     using CSamples = std::shared_ptr<const std::vector<double>>;
@@ -15,10 +22,96 @@ public:
 
     // The samples of the wave entered under exactly this name, or null.
     virtual CSamples FindWave(const std::string& name) const = 0;
+    // Enters one channel of 44,100 Hz samples from -1 to 1 under the name, in place of any wave
+    // of that name.
+    virtual void AddWave(const std::string& name, CSamples samples) = 0;
     // Takes the wave out of the store; false when there is none of that name.
     virtual bool RemoveWave(const std::string& name) = 0;
 
-    // The installed store, or null (then every wave is absent).
+    // The installed store, else the process-wide one; never null.
     static IDecodedToneStore* Installed();
+    // Null puts the process-wide store back.
     static void Install(IDecodedToneStore* store);
+};
+
+// One decoded wave: a name, its samples (interleaved by channel) and their attribute.
+template <typename T> class CBufferedWaveSample {
+public:
+    using CSamples = std::shared_ptr<const std::vector<T>>;
+
+    virtual ~CBufferedWaveSample() = default;
+
+    // Refers to the caller's samples (shared, not copied) and copies the attribute and the name.
+    void Assign(CSamples samples, const SL::CSampleAttribute& attribute, const std::string& name) {
+        m_samples = std::move(samples);
+        m_attribute = attribute;
+        m_name = name;
+    }
+    // Reads the wave file at the path into samples of the record's own; the name becomes the
+    // path. False, with no name and no samples, when the file cannot be read as 16-bit samples or
+    // holds none.
+    bool Load(const std::string& path);
+
+    const std::string& Name() const { return m_name; }
+    const CSamples& Samples() const { return m_samples; }
+    const T* Data() const { return m_samples ? m_samples->data() : nullptr; }
+    std::int32_t SampleCount() const { return m_samples ? static_cast<std::int32_t>(m_samples->size()) : 0; }
+    const SL::CSampleAttribute& Attribute() const { return m_attribute; }
+
+private:
+    std::string m_name;
+    CSamples m_samples;
+    SL::CSampleAttribute m_attribute;
+};
+
+template <> bool CBufferedWaveSample<double>::Load(const std::string& path);
+
+class CBufferedWaveSamples : public IDecodedToneStore {
+public:
+    using CRecord = CBufferedWaveSample<double>;
+    using CRecordPtr = std::shared_ptr<CRecord>;
+    // Reads a wave file as 16-bit samples, interleaved, with the attribute of the file's stream;
+    // false when the file cannot be read. Installed by the layer that owns streamed file access.
+    using CWaveFileReader = std::function<bool(const std::string& path, SL::CSampleAttribute& attribute,
+                                               std::vector<std::int16_t>& samples)>;
+
+    CBufferedWaveSamples() = default;
+    CBufferedWaveSamples(const CBufferedWaveSamples&) = delete;
+    CBufferedWaveSamples& operator=(const CBufferedWaveSamples&) = delete;
+    ~CBufferedWaveSamples() override;
+
+    static CBufferedWaveSamples& Instance();
+
+    // A new empty record appended at the end, for the caller to fill with Assign.
+    CRecordPtr Add();
+    // The first record whose name equals the text exactly, or null.
+    CRecordPtr Find(const std::string& name) const;
+    // Find; when absent and loading is allowed, a record loaded from the wave file at the path
+    // given by the name, appended on success. Null when absent and not loaded.
+    CRecordPtr FindOrLoad(const std::string& name, bool loadAllowed);
+    // Takes out the first record of that name; false when there is none.
+    bool Remove(const std::string& name);
+    // Takes out every record.
+    void Clear();
+    // The name itself when no record has it, else the first free "name-000", "name-001", ...
+    std::string UniqueName(const std::string& name) const;
+    std::size_t Size() const;
+
+    // A sine tone of duration x 44,100 samples at amplitude x 32,767 (16-bit scale), entered
+    // under the name; null when the name is taken.
+    CRecordPtr MakeTestTone(const std::string& name, double frequency, double duration, double amplitude);
+
+    CSamples FindWave(const std::string& name) const override;
+    void AddWave(const std::string& name, CSamples samples) override;
+    bool RemoveWave(const std::string& name) override;
+
+    static void SetWaveFileReader(CWaveFileReader reader);
+    static CWaveFileReader WaveFileReader();
+
+private:
+    CRecordPtr FindLocked(const std::string& name) const;
+    bool RemoveLocked(const std::string& name);
+
+    mutable std::mutex m_mutex;
+    std::vector<CRecordPtr> m_records;
 };

@@ -1,5 +1,6 @@
 #include "model/Presets.h"
 
+#include "model/DecodedToneStore.h"
 #include "model/PreviewStopper.h"
 
 #include "foundation/StringConversion.h"
@@ -151,20 +152,15 @@ const CPresetSampleRecord* PresetSampleRecord(int row) {
     return &SampleTable()[static_cast<std::size_t>(row)];
 }
 
-std::shared_ptr<const std::vector<double>> FindPresetWave(std::string_view waveName) {
-    std::lock_guard<std::mutex> lock(SampleTableMutex());
-    for (const CPresetSampleRecord& record : SampleTable())
-        if (!record.waveName.empty() && record.waveName == waveName)
-            return record.samples;
-    return nullptr;
-}
-
 bool LoadPresetSample(const std::vector<std::uint8_t>& image, int row, std::string_view name,
                       std::uint32_t offset, std::int32_t count, std::int32_t loopStart, std::int32_t loopMode) {
     if (row < 0 || row >= CPresetWaveData::kSampleRowCount)
         return false;
     std::lock_guard<std::mutex> lock(SampleTableMutex());
     CPresetSampleRecord& record = SampleTable()[static_cast<std::size_t>(row)];
+    IDecodedToneStore* store = IDecodedToneStore::Installed();
+    if (!record.waveName.empty())
+        store->RemoveWave(record.waveName);
     record = CPresetSampleRecord();
     // The row must lie inside the image: a table and a file that disagree give an empty row.
     if (count < 0 || std::uint64_t{offset} + 2 * std::uint64_t(count) > image.size())
@@ -179,5 +175,6 @@ bool LoadPresetSample(const std::vector<std::uint8_t>& image, int row, std::stri
     record.loopMode = loopMode;
     record.loopStart = loopStart;
     record.samples = std::move(samples);
+    store->AddWave(record.waveName, record.samples);
     return true;
 }

@@ -57,12 +57,11 @@ private:
 
 // The preset sample record of a row, or null for a row outside 0 to 80.
 const CPresetSampleRecord* PresetSampleRecord(int row);
-// The samples of the preset wave of that name ("presetWave." + sample name), or null.
-std::shared_ptr<const std::vector<double>> FindPresetWave(std::string_view waveName);
 
 // Fills one preset sample record from the image: count 16-bit little-endian samples at the byte
-// offset, each divided by 32767.0. False, leaving the row empty, for a row outside 0 to 80 or a
-// sample range that does not lie inside the image.
+// offset, each divided by 32767.0, and enters them into the decoded-tone store under the row's
+// wave name (the row's previous wave leaves the store). False, leaving the row empty, for a row
+// outside 0 to 80 or a sample range that does not lie inside the image.
 bool LoadPresetSample(const std::vector<std::uint8_t>& image, int row, std::string_view name,
                       std::uint32_t offset, std::int32_t count, std::int32_t loopStart,
                       std::int32_t loopMode);

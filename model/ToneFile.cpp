@@ -35,11 +35,6 @@ std::mutex& StateMutex() {
     return mutex;
 }
 
-std::vector<std::shared_ptr<const std::vector<double>>>& SongSampleTable() {
-    static std::vector<std::shared_ptr<const std::vector<double>>> table(kSongToneCount);
-    return table;
-}
-
 std::set<std::string>& UnreadableFiles() {
     static std::set<std::string> files;
     return files;
@@ -247,10 +242,9 @@ bool ReadSongTones(const std::string& songFolder, CTones& tones) {
         return false;
     StopPreviews();
     tones.clear();
-    if (IDecodedToneStore* store = IDecodedToneStore::Installed())
-        for (int i = 0; i < kSongToneCount; ++i)
-            store->RemoveWave(SongWaveName(i));
-    std::vector<std::shared_ptr<const std::vector<double>>> table(kSongToneCount);
+    IDecodedToneStore* store = IDecodedToneStore::Installed();
+    for (int i = 0; i < kSongToneCount; ++i)
+        store->RemoveWave(SongWaveName(i));
     tones.assign(kSongToneCount, CTone());
     const CToneFile file;
     for (int i = 0; i < kSongToneCount; ++i) {
@@ -267,10 +261,8 @@ bool ReadSongTones(const std::string& songFolder, CTones& tones) {
         }
         tone.id = SongToneId(i);
         tone.waveName = SongWaveName(i);
-        table[static_cast<std::size_t>(i)] = std::make_shared<const std::vector<double>>(std::move(samples));
+        store->AddWave(tone.waveName, std::make_shared<const std::vector<double>>(std::move(samples)));
     }
-    std::lock_guard<std::mutex> lock(StateMutex());
-    SongSampleTable().swap(table);
     return true;
 }
 
@@ -294,13 +286,6 @@ bool RemoveFreeToneFiles(const std::string& songFolder, const CTones& tones, con
             return false;
     }
     return true;
-}
-
-std::shared_ptr<const std::vector<double>> SongToneSamples(int number) {
-    if (number < 0 || number >= kSongToneCount)
-        return nullptr;
-    std::lock_guard<std::mutex> lock(StateMutex());
-    return SongSampleTable()[static_cast<std::size_t>(number)];
 }
 
 bool IsUnreadableToneFile(const std::string& path) {

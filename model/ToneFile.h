@@ -48,7 +48,9 @@ std::int32_t LoopModeFromToneCode(std::uint32_t code);
 std::int32_t ToneCodeFromLoopMode(std::int32_t loopMode);
 
 // Reads the song folder's tone files 0 to 199 into 200 new tones: a readable file gives tone i
-// the id "songTone.nnn" and the wave "songWave.nnn"; a missing or unreadable one leaves a free slot.
+// the id "songTone.nnn" and its samples enter the decoded-tone store as the wave "songWave.nnn";
+// a missing or unreadable one leaves a free slot. The song waves of the previous read leave the
+// store first.
 // Files that exist but cannot be read are remembered, so that they are never deleted as free.
 // False, changing nothing, when the folder does not exist. Stops the previews first.
 bool ReadSongTones(const std::string& songFolder, CTones& tones);
@@ -57,8 +59,5 @@ bool ReadSongTones(const std::string& songFolder, CTones& tones);
 // not present-but-unreadable when the song was read. Stops at the first file it cannot delete.
 bool RemoveFreeToneFiles(const std::string& songFolder, const CTones& tones, const CDrumKits* kits);
 
-// The samples of song tone n as last read by ReadSongTones, or null; shared, so a voice still
-// playing them keeps them alive after the next read.
-std::shared_ptr<const std::vector<double>> SongToneSamples(int number);
 // True when ReadSongTones found that tone file present but unreadable.
 bool IsUnreadableToneFile(const std::string& path);

@@ -23,6 +23,7 @@ public:
         const auto it = waves.find(name);
         return it == waves.end() ? nullptr : it->second;
     }
+    void AddWave(const std::string& name, CSamples samples) override { waves[name] = std::move(samples); }
     bool RemoveWave(const std::string& name) override { return waves.erase(name) > 0; }
 
     std::map<std::string, CSamples> waves;

@@ -122,7 +122,7 @@ TEST(PresetWaveData, LoadsKitsTonesAndSamples) {
     EXPECT_EQ(metro->loopStart, 4626);
     ASSERT_TRUE(metro->samples);
     EXPECT_EQ(metro->samples->size(), 4692u);
-    EXPECT_EQ(FindPresetWave(metro->waveName), metro->samples);
+    EXPECT_EQ(IDecodedToneStore::Installed()->FindWave(metro->waveName), metro->samples);
     EXPECT_EQ(PresetSampleRecord(56)->samples, nullptr);
     EXPECT_EQ(PresetSampleRecord(81), nullptr);
 

@@ -216,7 +216,7 @@ TEST_F(SongTones, ReadsTheGeneratorsToneFiles) {
         EXPECT_EQ(tone.start, 0);
         EXPECT_EQ(tone.end, 4409);
         EXPECT_EQ(tone.envelope[1], (CEnvelopePoint{4409 / 16 * 16, 1.0}));
-        const auto samples = SongToneSamples(n);
+        const auto samples = tone.Wave();
         ASSERT_TRUE(samples);
         ASSERT_EQ(samples->size(), 4410u);
         const std::vector<unsigned char> raw = qmtest::ReadFile(ToneFilePath(n));
@@ -224,7 +224,7 @@ TEST_F(SongTones, ReadsTheGeneratorsToneFiles) {
         for (std::size_t i : {std::size_t{0}, std::size_t{17}, std::size_t{4409}})
             EXPECT_DOUBLE_EQ((*samples)[i], S16(bytes, 84 + 2 * i) / 32767.0);
     }
-    EXPECT_EQ(SongToneSamples(4), nullptr);
+    EXPECT_EQ(IDecodedToneStore::Installed()->FindWave(SongWaveName(4)), nullptr);
     EXPECT_FALSE(ReadSongTones((dir / "no-such-song").string(), tones));
     EXPECT_EQ(tones.size(), 200u);
 }
