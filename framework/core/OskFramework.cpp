@@ -33,8 +33,9 @@ COskFramework::~COskFramework() {
     m_popupMenu.reset();
     m_scriptFolder.clear();
     m_userFolder.clear();
-    m_resourceManager.reset();
+    // The panels use resources and values while they go: they go first.
     m_viewManager.reset();
+    m_resourceManager.reset();
     m_bufferManager.Clear();
     for (int slot = 0; slot < kSlotCount; ++slot)
         ReleaseSlot(slot);

@@ -45,6 +45,31 @@ TEST(Framework, SinksSharedBetweenSlotsAreDeletedOnce) {
     EXPECT_EQ(CountedOut::alive, 0); // the destructor releases what is left
 }
 
+// Root panels use the resources (bitmaps, tables) while they are torn down: when the framework is
+// destroyed without DestroyManagers (a failed start-up), the views must go before the resources.
+TEST(Framework, ViewsAreDestroyedBeforeTheResourcesTheyUse) {
+    class Views : public COskViewManager {
+    public:
+        Views(COskResourceManager*& resources, bool& found) : m_resources(resources), m_found(found) {}
+        ~Views() override { m_found = m_resources->FindIntegerTable("levels") != nullptr; }
+
+    private:
+        COskResourceManager*& m_resources;
+        bool& m_found;
+    };
+    COskResourceManager* resources = nullptr;
+    bool found = false;
+    {
+        COskFramework framework;
+        framework.SetViewManager(std::make_unique<Views>(resources, found));
+        auto levels = std::make_unique<COskIntegerTable>(std::vector<std::int32_t>{0, 10});
+        levels->SetName("levels");
+        framework.ResourceManager().AddIntegerTable(std::move(levels));
+        resources = &framework.ResourceManager();
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST(Framework, ReadScriptHandsElementsToTheirOwners) {
     COskFramework framework;
     std::istringstream in(
