@@ -1,9 +1,6 @@
 #include "framework/midi/OskShortMessage.h"
 
-#include <cstdio>
-#include <string>
-
-#include "framework/core/OskTextOut.h"
+#include "framework/midi/OskTextOutAdapter.h"
 #include "midi/ShortMessage.h"
 
 COskShortMessage::COskShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
@@ -32,17 +29,12 @@ void COskShortMessage::Get(std::uint8_t& kind, int& channel, std::uint8_t& data1
     data2 = Data2();
 }
 
+// The library's message holds the same three bytes and knows their wire form and dump.
 std::vector<std::uint8_t> COskShortMessage::Bytes() const {
-    const std::uint8_t all[3] = {Status(), Data1(), Data2()};
-    return {all, all + ML::CShortMessage::WireLength(Status())};
+    return ML::CShortMessage(Status(), Data1(), Data2()).Bytes();
 }
 
 void COskShortMessage::Dump(COskTextOut& out) const {
-    std::string text;
-    char piece[8];
-    for (std::uint8_t byte : Bytes()) {
-        std::snprintf(piece, sizeof piece, "%02X ", byte);
-        text += piece;
-    }
-    out.Write(text + "\n");
+    COskTextOutAdapter adapter(out);
+    ML::CShortMessage(Status(), Data1(), Data2()).Dump(adapter);
 }
