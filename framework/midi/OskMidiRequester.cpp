@@ -44,15 +44,11 @@ bool COskMidiRequester::Await(int done) {
     }
 }
 
-bool COskMidiRequester::Request(std::int32_t address, std::int32_t size) {
-    if (m_inputKey == 0 || !m_output)
-        return false;
+bool COskMidiRequester::Ask(int waiting, int done, const std::function<void()>& send) {
     for (int attempt = 0; attempt < m_tries; ++attempt) {
-        m_state = kWaitingDataSet;
-        m_expectedAddress = COskAddress(address).ToBytes(m_output->addressSize);
-        m_expectedLength = size;
-        m_output->SendRq1(address, size);
-        if (Await(kDataSetMatched)) {
+        m_state = waiting;
+        send();
+        if (Await(done)) {
             m_state = kIdle;
             return true;
         }
@@ -62,6 +58,14 @@ bool COskMidiRequester::Request(std::int32_t address, std::int32_t size) {
     return false;
 }
 
+bool COskMidiRequester::Request(std::int32_t address, std::int32_t size) {
+    if (m_inputKey == 0 || !m_output)
+        return false;
+    m_expectedAddress = COskAddress(address).ToBytes(m_output->addressSize);
+    m_expectedLength = size;
+    return Ask(kWaitingDataSet, kDataSetMatched, [&] { m_output->SendRq1(address, size); });
+}
+
 bool COskMidiRequester::Identify(const COskLongMessage& message) {
     if (m_inputKey == 0 || !m_output)
         return false;
@@ -69,18 +73,8 @@ bool COskMidiRequester::Identify(const COskLongMessage& message) {
     // The expected sub-ID is byte 3, which must lie before the final F7.
     if (bytes.size() < 5)
         return false;
-    for (int attempt = 0; attempt < m_tries; ++attempt) {
-        m_state = kWaitingUniversal;
-        m_expectedSubId = bytes[3];
-        m_output->SendLong(message);
-        if (Await(kUniversalMatched)) {
-            m_state = kIdle;
-            return true;
-        }
-    }
-    WarnUserById(kNoAnswerMessage);
-    m_state = kIdle;
-    return false;
+    m_expectedSubId = bytes[3];
+    return Ask(kWaitingUniversal, kUniversalMatched, [&] { m_output->SendLong(message); });
 }
 
 bool COskMidiRequester::RequestBuffer(COskBuffer& buffer, bool) {

@@ -3,6 +3,7 @@
 // device, until the answering data set has arrived; tries twice, each try timed out on the MIDI
 // clock, and warns the user when no answer came. Its state is idle again after every request.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "framework/core/OskMidiRequester.h"
@@ -47,6 +48,9 @@ public:
 private:
     // Polls until the state reaches `done` or the time-out has passed since the send.
     bool Await(int done);
+    // Up to the number of tries: state `waiting`, send, await `done`; warns the user when no try
+    // succeeded. The state is idle afterwards.
+    bool Ask(int waiting, int done, const std::function<void()>& send);
 
     COskMidiInDevices& m_devices;
     int m_inputKey;
