@@ -134,7 +134,8 @@ bool CFormAiffFileChunks::CMarkerChunk::ReadBody(std::istream& in) {
     if (!IsGood(in))
         return false;
     // Each marker takes at least 8 bytes: id, position, length byte and the pad of an empty name.
-    if (std::int64_t{count} * 8 > BodyBytesLeft(in))
+    std::int64_t left = BodyBytesLeft(in);
+    if (std::int64_t{count} * 8 > left)
         return false;
     markers.assign(count, CMarker{});
     for (CMarker& marker : markers) {
@@ -143,10 +144,14 @@ bool CFormAiffFileChunks::CMarkerChunk::ReadBody(std::istream& in) {
         char length = 0;
         in.get(length);
         marker.nameLength = static_cast<std::uint8_t>(length);
-        if (!IsGood(in) || !ReadText(in, marker.nameLength, marker.name))
+        left -= 7;
+        // The name and its pad byte must lie in the body too.
+        const std::int64_t nameBytes = marker.nameLength + (marker.nameLength % 2 == 0 ? 1 : 0);
+        if (!IsGood(in) || nameBytes > left || !ReadText(in, marker.nameLength, marker.name))
             return false;
         if (marker.nameLength % 2 == 0)
             in.ignore(1);
+        left -= nameBytes;
         if (!IsGood(in))
             return false;
     }

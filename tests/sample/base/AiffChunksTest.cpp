@@ -129,6 +129,24 @@ TEST(AiffChunks, SoundDataOffsetIsApplied) {
     }
 }
 
+TEST(AiffChunks, MarkerNamesStayInsideTheirChunkWhenReadAlone) {
+    // MARK with one marker (id 1, position 0) named by `length` and "abcde", then foreign bytes.
+    const auto read = [](std::uint8_t length) {
+        Bytes bytes = ToBytes("MARK");
+        const Bytes sizeAndBody = {0, 0, 0, 14, 0, 1, 0, 1, 0, 0, 0, 0, length, 'a', 'b', 'c', 'd', 'e'};
+        const Bytes foreign = ToBytes("SSNDXXXXXXXX");
+        bytes.insert(bytes.end(), sizeAndBody.begin(), sizeAndBody.end());
+        bytes.insert(bytes.end(), foreign.begin(), foreign.end());
+        std::istringstream in = InputOf(bytes);
+        Aiff::CMarkerChunk mark;
+        const bool ok = mark.Read(in);
+        return std::make_pair(ok, ok ? mark.markers.at(0).name : std::string());
+    };
+    EXPECT_EQ(read(5), std::make_pair(true, std::string("abcde")));
+    EXPECT_FALSE(read(9).first) << "a name running past the body";
+    EXPECT_FALSE(read(6).first) << "an even name whose pad byte lies past the body";
+}
+
 // What an AIFF read of markers.aiff comes to after one patch.
 TEST(AiffChunks, MalformedChunksAreRefusedWithoutLargeAllocations) {
     const bool be = true;
