@@ -292,6 +292,22 @@ TEST(SmfFormat0Converter, RefusesInputsAndReportsAFullOutput) {
     EXPECT_EQ(Convert(good, 96, -1, false, false, output.size()).second, output);
 }
 
+TEST(SmfFormat0Converter, EveryEventChecksItsRoomBeforeWriting) {
+    // A kept system-exclusive event of 200 bytes (two-byte length) and a tempo event at a
+    // two-byte delta: any output one byte short of the whole answers -2 without writing past it.
+    Bytes events = {0x00, 0xF0, 0x81, 0x48};
+    events.insert(events.end(), 199, 0x01);
+    events.push_back(0xF7);
+    events.insert(events.end(), {0x81, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x99, 0x24, 0x64, 0x00,
+                                 0xFF, 0x2F, 0x00});
+    const Bytes input = Smf(0, 96, {events});
+    const auto [length, output] = Convert(input, 96, -1, true, true);
+    ASSERT_EQ(length, static_cast<std::int64_t>(input.size()));
+    EXPECT_EQ(output, input);
+    for (std::size_t capacity = 0; capacity < output.size(); ++capacity)
+        EXPECT_EQ(Convert(input, 96, -1, true, true, capacity).first, -2) << capacity;
+}
+
 TEST(SmfFormat0Converter, MatchesMidosMerge) {
     if (!qmtest::HaveTool("/usr/bin/python3") ||
         qmtest::RunCommand("/usr/bin/python3 -c 'import mido' >/dev/null 2>&1") != 0)
