@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/FileOperation.h"
+#include "foundation/SplitPath.h"
 #include "foundation/StringConversion.h"
 
 #include <cctype>
@@ -146,13 +147,14 @@ private:
         if (name.empty())
             name = std::filesystem::path(ExecutablePath()).filename().string();
         for (char& c : name) {
-            if (c == '/' || c == '\0')
+            if (c == '/' || c == '\\' || c == '\0')
                 c = '_';
         }
         const std::string config = GetSpecialFolderPath(kSpecialFolderAppData);
         if (config.empty() || name.empty() || name == "." || name == "..")
             return {};
-        return config + "/" + kCompanyFolder + "/" + name + ".ini";
+        // In the form the folder and file helpers use, so reading and saving name the same file.
+        return PlatformPath(config + "/" + kCompanyFolder + "/" + name + ".ini");
     }
 
     void LoadLocked() {

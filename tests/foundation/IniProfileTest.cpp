@@ -174,6 +174,17 @@ TEST_F(IniProfileTest, UnreadableProfileIsNotOverwritten) {
     EXPECT_EQ(GT::ProfileReadString("A", "B", "none"), "C") << "the value is kept for this run";
 }
 
+TEST_F(IniProfileTest, SeparatorsInTheApplicationNameStayInTheFileName) {
+    for (const char* name : {"QM\\Test", "QM/Test"}) {
+        SCOPED_TRACE(name);
+        GT::ProfileSetApplicationName(name);
+        EXPECT_EQ(GT::ProfileFilePath(), (m_dir / "Marvek/QM_Test.ini").string());
+        EXPECT_TRUE(GT::ProfileWriteString("A", "B", name));
+        GT::ProfileSetApplicationName(name);
+        EXPECT_EQ(GT::ProfileReadString("A", "B", ""), name);
+    }
+}
+
 TEST_F(IniProfileTest, ArbitraryFilesAreReadSafely) {
     fs::create_directories(File().parent_path());
     const std::string seed = "[Version]\nFileVersion=1.0\n[A\\x5D]\nk\\x3D=v\\\\x\n;c\n[B]\nx=1\n";
