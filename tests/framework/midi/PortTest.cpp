@@ -8,6 +8,7 @@
 #include "framework/core/OskMessageMonitor.h"
 #include "framework/midi/OskMidiRequester.h"
 #include "framework/midi/OskMidiStruct.h"
+#include "support/Fuzz.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,24 @@ TEST_F(PortTest, ReceivedMessagesReachTheirHandlers) {
         EXPECT_EQ(passed.Sent(), c.passes ? std::vector<Bytes>{c.bytes} : std::vector<Bytes>{});
     }
     EXPECT_EQ(midi->Channel(0).note.Velocity(0x24), 0x64);
+}
+
+TEST_F(PortTest, SurvivesMalformedReceivedBytes) {
+    std::vector<std::string> responder;
+    in->SetResponder(std::make_unique<CRecordingResponder>(responder));
+    in->SetRequester(std::make_unique<COskMidiRequester>(f.Midi().InputDevices(), 5, out));
+    const std::vector<Bytes> seeds = {
+        Dt1(0x4800, {1, 2, 3, 4, 5}),
+        {0xF0, kMaker, 0x10, 0x00, 0x2A, 0x11, 0, 1, 0x10, 0, 0, 0, 0, 4, 0x6B, 0xF7},
+        {0xF0, 0x7E, 0x10, 0x06, 0x01, 0xF7},
+        {0xF0, 0x7F, 0x10, 0x04, 0x01, 0x00, 0x7F, 0xF7},
+        {0xB3, 0x07, 0x64},
+        {0x9F, 0x7F, 0x7F},
+        {0xF8},
+    };
+    qmtest::RunFuzz(
+        seeds, [this](const std::uint8_t* data, std::size_t size) { in->Receive(Bytes(data, data + size)); },
+        5000);
 }
 
 TEST_F(PortTest, RequestedDataFillTheBuffers) {
