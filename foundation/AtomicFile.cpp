@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +40,13 @@ void SyncFolder(const std::string& folder) {
 
 namespace GT {
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes, unsigned newFileMode) {
+namespace {
+
+// Makes a temporary file beside the target with the permissions the target has (or newFileMode
+// less the umask), lets `fill` write it, flushes it to disk and renames it over the target.
+// Whatever fails before the rename removes the temporary file and leaves the target as it was.
+bool ReplaceThroughTemporary(const std::string& path, unsigned newFileMode,
+                             const std::function<bool(int fd, const std::string& temp)>& fill) {
     if (path.empty())
         return false;
     const std::string target = PlatformPath(path);
@@ -61,7 +66,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, unsi
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAllToDescriptor(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && fill(fd, temp) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -72,11 +77,23 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, unsi
     return true;
 }
 
+} // namespace
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, unsigned newFileMode) {
+    return ReplaceThroughTemporary(path, newFileMode, [&bytes](int fd, const std::string&) {
+        return WriteAllToDescriptor(fd, bytes.data(), bytes.size());
+    });
+}
+
 bool ReplaceFileWith(const std::string& path, const std::function<bool(std::ostream&)>& write) {
-    std::ostringstream out(std::ios::binary);
-    if (!write(out) || !out)
-        return false;
-    return ReplaceFileContents(path, out.str());
+    // The stream writes the temporary file itself, so nothing of the size of the file is held in memory.
+    return ReplaceThroughTemporary(path, 0644, [&write](int, const std::string& temp) {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out || !write(out) || !out)
+            return false;
+        out.close();
+        return !out.fail();
+    });
 }
 
 } // namespace GT

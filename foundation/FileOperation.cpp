@@ -1,5 +1,6 @@
 #include "foundation/FileOperation.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/ChildProcess.h"
 #include "foundation/SplitPath.h"
 
@@ -298,18 +299,15 @@ bool CopyFileByStream(const std::string& from, const std::string& to) {
     std::ifstream in(PlatformPath(from), std::ios::binary);
     if (!in)
         return false;
-    std::ofstream out(PlatformPath(to), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        if (!out.write(buffer, in.gcount()))
-            return false;
-    }
-    // Reaching the end sets eof and fail on the input; a read error sets bad.
-    const bool inputGood = in.eof() && !in.bad();
-    out.flush();
-    return inputGood && out.good();
+    return ReplaceFileWith(to, [&in](std::ostream& out) {
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            if (!out.write(buffer, in.gcount()))
+                return false;
+        }
+        // Reaching the end sets eof and fail on the input; a read error sets bad.
+        return in.eof() && !in.bad();
+    });
 }
 
 bool CopyFolder(const std::string& from, const std::string& to, bool makeWritable) {

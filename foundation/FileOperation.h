@@ -73,7 +73,8 @@ bool RenameFile(const std::string& from, const std::string& to);
 // Copies into a temporary file beside the target and renames it over the target, so a failed copy
 // leaves the old target intact; with makeWritable, MakeWritableForAll on the copy.
 bool CopyFileOverwriting(const std::string& from, const std::string& to, bool makeWritable);
-// Byte copy through streams; true when both streams are good at the end.
+// Byte copy through streams into a temporary file that replaces the target only when the whole
+// source was read and written; true when both streams are good at the end.
 bool CopyFileByStream(const std::string& from, const std::string& to);
 // Copies the folder into a temporary sibling of the target, then swaps it in place of the target;
 // a failure leaves the old target as it was.

@@ -108,6 +108,13 @@ TEST(FileOperationTest, CopyByStream) {
     EXPECT_TRUE(GT::CopyFileByStream((dir / "empty").string(), (dir / "c").string()));
     EXPECT_EQ(fs::file_size(dir / "c"), 0u);
     EXPECT_FALSE(GT::CopyFileByStream((dir / "none").string(), (dir / "d").string()));
+
+    // A source that opens but cannot be read (a folder) leaves the old target as it was.
+    qmtest::WriteFile(dir / "kept", std::string("old"));
+    fs::create_directory(dir / "folder");
+    EXPECT_FALSE(GT::CopyFileByStream((dir / "folder").string(), (dir / "kept").string()));
+    EXPECT_EQ(Text(dir / "kept"), "old");
+    EXPECT_TRUE(Leftovers(dir.Path(), {"a", "b", "c", "empty", "kept", "folder"}).empty());
 }
 
 TEST(FileOperationTest, CopyFolderSwapsInTheCopyAndKeepsTheOldOneOnFailure) {
