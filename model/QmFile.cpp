@@ -3,6 +3,7 @@
 #include "foundation/ByteOrder.h"
 
 #include <cmath>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -33,6 +34,15 @@ std::string_view CardFormatTag() {
 
 std::string_view CardFileExtension() {
     return kExtension;
+}
+
+bool LoadCardFile(const std::string& path, const std::function<bool(std::istream&)>& read) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    const bool ok = read(in);
+    in.close();
+    return ok && !in.fail();
 }
 
 bool ReadCardFileHeader(std::istream& in) {

@@ -1,21 +1,5 @@
 #include "model/SongInfoFile.h"
 
-#include <fstream>
-
-namespace {
-
-template <typename Read>
-bool LoadFile(const std::string& path, Read&& read) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const bool ok = read(in);
-    in.close();
-    return ok && !in.fail();
-}
-
-} // namespace
-
 std::string_view CSongInfoFile::KindTag() const {
     return "SONGINFO Ver2.00";
 }
@@ -37,5 +21,5 @@ bool CSongInfoFile::Read(std::istream& in, std::string& name, std::uint8_t& writ
 }
 
 bool CSongInfoFile::Load(const std::string& path, std::string& name, std::uint8_t& writeProtected) const {
-    return LoadFile(path, [&](std::istream& in) { return Read(in, name, writeProtected); });
+    return LoadCardFile(path, [&](std::istream& in) { return Read(in, name, writeProtected); });
 }
