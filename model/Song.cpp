@@ -6,6 +6,7 @@
 #include "model/PreviewStopper.h"
 #include "model/ToneFile.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/FileOperation.h"
 #include "foundation/MountTable.h"
 
@@ -48,33 +49,16 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::fstream out;
-    if (!OpenForUpdate(out, path))
-        return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    const bool written = static_cast<bool>(out);
-    out.close();
-    return written && !out.fail();
-}
-
 // Rewrites an existing card file through an in-place writer: the writer works on a memory copy
-// of the file, and the result is written back in one go. A failed write puts the old bytes back
-// as far as it can; either way the result is false.
+// of the file, and the new image replaces the file in one step, so a failed write leaves the
+// previous file whole.
 template <typename Writer>
 bool RewriteFile(const std::string& path, Writer&& writer) {
     std::string original;
     if (!ReadWholeFile(path, original))
         return false;
-    std::stringstream image(original, std::ios::in | std::ios::out | std::ios::binary);
-    if (!writer(image))
-        return false;
-    const std::string updated = image.str();
-    if (WriteWholeFile(path, updated))
-        return true;
-    WriteWholeFile(path, original);
-    return false;
+    std::stringstream image(std::move(original), std::ios::in | std::ios::out | std::ios::binary);
+    return writer(image) && GT::ReplaceFileContents(path, image.str());
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // The song collection: the rhythm data of one song folder on the card (100 patterns, 5
 // arrangements, 5 drum kits, 200 tones) and the folder it came from. A write replaces one entity
 // and rewrites the file it lives in: the new file image is built in memory from the existing
-// file (keeping every byte the writer does not own) and written in one go; when the card has no
-// room or the write fails, the previous entity is put back and the card keeps its previous file.
+// file (keeping every byte the writer does not own) and replaces the file in one step; when the
+// card has no room or the write fails, the previous entity is put back and the card keeps its
+// previous file.
 #include "model/Collection.h"
 
 #include <cstdint>

@@ -3,22 +3,17 @@
 #include "model/DecodedToneStore.h"
 #include "model/PreviewStopper.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/FileOperation.h"
 #include "foundation/PairTable.h"
 #include "foundation/StringConversion.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <mutex>
 #include <ostream>
 #include <set>
-#include <system_error>
-
-#include <unistd.h>
 
 namespace {
 
@@ -168,45 +163,14 @@ bool CToneFile::Write(std::ostream& out, const CTone& tone, const std::vector<do
 }
 
 bool CToneFile::Load(const std::string& path, CTone& tone, std::vector<double>& samples) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    const bool read = Read(in, tone, samples);
-    in.close();
-    return read;
+    return LoadCardFile(path, [&](std::istream& in) { return Read(in, tone, samples); });
 }
 
 bool CToneFile::Save(const std::string& path, const CTone& tone, const std::vector<double>& samples) const {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const bool existed = GT::FileExists(path);
-    if (existed && !GT::MakeWritableForAll(path))
+    if (GT::FileExists(path) && !GT::MakeWritableForAll(path))
         return false;
-    const fs::path target(path);
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
+    if (!GT::ReplaceFileWith(path, [&](std::ostream& out) { return Write(out, tone, samples); }))
         return false;
-    close(fd);
-    bool written = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        written = out.is_open() && Write(out, tone, samples);
-        out.close();
-        written = written && !out.fail();
-    }
-    // The new file gets the target's permissions (owner-writable), or the usual ones for a new file.
-    const fs::perms perms = existed ? fs::status(target, ec).permissions() | fs::perms::owner_write
-                                    : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                          fs::perms::others_read;
-    if (written) {
-        fs::permissions(temp, perms, ec);
-        written = std::rename(temp.c_str(), path.c_str()) == 0;
-    }
-    if (!written) {
-        std::remove(temp.c_str());
-        return false;
-    }
     MarkUnreadable(path, false);
     return true;
 }

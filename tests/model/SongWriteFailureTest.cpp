@@ -1,6 +1,6 @@
 // A card file write that fails part-way leaves the card's previous file: the file-size limit of a
-// child process cuts every write after the first 1,024 bytes, so the new image reaches the card
-// only in part and the old image has to be put back over it.
+// child process cuts every write after the first 1,024 bytes, so the new image cannot be written
+// whole and must never take the old file's place.
 #include "model/Song.h"
 
 #include "model/ToneFile.h"
@@ -94,7 +94,7 @@ TEST(SongWriteFailure, APartlyWrittenFileIsPutBack) {
         EXPECT_TRUE(fs::exists(file("SOUND004.QM0"))) << c.file;
 
         // Without the limit the same write succeeds and changes bytes inside the first 1,024, so
-        // the limited write did put new bytes on the card before it failed.
+        // the limited write did write new bytes before it failed.
         ASSERT_TRUE(c.write()) << c.file;
         EXPECT_LT(FirstDifference(qmtest::ReadFile(file(c.file)), before), kWriteLimit) << c.file;
     }
