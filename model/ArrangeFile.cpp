@@ -72,15 +72,16 @@ bool CArrangeFile::Read(std::istream& in, CArranges& arranges) const {
         !ReadSignedCount(in, count) || count < kArrangeCount || !ReadFieldUInt(in, 4, stepSize) ||
         stepSize != kStepSize || !ReadSignedCount(in, steps) || steps < kStepsPerArrange)
         return false;
-    const std::int64_t needed = (std::int64_t{kRecordSize} + std::int64_t{kStepSize} * steps) * count;
+    // Compared by division: record and steps times the count can pass the 64-bit range.
+    const std::int64_t perArrange = std::int64_t{kRecordSize} + std::int64_t{kStepSize} * steps;
     const std::int64_t remaining = RemainingInputBytes(in);
-    if (remaining >= 0 && remaining < needed)
+    if (remaining >= 0 && remaining / perArrange < count)
         return false;
 
-    arranges.assign(kArrangeCount, CArrange());
+    CArranges read(kArrangeCount);
     CArrange extra;
     for (std::int32_t i = 0; i < count; ++i)
-        if (!ReadArrangeRecord(in, i < kArrangeCount ? arranges[static_cast<std::size_t>(i)] : extra))
+        if (!ReadArrangeRecord(in, i < kArrangeCount ? read[static_cast<std::size_t>(i)] : extra))
             return false;
 
     std::vector<Step> records;
@@ -94,7 +95,7 @@ bool CArrangeFile::Read(std::istream& in, CArranges& arranges) const {
         }
         if (i >= kArrangeCount)
             continue;
-        auto& map = arranges[static_cast<std::size_t>(i)].Steps();
+        auto& map = read[static_cast<std::size_t>(i)].Steps();
         for (std::size_t r = 0; r < records.size() && map.size() < CArrange::kMaxSteps; ++r) {
             Step step = records[r];
             if (step.IsEndMarker())
@@ -105,6 +106,7 @@ bool CArrangeFile::Read(std::istream& in, CArranges& arranges) const {
             map.push_back(step);
         }
     }
+    arranges.swap(read);
     return true;
 }
 

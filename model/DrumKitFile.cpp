@@ -85,10 +85,10 @@ bool CDrumKitFile::Read(std::istream& in, CDrumKits& kits) const {
     if (remaining >= 0 && remaining < (kKitRecordSize + kPadRecordSize * notes) * count)
         return false;
 
-    kits.assign(kKitCount, CDrumKit());
+    CDrumKits read(kKitCount);
     CDrumKit extra;
     for (std::uint32_t k = 0; k < count; ++k)
-        if (!ReadKitRecord(in, k < kKitCount ? kits[k] : extra))
+        if (!ReadKitRecord(in, k < kKitCount ? read[k] : extra))
             return false;
     std::vector<std::uint8_t> block(static_cast<std::size_t>(kPadRecordSize * notes));
     for (std::uint32_t k = 0; k < count; ++k) {
@@ -96,7 +96,7 @@ bool CDrumKitFile::Read(std::istream& in, CDrumKits& kits) const {
             return false;
         if (k >= kKitCount)
             continue;
-        CDrumKit& kit = kits[k];
+        CDrumKit& kit = read[k];
         kit.ResetPads();
         std::vector<CDrumPad> pads = kit.Pads();
         // Records run in file order from the lowest note; only notes 24..88 have a pad.
@@ -109,6 +109,7 @@ bool CDrumKitFile::Read(std::istream& in, CDrumKits& kits) const {
         }
         kit.SetPads(std::move(pads));
     }
+    kits.swap(read);
     return true;
 }
 

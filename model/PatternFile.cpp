@@ -134,13 +134,13 @@ bool CPatternFile::Read(std::istream& in, CPatterns& patterns) const {
     if (remaining >= 0 && remaining < needed)
         return false;
 
-    patterns.assign(kPatternCount, CPattern());
+    CPatterns read(kPatternCount);
     std::vector<std::uint32_t> addresses;
     addresses.reserve(static_cast<std::size_t>(std::min<std::int64_t>(recordCount, 4096)));
     CPattern extra;
     for (std::int32_t i = 0; i < recordCount; ++i) {
         std::uint32_t address = 0;
-        CPattern& target = i < kPatternCount ? patterns[static_cast<std::size_t>(i)] : extra;
+        CPattern& target = i < kPatternCount ? read[static_cast<std::size_t>(i)] : extra;
         if (!ReadPatternRecord(in, target, address))
             return false;
         addresses.push_back(address);
@@ -164,7 +164,7 @@ bool CPatternFile::Read(std::istream& in, CPatterns& patterns) const {
         std::int64_t index = (static_cast<std::int32_t>(address) - base) / std::int64_t{kSlotSize};
         if (index < 0)
             continue;
-        auto& events = patterns[static_cast<std::size_t>(i)].Events();
+        auto& events = read[static_cast<std::size_t>(i)].Events();
         for (; index < static_cast<std::int64_t>(slots.size()); ++index) {
             const Event& slot = slots[static_cast<std::size_t>(index)];
             if (slot.IsEndMarker())
@@ -172,6 +172,7 @@ bool CPatternFile::Read(std::istream& in, CPatterns& patterns) const {
             events.push_back(slot);
         }
     }
+    patterns.swap(read);
     return true;
 }
 

@@ -136,17 +136,19 @@ TEST(ArrangeFile, RefusesBadFilesAndLeavesTheListAlone) {
         {"huge count", [](std::string& b) { PutU32(b, 52, 0x7FFFFFFF); }},
         {"huge steps", [](std::string& b) { PutU32(b, 60, 0x7FFFFFFF); }},
         {"count x steps overflow 32 bits", [](std::string& b) { PutU32(b, 52, 0x10000); PutU32(b, 60, 0x10000); }},
+        {"count x steps overflow 64 bits", [](std::string& b) { PutU32(b, 52, 0x7FFFFFFF); PutU32(b, 60, 0x7FFFFFFF); }},
         {"one byte short", [](std::string& b) { b.pop_back(); }},
     };
     for (const Case& c : kCases) {
         std::string bytes = valid;
         c.change(bytes);
-        std::istringstream in(bytes);
-        CArranges arranges(2);
-        arranges[1].SetRawName("KEEP");
-        EXPECT_FALSE(ReadArrangeFile(in, arranges)) << c.what;
-        ASSERT_EQ(arranges.size(), 2u) << c.what;
-        EXPECT_EQ(arranges[1].Name(), "KEEP") << c.what;
+        modeltest::ForEachStream(bytes, [&](std::istream& in, const char* stream) {
+            CArranges arranges(2);
+            arranges[1].SetRawName("KEEP");
+            EXPECT_FALSE(ReadArrangeFile(in, arranges)) << c.what << ", " << stream;
+            ASSERT_EQ(arranges.size(), 2u) << c.what << ", " << stream;
+            EXPECT_EQ(arranges[1].Name(), "KEEP") << c.what << ", " << stream;
+        });
     }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,29 @@ inline ::testing::AssertionResult SameBytes(const std::string& actual, const std
     for (std::size_t i = 0; i < offsets.size() && i < 8; ++i)
         failure << ' ' << offsets[i];
     return failure;
+}
+
+// A read-only stream buffer that cannot seek, as a pipe: a reader cannot learn the length up
+// front and meets the end of the bytes only while reading.
+class UnseekableBuffer : public std::stringbuf {
+public:
+    explicit UnseekableBuffer(const std::string& bytes) : std::stringbuf(bytes, std::ios::in) {}
+
+protected:
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
+        return pos_type(off_type(-1));
+    }
+    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(off_type(-1)); }
+};
+
+// Runs the reader on the bytes once through a seekable stream and once through an unseekable one.
+inline void ForEachStream(const std::string& bytes,
+                          const std::function<void(std::istream& in, const char* stream)>& read) {
+    std::istringstream seekable(bytes);
+    read(seekable, "seekable");
+    UnseekableBuffer buffer(bytes);
+    std::istream unseekable(&buffer);
+    read(unseekable, "unseekable");
 }
 
 // Runs an in-place writer on a copy of the file's bytes, as the song does on the open file.

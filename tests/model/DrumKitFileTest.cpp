@@ -126,12 +126,13 @@ TEST(DrumKitFile, WideNoteRangesKeepEveryPadOnItsNote) {
 }
 
 void ReadRefused(const std::string& bytes, const char* what) {
-    std::istringstream in(bytes);
-    CDrumKits kits(2);
-    kits[1].SetRawName("KEEP");
-    EXPECT_FALSE(ReadDrumKitFile(in, kits)) << what;
-    ASSERT_EQ(kits.size(), 2u) << what;
-    EXPECT_EQ(kits[1].Name(), "KEEP") << what;
+    modeltest::ForEachStream(bytes, [&](std::istream& in, const char* stream) {
+        CDrumKits kits(2);
+        kits[1].SetRawName("KEEP");
+        EXPECT_FALSE(ReadDrumKitFile(in, kits)) << what << ", " << stream;
+        ASSERT_EQ(kits.size(), 2u) << what << ", " << stream;
+        EXPECT_EQ(kits[1].Name(), "KEEP") << what << ", " << stream;
+    });
 }
 
 TEST(DrumKitFile, CountsAndRanges) {

@@ -234,12 +234,13 @@ TEST(PatternFile, RefusesBadFilesAndLeavesTheListAlone) {
     for (const Case& c : kCases) {
         std::string bytes = valid;
         c.change(bytes);
-        std::istringstream in(bytes);
-        CPatterns patterns(3);
-        patterns[1].SetName("KEEP");
-        EXPECT_FALSE(ReadPatternFile(in, patterns)) << c.what;
-        ASSERT_EQ(patterns.size(), 3u) << c.what;
-        EXPECT_EQ(patterns[1].Name(), "KEEP    ") << c.what;
+        modeltest::ForEachStream(bytes, [&](std::istream& in, const char* stream) {
+            CPatterns patterns(3);
+            patterns[1].SetName("KEEP");
+            EXPECT_FALSE(ReadPatternFile(in, patterns)) << c.what << ", " << stream;
+            ASSERT_EQ(patterns.size(), 3u) << c.what << ", " << stream;
+            EXPECT_EQ(patterns[1].Name(), "KEEP    ") << c.what << ", " << stream;
+        });
     }
     std::istringstream in(valid);
     CPatterns patterns;
