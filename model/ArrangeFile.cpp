@@ -14,14 +14,6 @@ constexpr std::size_t kNameKept = 8;
 
 using Step = CArrange::CStep;
 
-bool ReadSignedCount(std::istream& in, std::int32_t& count) {
-    std::uint32_t value = 0;
-    if (!ReadFieldUInt(in, 4, value))
-        return false;
-    count = static_cast<std::int32_t>(value);
-    return true;
-}
-
 } // namespace
 
 std::string_view CArrangeFile::KindTag() const {

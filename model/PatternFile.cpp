@@ -47,14 +47,6 @@ Event InRunEvent(Event event) {
     return event;
 }
 
-bool ReadSignedCount(std::istream& in, std::int32_t& count) {
-    std::uint32_t value = 0;
-    if (!ReadFieldUInt(in, 4, value))
-        return false;
-    count = static_cast<std::int32_t>(value);
-    return true;
-}
-
 // Reads `count` slots in chunks, so that memory grows only with the bytes really there.
 bool ReadSlots(std::istream& in, std::int32_t count, std::vector<Event>& slots) {
     std::vector<unsigned char> chunk;

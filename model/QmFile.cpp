@@ -66,6 +66,14 @@ bool ReadFieldUInt(std::istream& in, int width, std::uint32_t& value) {
     return true;
 }
 
+bool ReadSignedCount(std::istream& in, std::int32_t& count) {
+    std::uint32_t value = 0;
+    if (!ReadFieldUInt(in, 4, value))
+        return false;
+    count = static_cast<std::int32_t>(value);
+    return true;
+}
+
 bool WriteFieldUInt(std::ostream& out, int width, std::uint32_t value) {
     switch (width) {
     case 1:

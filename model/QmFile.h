@@ -41,6 +41,8 @@ bool WriteFormatTagInPlace(std::ostream& out);
 // Width 1, 2 or 4; little-endian. The out value is written only on success.
 bool ReadFieldUInt(std::istream& in, int width, std::uint32_t& value);
 bool WriteFieldUInt(std::ostream& out, int width, std::uint32_t value);
+// A 4-byte count field taken as a signed number; the out value is written only on success.
+bool ReadSignedCount(std::istream& in, std::int32_t& count);
 bool ReadFieldString(std::istream& in, std::size_t length, std::string& text);
 // Reads length bytes; keeps the first keptLength of them, padded with blanks when shorter.
 bool ReadPaddedField(std::istream& in, std::size_t length, std::size_t keptLength, std::string& text);
