@@ -49,16 +49,30 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-// Rewrites an existing card file through an in-place writer: the writer works on a memory copy
-// of the file, and the new image replaces the file in one step, so a failed write leaves the
-// previous file whole.
+// Rewrites an existing card file through an in-place writer: the file is made writable, the
+// writer works on a memory copy of it, and the new image replaces the file in one step, so a
+// failed write leaves the previous file whole.
 template <typename Writer>
 bool RewriteFile(const std::string& path, Writer&& writer) {
     std::string original;
-    if (!ReadWholeFile(path, original))
+    if (!GT::FileExists(path) || !GT::MakeWritableForAll(path) || !ReadWholeFile(path, original))
         return false;
     std::stringstream image(std::move(original), std::ios::in | std::ios::out | std::ios::binary);
     return writer(image) && GT::ReplaceFileContents(path, image.str());
+}
+
+// Puts the entity into its slot and rewrites the list's file; on any failure the slot gets its
+// previous entity back.
+template <typename List, typename Entity, typename Writer>
+bool ReplaceAndRewrite(List& list, int slot, const Entity& entity, bool hasRoom, const std::string& path,
+                       Writer&& write) {
+    Entity& target = list[static_cast<std::size_t>(slot)];
+    Entity kept = target;
+    target = entity;
+    if (hasRoom && RewriteFile(path, [&](std::iostream& s) { return write(s, list); }))
+        return true;
+    list[static_cast<std::size_t>(slot)] = std::move(kept);
+    return false;
 }
 
 } // namespace
@@ -135,32 +149,16 @@ bool CSong::WritePattern(int slot, const CPattern& pattern) {
     if (pattern.Name().empty() || slot < 0 || static_cast<std::size_t>(slot) >= Patterns().size() ||
         m_info.folderPath.empty())
         return false;
-    CPattern& target = Patterns()[static_cast<std::size_t>(slot)];
-    const CPattern kept = target;
-    target = pattern;
-    const std::string path = FilePath(SongPatternFileName());
-    if (!HasRoomForPatternFile() || (GT::FileExists(path) && !GT::MakeWritableForAll(path)) ||
-        !RewriteFile(path, [this](std::iostream& s) { return WritePatternFile(s, Patterns()); })) {
-        Patterns()[static_cast<std::size_t>(slot)] = kept;
-        return false;
-    }
-    return true;
+    return ReplaceAndRewrite(Patterns(), slot, pattern, HasRoomForPatternFile(), FilePath(SongPatternFileName()),
+                             WritePatternFile);
 }
 
 bool CSong::WriteArrange(int slot, const CArrange& arrange) {
     if (arrange.Name().empty() || arrange.Steps().empty() || slot < 0 ||
         static_cast<std::size_t>(slot) >= Arranges().size() || m_info.folderPath.empty())
         return false;
-    CArrange& target = Arranges()[static_cast<std::size_t>(slot)];
-    const CArrange kept = target;
-    target = arrange;
-    const std::string path = FilePath(SongArrangeFileName());
-    if (!HasRoomForArrangeFile() || (GT::FileExists(path) && !GT::MakeWritableForAll(path)) ||
-        !RewriteFile(path, [this](std::iostream& s) { return WriteArrangeFile(s, Arranges()); })) {
-        Arranges()[static_cast<std::size_t>(slot)] = kept;
-        return false;
-    }
-    return true;
+    return ReplaceAndRewrite(Arranges(), slot, arrange, HasRoomForArrangeFile(), FilePath(SongArrangeFileName()),
+                             WriteArrangeFile);
 }
 
 bool CSong::WriteDrumKit(int slot, const CDrumKit& kit) {
@@ -187,7 +185,7 @@ bool CSong::WriteDrumKit(int slot, const CDrumKit& kit) {
         target.SetRawName(oldName);
     }
     const std::string path = FilePath(SongDrumKitFileName());
-    if (!HasRoomForDrumKitFile() || (GT::FileExists(path) && !GT::MakeWritableForAll(path)) ||
+    if (!HasRoomForDrumKitFile() ||
         !RewriteFile(path, [this](std::iostream& s) { return WriteDrumKitFile(s, DrumKits()); }))
         return restore();
     DrumKits().FreeOrphanTones();

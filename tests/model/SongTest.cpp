@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -132,6 +133,28 @@ TEST_F(SongFolder, WritesAPatternKeepingEveryOtherByte) {
     EXPECT_EQ(again.Patterns()[7].Name(), "NEW     ");
     EXPECT_EQ(again.Patterns()[7].Events(), song.Patterns()[7].Events());
     EXPECT_EQ(again.Patterns()[0].Events(), song.Patterns()[0].Events());
+}
+
+TEST_F(SongFolder, WritesAReadOnlyFileWithoutWideningItsPermissions) {
+    MakeCard("--events");
+    CSong song(nullptr);
+    ASSERT_TRUE(song.Read(info));
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(File("PATTERN.QM0"), readOnly);
+    std::vector<fs::path> before;
+    for (const auto& entry : fs::directory_iterator(info.folderPath))
+        before.push_back(entry.path());
+    ASSERT_TRUE(song.WritePattern(2, NamedPattern("RO", 0)));
+    EXPECT_EQ(fs::status(File("PATTERN.QM0")).permissions(), readOnly | fs::perms::owner_write);
+    std::vector<fs::path> after;
+    for (const auto& entry : fs::directory_iterator(info.folderPath))
+        after.push_back(entry.path());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before); // no temporary file left in the song folder
+    CSong again(nullptr);
+    ASSERT_TRUE(again.Read(info));
+    EXPECT_EQ(again.Patterns()[2].Name(), "RO      ");
 }
 
 TEST_F(SongFolder, RefusedPatternWritesLeaveSongAndCardAsTheyWere) {

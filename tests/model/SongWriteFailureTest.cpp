@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,14 @@ int WriteWithSizeLimit(const std::function<bool()>& write, const std::function<b
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::size_t FirstDifference(const Bytes& a, const Bytes& b) {
@@ -87,10 +96,12 @@ TEST(SongWriteFailure, APartlyWrittenFileIsPutBack) {
     };
     for (const Case& c : kCases) {
         const Bytes before = qmtest::ReadFile(file(c.file));
+        const std::vector<std::string> entries = FolderEntries(info.folderPath);
         ASSERT_GT(before.size(), kWriteLimit) << c.file;
         EXPECT_EQ(WriteWithSizeLimit(c.write, c.changed), 0)
             << c.file << ": reported failure, song unchanged";
         EXPECT_EQ(qmtest::ReadFile(file(c.file)), before) << c.file;
+        EXPECT_EQ(FolderEntries(info.folderPath), entries) << c.file << ": no file left behind";
         EXPECT_TRUE(fs::exists(file("SOUND004.QM0"))) << c.file;
 
         // Without the limit the same write succeeds and changes bytes inside the first 1,024, so
