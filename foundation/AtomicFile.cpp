@@ -60,13 +60,17 @@ bool ReplaceThroughTemporary(const std::string& path, unsigned newFileMode,
     const bool exists = ::stat(target.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode))
         return false;
-    const mode_t mode = exists ? info.st_mode & 07777 : static_cast<mode_t>(newFileMode & 07777) & ~CurrentUmask();
+    const mode_t mode =
+        exists ? info.st_mode & 07777 : static_cast<mode_t>(newFileMode & 07777) & ~CurrentUmask();
 
     std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, mode) == 0 && fill(fd, temp) && ::fsync(fd) == 0;
+    // Permissions are best effort: FAT and exFAT cards refuse modes their mount options cannot
+    // represent, and the temporary file then keeps the card's own (or the owner-only) mode.
+    ::fchmod(fd, mode);
+    bool ok = fill(fd, temp) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {

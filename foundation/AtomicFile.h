@@ -8,8 +8,9 @@
 
 namespace GT {
 
-// Writes `bytes` as the file's new contents. An existing file keeps its permissions; a new one gets
-// `newFileMode` (by default readable for everyone and writable for its owner) less the umask.
+// Writes `bytes` as the file's new contents. Where the file system keeps modes, an existing file
+// keeps its permissions and a new one gets `newFileMode` (by default readable for everyone and
+// writable for its owner) less the umask.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, unsigned newFileMode = 0644);
 // Lets `write` produce the new contents (into the temporary file) and replaces the file with them;
 // nothing is touched when `write` answers false or leaves the stream failed.

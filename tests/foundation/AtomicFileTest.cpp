@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "foundation/AtomicFile.h"
 #include "support/TempDir.h"
@@ -42,6 +51,41 @@ TEST(AtomicFile, NewFilesFollowTheUmaskWithoutChangingIt) {
     struct stat info {};
     ASSERT_EQ(::stat((dir / "new.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Runs `body` in a child process in which every fchmod fails with EPERM, as it does on a FAT card
+// whose mount options cannot represent the mode; true when the child's body answered true.
+bool RunWhereChmodIsRefused(const std::function<bool()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmod, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(2);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(AtomicFile, FileSystemsThatRefuseTheModeStillTakeTheContents) {
+    TempDir dir;
+    const auto existing = dir / "old.txt";
+    qmtest::WriteFile(existing, std::string("old"));
+    EXPECT_TRUE(RunWhereChmodIsRefused([&] {
+        return ::fchmod(::open(existing.c_str(), O_RDONLY), 0600) != 0 &&
+               GT::ReplaceFileContents(existing.string(), "new") &&
+               GT::ReplaceFileContents((dir / "made.txt").string(), "made");
+    }));
+    EXPECT_EQ(qmtest::ReadFile(existing), (std::vector<unsigned char>{'n', 'e', 'w'}));
+    EXPECT_EQ(qmtest::ReadFile(dir / "made.txt"), (std::vector<unsigned char>{'m', 'a', 'd', 'e'}));
+    EXPECT_EQ(EntryCount(dir.Path()), 2u);
 }
 
 TEST(AtomicFile, FailuresLeaveTheOldFileAndNoTemporary) {

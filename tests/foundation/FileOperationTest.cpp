@@ -278,7 +278,8 @@ TEST(FileOperationTest, DescriptorHelpersGoOnToTheEndAndReportErrors) {
     const std::string sent(100000, 'q');
     std::thread writer([&] {
         for (std::size_t at = 0; at < sent.size(); at += 7000)
-            GT::WriteAllToDescriptor(pipeFds[1], sent.data() + at, std::min<std::size_t>(7000, sent.size() - at));
+            GT::WriteAllToDescriptor(pipeFds[1], sent.data() + at,
+                                     std::min<std::size_t>(7000, sent.size() - at));
         ::close(pipeFds[1]);
     });
     std::string received = "kept:";
