@@ -54,8 +54,9 @@ TEST(AtomicFile, NewFilesFollowTheUmaskWithoutChangingIt) {
 }
 
 // Runs `body` in a child process in which every fchmod fails with EPERM, as it does on a FAT card
-// whose mount options cannot represent the mode; true when the child's body answered true.
-bool RunWhereChmodIsRefused(const std::function<bool()>& body) {
+// whose mount options cannot represent the mode: 0 when the body answered true, 1 when it answered
+// false, 2 when the refusal cannot be set up here.
+int RunWhereChmodIsRefused(const std::function<bool()>& body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         sock_filter filter[] = {
@@ -71,18 +72,23 @@ bool RunWhereChmodIsRefused(const std::function<bool()>& body) {
         ::_exit(body() ? 0 : 1);
     }
     int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return 1;
+    return WEXITSTATUS(status);
 }
 
 TEST(AtomicFile, FileSystemsThatRefuseTheModeStillTakeTheContents) {
     TempDir dir;
     const auto existing = dir / "old.txt";
     qmtest::WriteFile(existing, std::string("old"));
-    EXPECT_TRUE(RunWhereChmodIsRefused([&] {
+    const int result = RunWhereChmodIsRefused([&] {
         return ::fchmod(::open(existing.c_str(), O_RDONLY), 0600) != 0 &&
                GT::ReplaceFileContents(existing.string(), "new") &&
                GT::ReplaceFileContents((dir / "made.txt").string(), "made");
-    }));
+    });
+    if (result == 2)
+        GTEST_SKIP() << "no seccomp filter here";
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(qmtest::ReadFile(existing), (std::vector<unsigned char>{'n', 'e', 'w'}));
     EXPECT_EQ(qmtest::ReadFile(dir / "made.txt"), (std::vector<unsigned char>{'m', 'a', 'd', 'e'}));
     EXPECT_EQ(EntryCount(dir.Path()), 2u);
