@@ -61,6 +61,12 @@ bool RewriteFile(const std::string& path, Writer&& writer) {
     return writer(image) && GT::ReplaceFileContents(path, image.str());
 }
 
+// A slot of the list that its file holds: the files hold only the first count entities, so a
+// longer list's later entries could never be written.
+bool IsWrittenSlot(int slot, std::size_t listSize, int count) {
+    return slot >= 0 && slot < count && static_cast<std::size_t>(slot) < listSize;
+}
+
 // Puts the entity into its slot and rewrites the list's file; on any failure the slot gets its
 // previous entity back.
 template <typename List, typename Entity, typename Writer>
@@ -146,7 +152,7 @@ bool CSong::Read(const CInfo& info) {
 }
 
 bool CSong::WritePattern(int slot, const CPattern& pattern) {
-    if (pattern.Name().empty() || slot < 0 || static_cast<std::size_t>(slot) >= Patterns().size() ||
+    if (pattern.Name().empty() || !IsWrittenSlot(slot, Patterns().size(), kPatternCount) ||
         m_info.folderPath.empty())
         return false;
     return ReplaceAndRewrite(Patterns(), slot, pattern, HasRoomForPatternFile(), FilePath(SongPatternFileName()),
@@ -154,15 +160,15 @@ bool CSong::WritePattern(int slot, const CPattern& pattern) {
 }
 
 bool CSong::WriteArrange(int slot, const CArrange& arrange) {
-    if (arrange.Name().empty() || arrange.Steps().empty() || slot < 0 ||
-        static_cast<std::size_t>(slot) >= Arranges().size() || m_info.folderPath.empty())
+    if (arrange.Name().empty() || arrange.Steps().empty() || !IsWrittenSlot(slot, Arranges().size(), kArrangeCount) ||
+        m_info.folderPath.empty())
         return false;
     return ReplaceAndRewrite(Arranges(), slot, arrange, HasRoomForArrangeFile(), FilePath(SongArrangeFileName()),
                              WriteArrangeFile);
 }
 
 bool CSong::WriteDrumKit(int slot, const CDrumKit& kit) {
-    if (kit.Name().empty() || slot < 0 || static_cast<std::size_t>(slot) >= DrumKits().size() ||
+    if (kit.Name().empty() || !IsWrittenSlot(slot, DrumKits().size(), kDrumKitCount) ||
         m_info.folderPath.empty())
         return false;
     StopPreviews();

@@ -188,6 +188,30 @@ TEST_F(SongFolder, RefusedPatternWritesLeaveSongAndCardAsTheyWere) {
     EXPECT_FALSE(fs::exists(File("PATTERN.QM0")));
 }
 
+TEST_F(SongFolder, SlotsPastWhatTheFilesHoldAreRefused) {
+    MakeCard("--events");
+    CSong song(nullptr);
+    ASSERT_TRUE(song.Read(info));
+    CArrange arrange;
+    arrange.SetRawName("LATE");
+    arrange.Steps().push_back({0, 1200, 0, 0, 1});
+    CDrumKit kit = song.DrumKits()[0];
+    kit.SetRawName("LATE");
+    song.Patterns().resize(120);
+    song.Arranges().resize(6);
+    song.DrumKits().resize(6);
+    const char* const kFiles[] = {"PATTERN.QM0", "ARRANGE2.QM0", "DRUMKIT.QM0"};
+    std::vector<Bytes> before;
+    for (const char* name : kFiles)
+        before.push_back(qmtest::ReadFile(File(name)));
+    EXPECT_FALSE(song.WritePattern(110, NamedPattern("LATE", 0)));
+    EXPECT_FALSE(song.WriteArrange(5, arrange));
+    EXPECT_FALSE(song.WriteDrumKit(5, kit));
+    EXPECT_TRUE(song.Patterns()[110].Name().empty());
+    for (std::size_t i = 0; i < std::size(kFiles); ++i)
+        EXPECT_EQ(qmtest::ReadFile(File(kFiles[i])), before[i]) << kFiles[i];
+}
+
 TEST_F(SongFolder, RoomChecks) {
     MakeCard("--tones 5 --tone-samples 10000");
     CSong song(nullptr);
