@@ -13,6 +13,7 @@ namespace {
 using Step = CArrange::CStep;
 using modeltest::Bytes;
 using modeltest::MakeCard;
+using modeltest::PutU32;
 
 std::string ArrangeCard(const std::string& arrangeJson) {
     return R"({"reserved": 165, "modelTag": "other model", "songs": [{"id": "0001", "arrange": )" + arrangeJson + "}]}";
@@ -116,11 +117,6 @@ std::string ValidFile() {
     std::stringstream file(std::string(CArrangeFile::kFileSize, '\0'));
     EXPECT_TRUE(WriteArrangeFile(file, arranges));
     return file.str();
-}
-
-void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>(value >> (8 * i));
 }
 
 TEST(ArrangeFile, RefusesBadFilesAndLeavesTheListAlone) {

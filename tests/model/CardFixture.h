@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,12 @@ inline std::filesystem::path MakeCard(const qmtest::TempDir& dir, const std::str
 inline std::string Bytes(const std::filesystem::path& path) {
     const auto data = qmtest::ReadFile(path);
     return std::string(data.begin(), data.end());
+}
+
+// Writes a 4-byte little-endian field into a file image.
+inline void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
 }
 
 // Offsets at which two byte strings differ (and every offset past the shorter one).

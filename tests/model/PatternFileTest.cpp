@@ -13,6 +13,7 @@ namespace {
 using Event = CPattern::CEvent;
 using modeltest::Bytes;
 using modeltest::MakeCard;
+using modeltest::PutU32;
 
 std::string PatternCard(const std::string& patternJson, int reserved = 0xA5) {
     return R"({"reserved": )" + std::to_string(reserved) + R"(, "kindTags": "custom kind tag!",
@@ -208,11 +209,6 @@ std::string ValidFile() {
     std::stringstream file(std::string(CPatternFile::kFileSize, '\0'));
     EXPECT_TRUE(WritePatternFile(file, patterns));
     return file.str();
-}
-
-void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>(value >> (8 * i));
 }
 
 TEST(PatternFile, RefusesBadFilesAndLeavesTheListAlone) {

@@ -1,6 +1,8 @@
-// Tone files: byte layout, refusal of bad files, saving in place, and the song's tones on a card
+// Tone files: byte layout, refusal of bad files, saving by replacing the file, and the song's tones on a card
 // folder made by the independent card generator.
 #include "model/ToneFile.h"
+
+#include "CardFixture.h"
 
 #include "support/Fuzz.h"
 #include "support/TempDir.h"
@@ -25,11 +27,6 @@ std::uint32_t U32(const std::string& s, std::size_t at) {
 
 std::int16_t S16(const std::string& s, std::size_t at) {
     return static_cast<std::int16_t>(static_cast<std::uint8_t>(s[at]) | static_cast<std::uint8_t>(s[at + 1]) << 8);
-}
-
-void Put32(std::string& s, std::size_t at, std::uint32_t v) {
-    for (int b = 0; b < 4; ++b)
-        s[at + b] = static_cast<char>(v >> (8 * b));
 }
 
 // An imported tone as tone import makes it: start 0, loop start 0, end n - 1, one shot.
@@ -131,13 +128,13 @@ TEST(ToneFile, RefusesBadFilesWithoutAllocatingForThem) {
     with("format tag", [](std::string& b) { b[5] = 'q'; });
     with("any kind and model tag", [](std::string& b) { b.replace(16, 32, 32, 'x'); }, true);
     with("byte 70 not 0", [](std::string& b) { b[70] = 1; });
-    with("4,399 samples", [](std::string& b) { Put32(b, 80, 4398); });
-    with("start after end", [](std::string& b) { Put32(b, 72, 5000); Put32(b, 80, 10); });
+    with("4,399 samples", [](std::string& b) { modeltest::PutU32(b, 80, 4398); });
+    with("start after end", [](std::string& b) { modeltest::PutU32(b, 72, 5000); modeltest::PutU32(b, 80, 10); });
     with("one sample missing", [](std::string& b) { b.pop_back(); b.pop_back(); });
     with("header cut", [](std::string& b) { b.resize(83); });
-    with("end near 2^31", [](std::string& b) { Put32(b, 80, 0x7FFFFFFE); });
-    with("end at 2^31 - 1 from 0", [](std::string& b) { Put32(b, 80, 0x7FFFFFFF); });
-    with("negative start", [](std::string& b) { Put32(b, 72, 0x80000000u); Put32(b, 80, 0x7FFFFFFF); });
+    with("end near 2^31", [](std::string& b) { modeltest::PutU32(b, 80, 0x7FFFFFFE); });
+    with("end at 2^31 - 1 from 0", [](std::string& b) { modeltest::PutU32(b, 80, 0x7FFFFFFF); });
+    with("negative start", [](std::string& b) { modeltest::PutU32(b, 72, 0x80000000u); modeltest::PutU32(b, 80, 0x7FFFFFFF); });
     with("extra bytes after the samples", [](std::string& b) { b += "<dummy/>"; }, true);
     for (const Case& c : cases) {
         CTone tone;
