@@ -1,5 +1,5 @@
-// Tone files: byte layout, refusal of bad files, saving by replacing the file, and the song's tones on a card
-// folder made by the independent card generator.
+// Tone files: byte layout, refusal of bad files, saving by replacing the file, and the song's
+// tones on a card folder made by the independent card generator.
 #include "model/ToneFile.h"
 
 #include "CardFixture.h"
