@@ -32,15 +32,29 @@ CDrumKits FullKits() {
     return kits;
 }
 
-template <typename List, typename Write>
-std::string FileImage(std::int64_t size, const List& list, Write write) {
-    std::stringstream file(std::string(static_cast<std::size_t>(size), '\0'));
-    write(file, list);
-    return file.str();
-}
+// One card file as the benchmarks see it: its size, a full list and its reader and writer.
+template <typename List>
+struct CardFileCase {
+    std::int64_t size;
+    List (*full)();
+    bool (*read)(std::istream&, List&);
+    bool (*write)(std::ostream&, const List&);
 
-void BM_CopyPatternFileBytes(benchmark::State& state) {
-    const std::string image = FileImage(CPatternFile::kFileSize, FullPatterns(), WritePatternFile);
+    std::string Image() const {
+        std::stringstream file(std::string(static_cast<std::size_t>(size), '\0'));
+        write(file, full());
+        return file.str();
+    }
+};
+
+const CardFileCase<CPatterns> kPatternFile{CPatternFile::kFileSize, FullPatterns, ReadPatternFile,
+                                           WritePatternFile};
+const CardFileCase<CDrumKits> kDrumKitFile{CDrumKitFile::kFileSize, FullKits, ReadDrumKitFile,
+                                           WriteDrumKitFile};
+
+template <typename List>
+void BM_CopyFileBytes(benchmark::State& state, const CardFileCase<List>& file) {
+    const std::string image = file.Image();
     for (auto _ : state) {
         std::istringstream in(image);
         std::string copy(image.size(), '\0');
@@ -50,71 +64,38 @@ void BM_CopyPatternFileBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image.size()));
 }
-BENCHMARK(BM_CopyPatternFileBytes);
 
-void BM_ReadPatternFile(benchmark::State& state) {
-    const std::string image = FileImage(CPatternFile::kFileSize, FullPatterns(), WritePatternFile);
-    CPatterns patterns;
+template <typename List>
+void BM_ReadFile(benchmark::State& state, const CardFileCase<List>& file) {
+    const std::string image = file.Image();
+    List list;
     for (auto _ : state) {
         std::istringstream in(image);
-        if (!ReadPatternFile(in, patterns))
+        if (!file.read(in, list))
             state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(patterns.data());
+        benchmark::DoNotOptimize(list.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image.size()));
 }
-BENCHMARK(BM_ReadPatternFile);
 
-void BM_WritePatternFile(benchmark::State& state) {
-    const CPatterns patterns = FullPatterns();
-    const std::string blank(CPatternFile::kFileSize, '\0');
+template <typename List>
+void BM_WriteFile(benchmark::State& state, const CardFileCase<List>& file) {
+    const List list = file.full();
+    const std::string blank(static_cast<std::size_t>(file.size), '\0');
     for (auto _ : state) {
-        std::stringstream file(blank);
-        if (!WritePatternFile(file, patterns))
+        std::stringstream out(blank);
+        if (!file.write(out, list))
             state.SkipWithError("write failed");
-        benchmark::DoNotOptimize(file.tellp());
+        benchmark::DoNotOptimize(out.tellp());
     }
-    state.SetBytesProcessed(state.iterations() * CPatternFile::kFileSize);
+    state.SetBytesProcessed(state.iterations() * file.size);
 }
-BENCHMARK(BM_WritePatternFile);
 
-void BM_CopyDrumKitFileBytes(benchmark::State& state) {
-    const std::string image = FileImage(CDrumKitFile::kFileSize, FullKits(), WriteDrumKitFile);
-    for (auto _ : state) {
-        std::istringstream in(image);
-        std::string copy(image.size(), '\0');
-        in.read(copy.data(), static_cast<std::streamsize>(copy.size()));
-        std::stringstream out(std::move(copy));
-        benchmark::DoNotOptimize(out.str().size());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image.size()));
-}
-BENCHMARK(BM_CopyDrumKitFileBytes);
-
-void BM_ReadDrumKitFile(benchmark::State& state) {
-    const std::string image = FileImage(CDrumKitFile::kFileSize, FullKits(), WriteDrumKitFile);
-    CDrumKits kits;
-    for (auto _ : state) {
-        std::istringstream in(image);
-        if (!ReadDrumKitFile(in, kits))
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(kits.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image.size()));
-}
-BENCHMARK(BM_ReadDrumKitFile);
-
-void BM_WriteDrumKitFile(benchmark::State& state) {
-    const CDrumKits kits = FullKits();
-    const std::string blank(CDrumKitFile::kFileSize, '\0');
-    for (auto _ : state) {
-        std::stringstream file(blank);
-        if (!WriteDrumKitFile(file, kits))
-            state.SkipWithError("write failed");
-        benchmark::DoNotOptimize(file.tellp());
-    }
-    state.SetBytesProcessed(state.iterations() * CDrumKitFile::kFileSize);
-}
-BENCHMARK(BM_WriteDrumKitFile);
+BENCHMARK_CAPTURE(BM_CopyFileBytes, PatternFile, kPatternFile);
+BENCHMARK_CAPTURE(BM_ReadFile, PatternFile, kPatternFile);
+BENCHMARK_CAPTURE(BM_WriteFile, PatternFile, kPatternFile);
+BENCHMARK_CAPTURE(BM_CopyFileBytes, DrumKitFile, kDrumKitFile);
+BENCHMARK_CAPTURE(BM_ReadFile, DrumKitFile, kDrumKitFile);
+BENCHMARK_CAPTURE(BM_WriteFile, DrumKitFile, kDrumKitFile);
 
 } // namespace
