@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/midi/OskLongMessage.h"
+#include "midi/MarvekMessage.h"
 
 // The maker's one-byte manufacturer id and its default model id byte.
 inline constexpr std::uint8_t kOskMarvekManufacturerId = 0x7D;
@@ -27,10 +28,7 @@ public:
         kChecksum = 5,
         kSectionCount = 6
     };
-    struct CSection {
-        std::size_t offset = 0;
-        std::size_t length = 0;
-    };
+    using CSection = ML::CMarvekSection;
 
     // F0, manufacturer id, 7F, default model id, 12, F7.
     COskMarvekMessage();
@@ -71,5 +69,5 @@ public:
     void Dump(COskTextOut& out) const;
 
 private:
-    std::array<CSection, kSectionCount> m_sections{};
+    ML::CMarvekSections m_sections{};
 };
