@@ -183,12 +183,12 @@ bool CSong::WriteDrumKit(int slot, const CDrumKit& kit) {
     CDrumKit& target = DrumKits()[static_cast<std::size_t>(slot)];
     const std::string oldName = target.Name();
     target = kit;
+    target.SetRawName(oldName); // kits keep the names the card gave them
     if (!kit.SongTones())
         return restore();
     if (kit.SongTones() != &Tones()) {
         Tones() = *kit.SongTones();
         target.SetSongTones(&Tones());
-        target.SetRawName(oldName);
     }
     const std::string path = FilePath(SongDrumKitFileName());
     if (!HasRoomForDrumKitFile() ||

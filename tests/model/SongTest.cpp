@@ -259,6 +259,7 @@ TEST_F(SongFolder, WritesAKitThenDeletesOrphanToneFiles) {
     kit.SetRawName("Other");
     ASSERT_TRUE(kit.ClearPadTone(60)); // kit 2 plays no song tone; kit 0 plays 3 and 4 on 60 and 61
     CDrumKit kit0 = song.DrumKits()[0];
+    kit0.SetRawName("EDITKIT"); // the slot keeps its own name whatever the written kit is called
     ASSERT_TRUE(kit0.ClearPadTone(61));
 
     const Bytes kitsBefore = qmtest::ReadFile(File("DRUMKIT.QM0"));
@@ -280,6 +281,7 @@ TEST_F(SongFolder, WritesAKitThenDeletesOrphanToneFiles) {
     const Bytes kitsAfter = qmtest::ReadFile(File("DRUMKIT.QM0"));
     ASSERT_EQ(kitsAfter.size(), kitsBefore.size());
     EXPECT_NE(kitsAfter, kitsBefore);
+    EXPECT_TRUE(std::equal(kitsAfter.begin() + 52, kitsAfter.begin() + 64, kitsBefore.begin() + 52));
 
     CSong again(nullptr);
     ASSERT_TRUE(again.Read(info));
