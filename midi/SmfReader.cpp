@@ -16,9 +16,10 @@ bool CSmfReader::Read() {
     if (!header.HasMagic() || !header.HasValidLength())
         return false;
     OnHeader(header);
-    m_trackCount = header.TrackCount();
+    // The count is unsigned in the file: 8000 hex or more tracks are that many, not none.
+    m_trackCount = static_cast<std::uint16_t>(header.TrackCount());
 
-    for (std::int16_t track = 0; track < m_trackCount; ++track) {
+    for (std::uint32_t track = 0; track < m_trackCount; ++track) {
         if (!Take(CSmfTrackHeader::kSize, bytes))
             return false;
         CSmfTrackHeader trackHeader;

@@ -51,7 +51,7 @@ private:
     bool ReadSystemExclusive(std::uint32_t delta, std::uint8_t status);
     bool ReadShortMessage(std::uint32_t delta, std::uint8_t status);
 
-    std::int16_t m_trackCount = 0;
+    std::uint32_t m_trackCount = 0;
     std::size_t m_position = 0;
     bool m_endOfTrack = false;
     std::uint8_t m_runningStatus = 0;

@@ -215,6 +215,7 @@ TEST(PatternImporter, RefusesWhatItCannotImport) {
         {"track without end of track", AssembleSmf(0, 96, {{0x00, 0x99, 0x24, 0x64}})},
         {"endless variable-length quantity", AssembleSmf(0, 96, {Bytes(40, 0x80)})},
         {"missing track", AssembleSmf(1, 96, {track}, 3)},
+        {"track count of 8000 hex", AssembleSmf(1, 96, {track}, 0x8000)},
         {"truncated inside an event", AssembleSmf(0, 96, {{0x00, 0x99, 0x24}})},
     };
     for (const auto& c : cases) {

@@ -90,11 +90,12 @@ TEST(SmfReader, TakesLengthsOfSeveralBytes) {
 }
 
 TEST(SmfReader, HeaderOnlyFileWithoutTracksSucceeds) {
-    for (int count : {0, 0xFFFF}) {
-        CListingReader reader(AssembleSmf(1, 96, {}, count));
-        EXPECT_TRUE(reader.Read());
-        EXPECT_EQ(reader.lines, (Lines{"0 0 H 1 " + std::string(count ? "-1" : "0") + " 96"}));
-    }
+    CListingReader reader(AssembleSmf(1, 96, {}, 0));
+    EXPECT_TRUE(reader.Read());
+    EXPECT_EQ(reader.lines, (Lines{"0 0 H 1 0 96"}));
+    // The count is unsigned: FFFF hex announces 65,535 tracks, which are missing.
+    CListingReader announced(AssembleSmf(1, 96, {}, 0xFFFF));
+    EXPECT_FALSE(announced.Read());
 }
 
 TEST(SmfReader, NeverReadsBehindTheLastEndOfTrack) {
@@ -128,6 +129,8 @@ TEST(SmfReader, RefusesMalformedFiles) {
         {"track magic", badTrackMagic},
         {"another chunk between tracks", otherChunkBetweenTracks},
         {"more tracks announced than present", AssembleSmf(1, 96, {good}, 2)},
+        {"track count of 8000 hex", AssembleSmf(1, 96, {good}, 0x8000)},
+        {"track count of FFFF hex", AssembleSmf(1, 96, {good}, 0xFFFF)},
         {"track without end of track", AssembleSmf(0, 96, {{0x00, 0x99, 0x24, 0x64}})},
         {"variable-length quantity of five bytes", AssembleSmf(0, 96, {Track({0x81, 0x80, 0x80, 0x80, 0x00, 0xC0, 0x01})})},
         {"meta length of five bytes", AssembleSmf(0, 96, {Track({0x00, 0xFF, 0x01, 0x81, 0x80, 0x80, 0x80, 0x00})})},
