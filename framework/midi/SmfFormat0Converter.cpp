@@ -35,9 +35,10 @@ struct CTrack {
     bool active = true;
 };
 
+// Run once without output to learn the exact length (or the refusal), then once writing.
 class CMerger {
 public:
-    explicit CMerger(const CSmfFormat0Request& request) : m_request(request) {}
+    CMerger(const CSmfFormat0Request& request, bool write) : m_request(request), m_write(write) {}
 
     std::int64_t Run();
 
@@ -46,15 +47,21 @@ private:
     bool ReadVariableLength(CTrack& track, std::uint32_t& value) const;
     // kRefused, kOutputFull or 0.
     std::int64_t ReadEvent(CTrack& track);
-    bool Fits(std::size_t count) const { return count <= m_request.outputCapacity - m_out; }
-    void Put(std::uint8_t byte) { m_request.output[m_out++] = byte; }
+    bool Fits(std::size_t count) const { return !m_write || count <= m_request.outputCapacity - m_out; }
+    void Put(std::uint8_t byte) {
+        if (m_write)
+            m_request.output[m_out] = byte;
+        ++m_out;
+    }
     void PutVariableLength(std::uint32_t value);
     void PutBytes(const std::uint8_t* bytes, std::size_t count) {
-        std::memcpy(m_request.output + m_out, bytes, count);
+        if (m_write)
+            std::memcpy(m_request.output + m_out, bytes, count);
         m_out += count;
     }
 
     const CSmfFormat0Request& m_request;
+    const bool m_write;
     std::vector<CTrack> m_tracks;
     std::int64_t m_outputTime = 0;
     std::int64_t m_lastWrittenTime = 0;
@@ -192,30 +199,30 @@ std::int64_t CMerger::Run() {
             return kRefused;
         const std::uint64_t start = head + 8;
         const std::uint64_t end = start + BigEndian(in + head + 4, 4);
-        if (start >= size)
+        // A chunk that runs past the file is a cut file.
+        if (start >= size || end > size)
             return kRefused;
         CTrack track;
         track.position = static_cast<std::size_t>(start);
-        track.end = static_cast<std::size_t>(std::min<std::uint64_t>(end, size));
+        track.end = static_cast<std::size_t>(end);
         m_tracks.push_back(track);
         head = end;
     }
 
-    if (!m_request.output || m_request.outputCapacity < 22)
-        return kOutputFull;
     std::uint8_t* out = m_request.output;
-    std::memcpy(out, "MThd\0\0\0\x06\0\0\0\x01", 12);
-    out[12] = static_cast<std::uint8_t>(m_request.division >> 8);
-    out[13] = static_cast<std::uint8_t>(m_request.division);
-    std::memcpy(out + 14, "MTrk\0\0\0\0", 8);
+    if (m_write) {
+        if (!out || m_request.outputCapacity < 22)
+            return kOutputFull;
+        std::memcpy(out, "MThd\0\0\0\x06\0\0\0\x01", 12);
+        out[12] = static_cast<std::uint8_t>(m_request.division >> 8);
+        out[13] = static_cast<std::uint8_t>(m_request.division);
+        std::memcpy(out + 14, "MTrk\0\0\0\0", 8);
+    }
     m_out = 22;
 
+    // Every track must end with its end-of-track event; running out of bytes first is a cut track.
     for (CTrack& track : m_tracks) {
         std::uint32_t delta = 0;
-        if (track.position >= track.end) {
-            track.active = false;
-            continue;
-        }
         if (!ReadVariableLength(track, delta))
             return kRefused;
         track.delta = delta;
@@ -240,20 +247,14 @@ std::int64_t CMerger::Run() {
                 continue;
             track.delta -= smallest;
             while (track.active && track.delta <= 0) {
-                if (track.position >= track.end) {
-                    track.active = false;
-                    break;
-                }
+                if (track.position >= track.end)
+                    return kRefused;
                 if (const std::int64_t result = ReadEvent(track); result != 0)
                     return result;
-                if (m_out == m_request.outputCapacity)
+                if (m_write && m_out == m_request.outputCapacity)
                     return kOutputFull;
                 if (!track.active)
                     break;
-                if (track.position >= track.end) {
-                    track.active = false;
-                    break;
-                }
                 std::uint32_t delta = 0;
                 if (!ReadVariableLength(track, delta))
                     return kRefused;
@@ -269,14 +270,21 @@ std::int64_t CMerger::Run() {
     const std::size_t length = m_out - 22;
     if (length > UINT32_MAX)
         return kOutputFull;
-    for (int i = 0; i < 4; ++i)
-        out[18 + i] = static_cast<std::uint8_t>(length >> (8 * (3 - i)));
+    if (m_write) {
+        for (int i = 0; i < 4; ++i)
+            out[18 + i] = static_cast<std::uint8_t>(length >> (8 * (3 - i)));
+    }
     return static_cast<std::int64_t>(22 + length);
 }
 
 } // namespace
 
 std::int64_t ConvertSmfToFormat0(const CSmfFormat0Request& request) {
-    CMerger merger(request);
-    return merger.Run();
+    // A refused input or a short output leaves the output untouched.
+    const std::int64_t length = CMerger(request, false).Run();
+    if (length < 0)
+        return length;
+    if (!request.output || static_cast<std::uint64_t>(length) > request.outputCapacity)
+        return kOutputFull;
+    return CMerger(request, true).Run();
 }

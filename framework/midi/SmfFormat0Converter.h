@@ -20,5 +20,6 @@ struct CSmfFormat0Request {
 };
 
 // The output's length in bytes; -1 for an input it refuses (not format 0 or 1, no tracks, an SMPTE
-// or zero division, a malformed or truncated track); -2 when the output is too small.
+// or zero division, a malformed track, a chunk that runs past the input, a track without its end of
+// track); -2 when the output is too small. Either failure leaves the output untouched.
 std::int64_t ConvertSmfToFormat0(const CSmfFormat0Request& request);
