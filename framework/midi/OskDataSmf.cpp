@@ -23,8 +23,11 @@ std::size_t COskDataSmfWriter::WriteBytes(std::uint32_t offset, std::span<const 
 }
 
 void COskDataSmfWriter::Send(const std::vector<std::uint8_t>& bytes) {
-    if (!ML::CLongMessage::IsValidData(bytes))
+    // A message the file cannot hold (a data byte of 80 hex or more) fails the save.
+    if (!ML::CLongMessage::IsValidData(bytes)) {
+        m_failed = true;
         return;
+    }
     COskLongMessage message;
     message.SetData(bytes);
     if (WriteSystemExclusive(m_pendingDelta, message))
@@ -67,6 +70,8 @@ bool COskDataSmfReader::Load(std::istream& in, const std::string& structName) {
     m_target = nullptr;
     m_device = nullptr;
     m_progress = false;
+    m_messages = 0;
+    m_applied = 0;
     COskMidiPortManager* manager = COskMidiPortManager::Instance();
     if (!manager)
         return false;
@@ -102,7 +107,8 @@ bool COskDataSmfReader::Load(std::istream& in, const std::string& structName) {
         buffers->RefreshViews();
         buffers->ClearChanges();
     }
-    return result;
+    // Messages that all missed the struct (another device or model) restored nothing.
+    return result && (m_messages == 0 || m_applied > 0);
 }
 
 std::span<const std::uint8_t> COskDataSmfReader::ReadBytes(std::size_t offset, std::size_t count) {
@@ -112,7 +118,9 @@ std::span<const std::uint8_t> COskDataSmfReader::ReadBytes(std::size_t offset, s
 }
 
 void COskDataSmfReader::OnLongMessage(std::uint32_t, const COskLongMessage& message) {
-    m_target->Receive(message.Data());
+    ++m_messages;
+    if (m_target->Receive(message.Data()))
+        ++m_applied;
     if (m_device)
         m_device->Send(message.Data());
 }

@@ -16,8 +16,8 @@ class COskMidiIn;
 
 class COskDataSmfWriter : public COskSmfWrite, public COskMidiOutDevice {
 public:
-    // True when every named root struct (each must have a MIDI output) was written and the stream
-    // is good; nothing reaches the stream on failure.
+    // True when every named root struct (each must have a MIDI output) was written whole and the
+    // stream is good; nothing reaches the stream on failure.
     bool Save(std::ostream& out, const std::vector<std::string>& rootStructNames);
 
     std::string Name() const override { return {}; }
@@ -43,7 +43,8 @@ public:
     static constexpr std::size_t kProgressThreshold = 16384;
 
     // Feeds the file's messages to the first MIDI input with a root struct that holds the named
-    // struct; false when there is none, the stream cannot be read or the file is malformed.
+    // struct; false when there is none, the stream cannot be read, the file is malformed or none of
+    // its messages was taken.
     bool Load(std::istream& in, const std::string& structName);
 
     bool ProgressShown() const { return m_progress; }
@@ -57,4 +58,6 @@ private:
     COskMidiOutDevice* m_device = nullptr;
     std::vector<std::uint8_t> m_image;
     bool m_progress = false;
+    std::size_t m_messages = 0;
+    std::size_t m_applied = 0;
 };

@@ -72,69 +72,91 @@ void COskMidiIn::PassThru(const std::vector<std::uint8_t>& bytes) {
         m_thru->Device()->Send(bytes);
 }
 
-void COskMidiIn::ReceiveMarvek(const std::vector<std::uint8_t>& bytes) {
+bool COskMidiIn::ReceiveMarvek(const std::vector<std::uint8_t>& bytes) {
     COskMarvekMessage message;
     if (!message.Parse(bytes, addressSize))
-        return;
+        return false;
     if (message.ManufacturerId() != vendorId || message.ModelId() != modelId ||
         message.DeviceId() != deviceId)
-        return;
+        return false;
     const std::vector<std::uint8_t> command = message.CommandId();
     if (command == std::vector<std::uint8_t>{kOskCommandRq1}) {
         if (m_responder)
             m_responder->OnDataRequest(message);
-        return;
+        return false;
     }
     if (command != std::vector<std::uint8_t>{kOskCommandDt1} ||
         message.StoredChecksum() != message.Checksum())
-        return;
+        return false;
     const std::vector<std::uint8_t> address = message.Address();
     const std::vector<std::uint8_t> data = message.Body();
+    bool taken = false;
     for (IOskRootStruct* receiver : m_receivers) {
-        if (receiver->Receive(address, data))
+        if (receiver->Receive(address, data)) {
+            taken = true;
             Refresh();
+        }
     }
     if (m_requester)
         m_requester->HandleDataSet(message);
     PassThru(bytes);
+    return taken;
 }
 
-void COskMidiIn::Receive(const std::vector<std::uint8_t>& bytes) {
+namespace {
+
+// Bytes a channel message takes with its status: one data byte for program change and channel
+// pressure, two for the others.
+std::size_t ChannelMessageSize(std::uint8_t status) {
+    return (status & 0xE0) == 0xC0 ? 2 : 3;
+}
+
+} // namespace
+
+bool COskMidiIn::Receive(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty() || bytes[0] < 0x80)
-        return;
+        return false;
     const std::uint8_t first = bytes[0];
     if (first == 0xF0) {
         if (bytes.size() < 2)
-            return;
-        if (bytes[1] == kOskMarvekManufacturerId) {
-            ReceiveMarvek(bytes);
-            return;
-        }
+            return false;
+        if (bytes[1] == kOskMarvekManufacturerId)
+            return ReceiveMarvek(bytes);
         if (!ML::CLongMessage::IsValidData(bytes))
-            return;
+            return false;
         COskLongMessage message;
         message.SetData(bytes);
         if (bytes[1] == 0x7E && bytes.size() >= 6 && bytes[3] == 0x06 && bytes[4] == 0x01) {
             if (m_responder)
                 m_responder->OnIdentityRequest(message);
-            return;
+            return false;
         }
         if (bytes[1] != 0x7E && bytes[1] != 0x7F)
-            return;
-        if (m_midiStruct && m_midiStruct->ReceiveLongMessage(message))
+            return false;
+        bool taken = false;
+        if (m_midiStruct && m_midiStruct->ReceiveLongMessage(message)) {
+            taken = true;
             Refresh();
+        }
         if (m_requester)
             m_requester->HandleUniversalMessage(message);
         PassThru(bytes);
-        return;
+        return taken;
     }
+    bool taken = false;
     if (first < 0xF8) {
+        // A channel message cut short of its data bytes is dropped whole.
+        if (first < 0xF0 && bytes.size() < ChannelMessageSize(first))
+            return false;
         const COskShortMessage message(
             std::span<const std::uint8_t>(bytes.data(), std::min<std::size_t>(bytes.size(), 3)));
-        if (m_midiStruct && m_midiStruct->ReceiveShortMessage(message))
+        if (m_midiStruct && m_midiStruct->ReceiveShortMessage(message)) {
+            taken = true;
             Refresh();
+        }
         if (m_requester)
             m_requester->HandleShortMessage(message);
     }
     PassThru(bytes);
+    return taken;
 }

@@ -23,7 +23,8 @@ struct COskMidi {
     std::string name;
     std::uint8_t vendorId = kOskMarvekManufacturerId;
     std::uint8_t deviceId = 0x10;
-    std::vector<std::uint8_t> modelId;
+    // The script's "modelID" replaces the default.
+    std::vector<std::uint8_t> modelId{kOskMarvekDefaultModelId};
     std::int32_t addressSize = 4;
     std::vector<std::string> rootStructNames;
     std::string midiStructName;
@@ -91,8 +92,9 @@ public:
     COskMidiIn(const COskMidiIn&) = delete;
     COskMidiIn& operator=(const COskMidiIn&) = delete;
 
-    // One raw message as it came from the device; anything that fails a check is dropped.
-    virtual void Receive(const std::vector<std::uint8_t>& bytes);
+    // One raw message as it came from the device; anything that fails a check is dropped. True when
+    // a root struct or the MIDI struct took it.
+    virtual bool Receive(const std::vector<std::uint8_t>& bytes);
 
     std::string thruName;
     std::vector<IOskRootStruct*>& Receivers() { return m_receivers; }
@@ -109,7 +111,7 @@ public:
     IOskMidiRequestResponder* Responder() const { return m_responder.get(); }
 
 private:
-    void ReceiveMarvek(const std::vector<std::uint8_t>& bytes);
+    bool ReceiveMarvek(const std::vector<std::uint8_t>& bytes);
     void Refresh();
     void PassThru(const std::vector<std::uint8_t>& bytes);
 

@@ -66,8 +66,10 @@ void COskMidiPortManager::LogLeftOver(const std::string& owner, const COskScript
 bool COskMidiPortManager::ReadCommon(COskMidi& port, COskScriptAttributes& attributes) {
     for (const std::string& value : TakeAll(attributes, "name"))
         port.name = value;
-    for (const std::string& value : TakeAll(attributes, "modelID"))
+    for (const std::string& value : TakeAll(attributes, "modelID")) {
+        port.modelId.clear();
         OskParseHexBytes(value, port.modelId);
+    }
     for (auto it = attributes.begin(); it != attributes.end();) {
         if (it->name == "rootStructRef" || it->name == "rootStruct") {
             port.rootStructNames.push_back(it->value);
