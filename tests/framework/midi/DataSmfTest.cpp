@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -155,6 +157,12 @@ TEST(DataSmf, RefusesWhatItCannotSaveOrLoad) {
         EXPECT_TRUE(Saved(names, &ok).empty());
         EXPECT_FALSE(ok);
     }
+    // A 7-bit value of 200 makes a message no file can hold: the save fails rather than drop it.
+    f.Value("kit.tone.level")->SetInteger(200);
+    bool ok = true;
+    EXPECT_TRUE(Saved({"kit"}, &ok).empty());
+    EXPECT_FALSE(ok);
+    f.Value("kit.tone.level")->SetInteger(100);
 
     Bytes events;
     AppendSysex(events, 0, qmtest::Dt1(0x4800, {1}));
@@ -168,14 +176,35 @@ TEST(DataSmf, RefusesWhatItCannotSaveOrLoad) {
     EXPECT_EQ(f.Value("kit.tone.level")->GetInteger(), 1);
     f.Value("kit.tone.level")->SetInteger(100);
 
-    // A data set for another device is dropped; the load itself succeeds.
+    // A file whose every data set is for another device restores nothing: the load fails.
     Bytes other;
     AppendSysex(other, 0, qmtest::Dt1(0x4800, {1}, 0x11));
     other.insert(other.end(), {0x00, 0xFF, 0x2F, 0x00});
-    EXPECT_TRUE(Load(Smf(other), "kit"));
+    EXPECT_FALSE(Load(Smf(other), "kit"));
     EXPECT_EQ(f.Value("kit.tone.level")->GetInteger(), 100);
     EXPECT_TRUE(Load(good, "kit"));
     EXPECT_EQ(f.Value("kit.tone.level")->GetInteger(), 1);
+}
+
+TEST(DataSmf, PortsWithoutModelIdRoundTripWithTheDefault) {
+    std::string script = kScript;
+    for (std::size_t at; (at = script.find("<modelID>00 2A</modelID>")) != std::string::npos;)
+        script.erase(at, std::strlen("<modelID>00 2A</modelID>"));
+    Bytes file;
+    {
+        qmtest::MidiFixture f;
+        ASSERT_TRUE(f.Build(script)) << f.Log();
+        f.Value("kit.mix.vol")->SetInteger(33);
+        bool ok = false;
+        file = Saved({"kit"}, &ok);
+        ASSERT_TRUE(ok);
+    }
+    const Bytes mix = qmtest::Dt1(0x4804, {33}, 0x10, {kOskMarvekDefaultModelId});
+    EXPECT_NE(std::search(file.begin(), file.end(), mix.begin() + 1, mix.end()), file.end());
+    qmtest::MidiFixture f;
+    ASSERT_TRUE(f.Build(script)) << f.Log();
+    ASSERT_TRUE(Load(file, "kit"));
+    EXPECT_EQ(f.Value("kit.mix.vol")->GetInteger(), 33);
 }
 
 TEST(DataSmf, LargeFilesShowProgress) {
@@ -206,7 +235,25 @@ TEST(DataSmf, SurvivesMalformedFiles) {
     ASSERT_TRUE(f.Build(kScript)) << f.Log();
     const Bytes seed = Saved({"kit"});
     ASSERT_FALSE(seed.empty());
+    const std::vector<COskStruct*> leaves = {f.Struct("kit.tone"), f.Struct("kit.mix")};
+    ASSERT_TRUE(leaves[0] && leaves[1]);
+    const std::size_t sizes[] = {leaves[0]->Data()->size(), leaves[1]->Data()->size()};
     qmtest::RunFuzz(
-        {seed}, [](const std::uint8_t* data, std::size_t size) { Load(Bytes(data, data + size), "kit"); },
+        {seed},
+        [&](const std::uint8_t* data, std::size_t size) {
+            const bool loaded = Load(Bytes(data, data + size), "kit");
+            // A success needs at least a header; whatever was taken kept the images' sizes and 7-bit
+            // bytes, and no change is left pending.
+            if (loaded) {
+                ASSERT_GE(size, 14u);
+                ASSERT_EQ(Bytes(data, data + 4), (Bytes{'M', 'T', 'h', 'd'}));
+            }
+            for (std::size_t i = 0; i < leaves.size(); ++i) {
+                const std::vector<std::uint8_t>& image = *leaves[i]->Data();
+                ASSERT_EQ(image.size(), sizes[i]);
+                ASSERT_TRUE(std::all_of(image.begin(), image.end(), [](std::uint8_t b) { return b < 0x80; }));
+            }
+            ASSERT_TRUE(f.Buffers().ChangedBuffers().empty());
+        },
         3000);
 }

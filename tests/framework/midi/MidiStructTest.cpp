@@ -82,15 +82,19 @@ TEST_F(MidiStructTest, ReceivedChannelMessagesAreWrittenAndReported) {
         bool answer;
         std::vector<std::string> reported;
     } cases[] = {
-        {"controller with a pair",
-         {0xB0, 0x07, 0x64},
-         true,
-         {"midi.ch[0].cc[7]", "midi.ch[0].cc[39]", "midi.ch[0].cc2[7]", "midi.ch[0].received"}},
-        {"controller without a pair", {0xB5, 0x50, 0x7F}, true, {"midi.ch[5].cc[80]", "midi.ch[5].received"}},
         {"controller 32 to 63",
          {0xB0, 0x27, 0x05},
          true,
          {"midi.ch[0].cc[39]", "midi.ch[0].cc2[7]", "midi.ch[0].received"}},
+        {"controller with a pair resets its partner",
+         {0xB0, 0x07, 0x64},
+         true,
+         {"midi.ch[0].cc[7]", "midi.ch[0].cc[39]", "midi.ch[0].cc2[7]", "midi.ch[0].received"}},
+        {"controller without a pair", {0xB5, 0x50, 0x7F}, true, {"midi.ch[5].cc[80]", "midi.ch[5].received"}},
+        {"controller 32 to 63 alone",
+         {0xB2, 0x27, 0x05},
+         true,
+         {"midi.ch[2].cc[39]", "midi.ch[2].cc2[7]", "midi.ch[2].received"}},
         {"channel mode message", {0xB1, 0x78, 0x00}, true, {"midi.ch[1].received"}},
         {"note on", {0x99, 0x24, 0x64}, true, {"midi.ch[9].note", "midi.ch[9].received"}},
         {"note off", {0x89, 0x26, 0x28}, true, {"midi.ch[9].note", "midi.ch[9].received"}},
@@ -107,7 +111,8 @@ TEST_F(MidiStructTest, ReceivedChannelMessagesAreWrittenAndReported) {
         EXPECT_EQ(Reported(), c.reported);
     }
     EXPECT_EQ(f.Value("midi.ch[0].cc[7]")->GetInteger(), 100);
-    EXPECT_EQ(f.Value("midi.ch[0].cc[39]")->GetInteger(), 5);
+    EXPECT_EQ(f.Value("midi.ch[0].cc[39]")->GetInteger(), 0); // 5 until controller 7 came
+    EXPECT_EQ(f.Value("midi.ch[2].cc[39]")->GetInteger(), 5);
     EXPECT_EQ(f.Value("midi.ch[5].cc[80]")->GetInteger(), 127);
     const COskMidiNoteValue& notes = midi->Channel(9).note;
     EXPECT_EQ(notes.Velocity(0x24), 100);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -169,6 +171,11 @@ TEST_F(PortTest, ReceivedMessagesReachTheirHandlers) {
         bool passes;
     } cases[] = {
         {"note on", {0x90, 0x24, 0x64}, "", true},
+        {"note 0 on", {0x90, 0x00, 0x30}, "", true},
+        {"note on cut after its note", {0x90, 0x24}, "", false},
+        {"status alone", {0x90}, "", false},
+        {"program change", {0xC9, 0x05}, "", true},
+        {"program change without its number", {0xC9}, "", false},
         {"clock", {0xF8}, "", true},
         {"data request",
          {0xF0, kMaker, 0x10, 0x00, 0x2A, 0x11, 0, 1, 0x10, 0, 0, 0, 0, 4, 0x6B, 0xF7},
@@ -190,7 +197,9 @@ TEST_F(PortTest, ReceivedMessagesReachTheirHandlers) {
         EXPECT_EQ(responder.empty() ? "" : responder.front(), std::string(c.responder));
         EXPECT_EQ(passed.Sent(), c.passes ? std::vector<Bytes>{c.bytes} : std::vector<Bytes>{});
     }
+    // Cut messages changed no note.
     EXPECT_EQ(midi->Channel(0).note.Velocity(0x24), 0x64);
+    EXPECT_EQ(midi->Channel(0).note.Velocity(0x00), 0x30);
 }
 
 TEST_F(PortTest, SurvivesMalformedReceivedBytes) {
@@ -206,8 +215,35 @@ TEST_F(PortTest, SurvivesMalformedReceivedBytes) {
         {0x9F, 0x7F, 0x7F},
         {0xF8},
     };
+    const std::vector<COskStruct*> leaves = {f.Struct("kit.tone"), f.Struct("kit.mix")};
+    ASSERT_TRUE(leaves[0] && leaves[1]);
+    const std::size_t sizes[] = {leaves[0]->Data()->size(), leaves[1]->Data()->size()};
     qmtest::RunFuzz(
-        seeds, [this](const std::uint8_t* data, std::size_t size) { in->Receive(Bytes(data, data + size)); },
+        seeds,
+        [&](const std::uint8_t* data, std::size_t size) {
+            const Bytes bytes(data, data + size);
+            passed.ClearSent();
+            const bool taken = in->Receive(bytes);
+            // Only whole messages are taken; the thru output passes the input unchanged or nothing.
+            if (taken) {
+                ASSERT_FALSE(bytes.empty());
+                if (bytes[0] == 0xF0) {
+                    ASSERT_EQ(bytes.back(), 0xF7);
+                } else {
+                    ASSERT_GE(bytes.size(), (bytes[0] & 0xE0) == 0xC0 ? 2u : 3u);
+                }
+            }
+            ASSERT_LE(passed.Sent().size(), 1u);
+            if (!passed.Sent().empty()) {
+                ASSERT_EQ(passed.Sent().front(), bytes);
+            }
+            // The images keep their sizes and hold 7-bit bytes only.
+            for (std::size_t i = 0; i < leaves.size(); ++i) {
+                const std::vector<std::uint8_t>& image = *leaves[i]->Data();
+                ASSERT_EQ(image.size(), sizes[i]);
+                ASSERT_TRUE(std::all_of(image.begin(), image.end(), [](std::uint8_t b) { return b < 0x80; }));
+            }
+        },
         5000);
 }
 
@@ -331,7 +367,7 @@ TEST(MidiManager, ReadingAndBindingErrorsAreLogged) {
     COskTextOutStringStream dump;
     f.Midi().Dump(dump);
     EXPECT_EQ(dump.Text(),
-              "    <!-- MIDI inputs -->\n        i, venderId=125, deviceId=16, modelId=, addressSize=4\n"
+              "    <!-- MIDI inputs -->\n        i, venderId=125, deviceId=16, modelId=01 , addressSize=4\n"
               "    <!-- MIDI outputs -->\n        o, venderId=125, deviceId=16, modelId=00 2A , "
               "addressSize=3\n");
 }

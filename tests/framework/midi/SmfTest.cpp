@@ -40,23 +40,35 @@ class CListingReader : public COskSmfRead {
 public:
     explicit CListingReader(Bytes image) : m_image(std::move(image)) {}
     std::vector<std::string> lines;
+    std::size_t furthest = 0;     // one past the last byte asked for
+    std::size_t payload = 0;      // bytes of every message and meta event reported
+    std::size_t trackHeads = 0;
+    std::int32_t announcedTracks = -1;
 
 protected:
+    void OnHeader(const COskSmfHeader& header) override {
+        announcedTracks = static_cast<std::uint16_t>(header.TrackCount());
+    }
+    void OnTrackHeader(const COskSmfTrackHeader&) override { ++trackHeads; }
     void OnShortMessage(std::uint32_t delta, const COskShortMessage& message) override {
         lines.push_back(std::to_string(delta) + " short " + Hex(message.Bytes()));
+        payload += message.Bytes().size();
     }
     void OnLongMessage(std::uint32_t delta, const COskLongMessage& message) override {
         lines.push_back(std::to_string(delta) + " long " + Hex(message.Data()));
+        payload += message.Data().size();
     }
     void OnMetaEvent(std::uint32_t delta, const COskMetaEvent& event) override {
         lines.push_back(std::to_string(delta) + " meta " + std::to_string(event.Type()) + " " +
                         Hex(event.Data()));
+        payload += event.Data().size() + 2;
     }
     std::span<const std::uint8_t> ReadBytes(std::size_t offset, std::size_t count) override {
         if (offset >= m_image.size())
             return {};
-        return std::span<const std::uint8_t>(m_image).subspan(offset,
-                                                              std::min(count, m_image.size() - offset));
+        const std::size_t given = std::min(count, m_image.size() - offset);
+        furthest = std::max(furthest, offset + given);
+        return std::span<const std::uint8_t>(m_image).subspan(offset, given);
     }
 
 private:
@@ -119,6 +131,10 @@ std::pair<std::int64_t, Bytes> Convert(const Bytes& input, int division, int cha
     request.keepSystemExclusive = sysex;
     request.keepTempo = tempo;
     const std::int64_t result = ConvertSmfToFormat0(request);
+    if (result < 0) {
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::uint8_t b) { return b == 0; }))
+            << "a failure wrote into the output";
+    }
     out.resize(result > 0 ? static_cast<std::size_t>(result) : 0);
     return {result, out};
 }
@@ -274,6 +290,9 @@ TEST(SmfFormat0Converter, RefusesInputsAndReportsAFullOutput) {
         {"sysex longer than its track", Smf(0, 96, {{0x00, 0xF0, 0x7F, 0x7D, 0xF7}}), 96},
         {"data byte without status", Smf(0, 96, {{0x00, 0x24, 0x64, 0x00, 0xFF, 0x2F, 0x00}}), 96},
         {"header cut", Bytes(good.begin(), good.begin() + 12), 96},
+        {"no end of track", Smf(0, 96, {{0x00, 0x99, 0x24, 0x64, 0x10, 0x99, 0x24, 0x00}}), 96},
+        {"empty track", Smf(1, 96, {{0x00, 0xFF, 0x2F, 0x00}, {}}), 96},
+        {"chunk runs past the file", Bytes(good.begin(), good.end() - 1), 96},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
@@ -293,13 +312,18 @@ TEST(SmfFormat0Converter, RefusesInputsAndReportsAFullOutput) {
 }
 
 TEST(SmfFormat0Converter, EveryEventChecksItsRoomBeforeWriting) {
-    // A kept system-exclusive event of 200 bytes (two-byte length) and a tempo event at a
-    // two-byte delta: any output one byte short of the whole answers -2 without writing past it.
-    Bytes events = {0x00, 0xF0, 0x81, 0x48};
-    events.insert(events.end(), 199, 0x01);
-    events.push_back(0xF7);
-    events.insert(events.end(), {0x81, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x99, 0x24, 0x64, 0x00,
-                                 0xFF, 0x2F, 0x00});
+    // Kept system-exclusive events of 200 bytes (two-byte length), one at delta 0 and one after a
+    // three-byte delta, and a tempo event at a two-byte delta: any output one byte short of the
+    // whole answers -2 without writing anything.
+    Bytes sysex = {0xF0, 0x81, 0x48};
+    sysex.insert(sysex.end(), 199, 0x01);
+    sysex.push_back(0xF7);
+    Bytes events = {0x00};
+    events.insert(events.end(), sysex.begin(), sysex.end());
+    events.insert(events.end(), {0x81, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x99, 0x24, 0x64, 0x81,
+                                 0x80, 0x00});
+    events.insert(events.end(), sysex.begin(), sysex.end());
+    events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
     const Bytes input = Smf(0, 96, {events});
     const auto [length, output] = Convert(input, 96, -1, true, true);
     ASSERT_EQ(length, static_cast<std::int64_t>(input.size()));
@@ -352,13 +376,15 @@ TEST(SmfFormat0Converter, NeverReadsOrWritesOutOfBounds) {
             {{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xF0, 0x03, 0x7D, 0x01, 0xF7, 0x00, 0xFF, 0x2F,
               0x00},
              {0x00, 0x99, 0x24, 0x64, 0x81, 0x00, 0x24, 0x00, 0x00, 0xC0, 0x05, 0x00, 0xFF, 0x2F, 0x00}});
-    // Every prefix: refused or converted, never read past its end.
+    // Every cut of the file is refused, never read past its end; the whole file converts.
     for (std::size_t size = 0; size < seed.size(); ++size) {
-        const std::int64_t result =
+        EXPECT_EQ(
             Convert(Bytes(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(size)), 96, -1, true, true)
-                .first;
-        EXPECT_TRUE(result == -1 || result > 0) << size;
+                .first,
+            -1)
+            << size;
     }
+    EXPECT_GT(Convert(seed, 96, -1, true, true).first, 0);
     qmtest::RunFuzz(
         {seed},
         [](const std::uint8_t* data, std::size_t size) {
@@ -376,7 +402,20 @@ TEST(OskSmfRead, SurvivesMalformedInput) {
         {seed},
         [](const std::uint8_t* data, std::size_t size) {
             CListingReader reader(Bytes(data, data + size));
-            reader.Read();
+            const bool read = reader.Read();
+            // Nothing asked for or reported beyond the input; a success read every announced track
+            // to its end-of-track event.
+            ASSERT_LE(reader.furthest, size);
+            ASSERT_LE(reader.payload, size);
+            ASSERT_LE(reader.lines.size(), size);
+            if (read) {
+                ASSERT_GE(size, 14u);
+                ASSERT_EQ(reader.trackHeads, static_cast<std::size_t>(reader.announcedTracks));
+                if (reader.trackHeads > 0) {
+                    ASSERT_FALSE(reader.lines.empty());
+                    ASSERT_EQ(reader.lines.back().substr(reader.lines.back().find(' '), 9), " meta 47 ");
+                }
+            }
         },
         5000);
 }
