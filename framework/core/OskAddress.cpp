@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/core/OskText.h"
+
 namespace {
 
 std::uint32_t Accumulate(const std::vector<std::uint8_t>& bytes, std::uint32_t base) {
@@ -37,6 +39,15 @@ COskAddress COskAddress::FromBytes8(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> COskAddress::ToBytes8(int count) const {
     return Split(static_cast<std::uint32_t>(m_value), count, 8);
+}
+
+bool OskParseScriptAddress(const std::string& text, std::int32_t& value) {
+    std::vector<std::uint8_t> bytes;
+    OskParseHexBytes(text, bytes);
+    if (bytes.size() > 4)
+        return false;
+    value = COskAddress::FromBytes(bytes).Value();
+    return true;
 }
 
 COskAddress COskAddress::operator+(std::int32_t offset) const {

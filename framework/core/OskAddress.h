@@ -2,6 +2,7 @@
 // Device addresses and sizes in 7-bit byte groups (most significant first), and address ranges with
 // exclusive ends. Arithmetic wraps as 32-bit two's complement instead of overflowing.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class COskAddress {
@@ -25,6 +26,10 @@ public:
 private:
     std::int32_t m_value = 0;
 };
+
+// An address or size as the script writes it, hex 7-bit groups; false, with the value untouched, for
+// more than four groups (which would wrap).
+bool OskParseScriptAddress(const std::string& text, std::int32_t& value);
 
 // Adds as unsigned 32-bit arithmetic (no overflow).
 inline std::int32_t OskWrapAdd(std::int32_t a, std::int32_t b) {

@@ -235,6 +235,12 @@ bool COskLeafStruct::AttachToParent(COskStruct* parent) {
     m_parent = parent;
     if (!CheckFits(parent))
         return false;
+    if (AddressRange().Size() > kMaxImageBytes) {
+        if (COskTextOut* log = GetBufferManagerLog())
+            log->Printf("Leaf struct is too large. : %s : %lld\n", AbsoluteName().c_str(),
+                        static_cast<long long>(AddressRange().Size()));
+        return false;
+    }
     m_image.resize(static_cast<std::size_t>(AddressRange().Size()), 0);
     for (COskValue& value : m_values) {
         if (!value.AttachToParent(this))
@@ -333,18 +339,24 @@ bool ReadStructDefinition(COskBufferManager& manager, COskStruct& target, COskSc
     auto definition = std::make_unique<COskStructDefinition>();
     std::int32_t start = defaultStart;
     std::int32_t size = defaultSize;
+    std::string tooLong;
     for (auto it = attributes.begin(); it != attributes.end();) {
         if (it->name == "name") {
             definition->name = it->value;
         } else if (it->name == "address" || it->name == "size") {
-            COskByteString bytes;
-            OskParseHexBytes(it->value, bytes);
-            (it->name == "address" ? start : size) = COskAddress::FromBytes(bytes).Value();
+            if (!OskParseScriptAddress(it->value, it->name == "address" ? start : size))
+                tooLong = it->value;
         } else {
             ++it;
             continue;
         }
         it = attributes.erase(it);
+    }
+    if (!tooLong.empty()) {
+        if (COskTextOut* log = GetBufferManagerLog())
+            log->Printf("Struct address or size has more than four groups. : %s : %s\n", definition->name.c_str(),
+                        tooLong.c_str());
+        return false;
     }
     definition->range = COskAddressRange(start, OskWrapAdd(start, size));
     target.SetDefinition(manager.StructDefinitions().Add(std::move(definition)));

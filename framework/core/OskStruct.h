@@ -139,6 +139,9 @@ private:
 
 class COskLeafStruct : public COskStruct {
 public:
+    // The largest image a leaf may declare; a larger one is a script fault, refused with a log line.
+    static constexpr std::int64_t kMaxImageBytes = 16 * 1024 * 1024;
+
     COskStruct* Parent() override { return m_parent; }
     const COskStruct* Parent() const override { return m_parent; }
     bool AttachToParent(COskStruct* parent) override;

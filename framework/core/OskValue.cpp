@@ -416,9 +416,11 @@ bool ReadValueDefinition(COskBufferManager& manager, COskValue& value, const std
         const std::string& name = it->name;
         const std::string& text = it->value;
         if (name == "address" || name == "size") {
-            COskByteString bytes;
-            OskParseHexBytes(text, bytes);
-            (name == "address" ? start : size) = COskAddress::FromBytes(bytes).Value();
+            if (!OskParseScriptAddress(text, name == "address" ? start : size)) {
+                LogTo(log, "Value address or size has more than four groups. : %s : %s\n", definition->name.c_str(),
+                      text.c_str());
+                return false;
+            }
         } else if (name == "range") {
             if (!ParseRange(text, type, definition->minimum, definition->maximum)) {
                 LogTo(log, "Value range is invalid. : %s : %s\n", definition->name.c_str(), text.c_str());

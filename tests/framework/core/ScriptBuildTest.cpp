@@ -214,6 +214,19 @@ TEST(ScriptBuild, BadScriptsLogEveryFailure) {
         {"value beyond its leaf", InLeaf("<size>01</size><value><type>int2x7</type><name>v</name></value>"),
          "Value address range exceeds parent struct's one. : r.l.v\nUnable to create root struct r.\n"
          "Unable to create buffer manager.\n"},
+        {"value address of five groups",
+         InLeaf("<value><type>int1x7</type><name>v</name><address>FF FF FF FF FF</address></value>"),
+         ValueFailed("Value address or size has more than four groups. : v : FF FF FF FF FF\n", "int1x7")},
+        {"struct size of five groups", InLeaf("<size>01 00 00 00 00</size><value><name>v</name></value>"),
+         "Struct address or size has more than four groups. : l : 01 00 00 00 00\n"
+         "Unable convert struct from element definitions. : leaf\n" +
+             kLeafFailed},
+        {"value far into its leaf", InLeaf("<value><name>v</name><address>7F 7F 7F 7F</address></value>"),
+         "Leaf struct is too large. : r.l : 268435456\nUnable to create root struct r.\n"
+         "Unable to create buffer manager.\n"},
+        {"leaf one byte over 16 MiB", InLeaf("<size>08 00 00 01</size><value><name>v</name></value>"),
+         "Leaf struct is too large. : r.l : 16777217\nUnable to create root struct r.\n"
+         "Unable to create buffer manager.\n"},
         {"array without name",
          "<structType><type>a</type><address>$A</address><size>01</size></structType>"
          "<struct><type>a</type><A>00</A><A>01</A></struct>",

@@ -114,7 +114,7 @@ TEST(Struct, ReceiveRejectsMalformedAddresses) {
 }
 
 TEST(Struct, AddressesThatWrapAreRejected) {
-    // A start near the top of the 32-bit space plus a size wraps negative: the value must not attach.
+    // Five 7-bit groups would reach past 32 bits and wrap: such addresses are refused as written.
     const std::string script =
         "<structType><type>l</type><name>l</name><address>07 7F 7F 7F 7F</address><size>10</size>"
         "<value><name>v</name></value></structType>"
@@ -123,8 +123,10 @@ TEST(Struct, AddressesThatWrapAreRejected) {
     ScriptFixture f;
     EXPECT_FALSE(f.Build(script));
     EXPECT_EQ(f.Log(),
-              "Struct r.l address range exceeds parent struct's one.\nUnable to create root struct r.\n"
-              "Unable to create buffer manager.\n");
+              "Struct address or size has more than four groups. : l : 07 7F 7F 7F 7F\n"
+              "Unable convert struct from element definitions. : l\n"
+              "Unable to convert child struct definition : l\n"
+              "Unable to convert root struct definition r to root struct.\nUnable to create buffer manager.\n");
 
     const std::string negativeValue =
         "<structType><type>l</type><name>l</name><size>04</size>"
@@ -134,8 +136,10 @@ TEST(Struct, AddressesThatWrapAreRejected) {
     ScriptFixture g;
     EXPECT_FALSE(g.Build(negativeValue));
     EXPECT_EQ(g.Log(),
-              "Value address range exceeds parent struct's one. : r.l.v\nUnable to create root struct r.\n"
-              "Unable to create buffer manager.\n");
+              "Value address or size has more than four groups. : v : 0F 7F 7F 7F 7F\n"
+              "Unable to convert child values from element definitions. : \n"
+              "Unable to convert child struct definition : l\n"
+              "Unable to convert root struct definition r to root struct.\nUnable to create buffer manager.\n");
 }
 
 TEST(Struct, NodeRangeEndingOnTheParentsLastByteAttaches) {
