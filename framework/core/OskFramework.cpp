@@ -1,6 +1,8 @@
 #include "framework/core/OskFramework.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "foundation/AtomicFile.h"
 #include "foundation/FileOperation.h"
@@ -57,7 +59,13 @@ void COskFramework::ReleaseSlot(int slot) {
 }
 
 void COskFramework::SetTextOut(int slot, COskTextOut* sink) {
-    if (slot < 0 || slot >= kSlotCount || m_slots[slot] == sink)
+    if (slot < 0 || slot >= kSlotCount) {
+        // Refused, but owned all the same: deleted unless another slot holds it.
+        if (std::find(std::begin(m_slots), std::end(m_slots), sink) == std::end(m_slots))
+            delete sink;
+        return;
+    }
+    if (m_slots[slot] == sink)
         return;
     ReleaseSlot(slot);
     m_slots[slot] = sink;

@@ -25,7 +25,8 @@ public:
     COskFramework(const COskFramework&) = delete;
     COskFramework& operator=(const COskFramework&) = delete;
 
-    // Each takes ownership; one sink may sit in several slots and is deleted with the last of them.
+    // Each takes ownership; one sink may sit in several slots and is deleted with the last of them. A
+    // slot outside 0 to 3 refuses the sink and deletes it (unless another slot holds it).
     void SetMessageOut(COskTextOut* sink) { SetTextOut(kMessageSlot, sink); }
     void SetReportOut(COskTextOut* sink) { SetTextOut(kReportSlot, sink); }
     // Also hands the log to every manager.

@@ -41,6 +41,12 @@ TEST(Framework, SinksSharedBetweenSlotsAreDeletedOnce) {
         framework.SetReportOut(framework.ReportOut());
         EXPECT_EQ(CountedOut::alive, 2);
         framework.LogOut()->Write("still usable");
+        // A slot that does not exist refuses the sink without leaking it or losing a held one.
+        framework.SetTextOut(COskFramework::kSlotCount, new CountedOut);
+        framework.SetTextOut(-1, new CountedOut);
+        EXPECT_EQ(CountedOut::alive, 2);
+        framework.SetTextOut(-1, framework.LogOut());
+        EXPECT_EQ(CountedOut::alive, 2);
     }
     EXPECT_EQ(CountedOut::alive, 0); // the destructor releases what is left
 }

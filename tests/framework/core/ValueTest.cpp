@@ -176,6 +176,13 @@ TEST(Value, TextValues) {
     v.SetInteger(5); // no effect on text values
     EXPECT_EQ(v.GetInteger(), 0);
     EXPECT_EQ(v.GetString(), "Kit ");
+
+    // Padding uses the range's minimum, whatever it is; a blank below it is raised to it too.
+    COskValueDefinition dashes = d;
+    dashes.minimum = '-';
+    OneValue padded(dashes);
+    padded.Value().SetString("A ");
+    EXPECT_EQ(padded.Value().GetString(), "A---");
 }
 
 TEST(Value, ParseTypeAndSizes) {
