@@ -80,6 +80,9 @@ std::unique_ptr<CIffChunk> CFormAiffFileChunks::CFormAiffChunk::CDefaultChunkFac
 }
 
 bool CFormAiffFileChunks::CCommonChunk::ReadBody(std::istream& in) {
+    // Channels, frames, bits and the 10-byte rate.
+    if (Header().Size() < 18)
+        return false;
     const auto fields = Fields();
     ReadInt16(fields, in, channels);
     fields.ReadUInt32(in, sampleFrames);
@@ -102,6 +105,7 @@ std::int64_t CFormAiffFileChunks::CSoundDataChunk::DataSize() const {
 }
 
 bool CFormAiffFileChunks::CSoundDataChunk::ReadBody(std::istream& in) {
+    m_passedBytes = 0;
     if (Header().Size() < 8)
         return false;
     const auto fields = Fields();
@@ -116,12 +120,15 @@ bool CFormAiffFileChunks::CSoundDataChunk::ReadBody(std::istream& in) {
     m_leadingBytes = offset;
     const bool read = IsGood(in) && CStreamableData::Read(in);
     m_leadingBytes = 0;
-    if (read)
+    if (read) {
+        m_passedBytes = offset;
         offset = 0;
+    }
     return read;
 }
 
 bool CFormAiffFileChunks::CSoundDataChunk::WriteBody(std::ostream& out) {
+    m_passedBytes = 0;
     const auto fields = Fields();
     fields.WriteUInt32(out, offset);
     fields.WriteUInt32(out, blockSize);
@@ -178,6 +185,9 @@ bool CFormAiffFileChunks::CMarkerChunk::WriteBody(std::ostream& out) {
 }
 
 bool CFormAiffFileChunks::CInstrumentChunk::ReadBody(std::istream& in) {
+    // Six notes and velocities, gain and two loops of three 16-bit fields.
+    if (Header().Size() < 20)
+        return false;
     const auto fields = Fields();
     for (std::int8_t* note : {&baseNote, &detune, &lowNote, &highNote, &lowVelocity, &highVelocity})
         ReadInt8(in, *note);

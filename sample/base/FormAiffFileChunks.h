@@ -60,8 +60,11 @@ public:
         // The body after offset and block size (less the offset bytes while a loaded read passes them).
         std::int64_t DataSize() const override;
 
-        // Stream offset of the first sample byte and the number of sample bytes.
-        std::int64_t SampleDataPosition() const { return std::int64_t{Header().Position()} + 8 + offset; }
+        // Stream offset of the first sample byte (of the stream last read or written) and the number
+        // of sample bytes.
+        std::int64_t SampleDataPosition() const {
+            return std::int64_t{Header().Position()} + 8 + offset + m_passedBytes;
+        }
         std::int64_t SampleByteCount() const { return std::max<std::int64_t>(0, Length() - offset); }
 
         std::uint32_t offset = 0;
@@ -69,6 +72,7 @@ public:
 
     private:
         std::uint32_t m_leadingBytes = 0; // offset bytes being passed over by a loaded read
+        std::uint32_t m_passedBytes = 0;  // offset bytes a loaded read passed over
     };
 
     class CMarkerChunk : public CIffChunk {

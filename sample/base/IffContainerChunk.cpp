@@ -2,6 +2,24 @@
 
 namespace SL {
 
+namespace {
+
+// Containers nested deeper than this are refused: real files nest two or three levels, and each
+// level is a frame of the walk's recursion.
+constexpr int kMaxNesting = 64;
+thread_local int t_nesting = 0;
+
+class CNestingGuard {
+public:
+    CNestingGuard() { ++t_nesting; }
+    ~CNestingGuard() { --t_nesting; }
+    CNestingGuard(const CNestingGuard&) = delete;
+    CNestingGuard& operator=(const CNestingGuard&) = delete;
+    bool TooDeep() const { return t_nesting > kMaxNesting; }
+};
+
+} // namespace
+
 bool CIffContainerChunk::ReadChildHeader(std::istream& in, CHeader& child) const {
     if (!child.Read(in))
         return false;
@@ -12,7 +30,9 @@ bool CIffContainerChunk::ReadChildHeader(std::istream& in, CHeader& child) const
 }
 
 bool CIffContainerChunk::Read(std::istream& in) {
-    if (!ReadHeader(in))
+    clear();
+    const CNestingGuard nesting;
+    if (nesting.TooDeep() || !ReadHeader(in))
         return false;
     std::int64_t bodyStart = Header().Position();
     if (!m_formType.IsEmpty()) {

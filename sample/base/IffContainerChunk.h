@@ -2,7 +2,8 @@
 // A chunk whose body is an optional form type followed by child chunks ("RIFF"/"WAVE", "FORM"/"AIFF").
 // The container is the list of its children in file order. Reading walks the body and lets a factory
 // make the chunks it knows; unknown chunks are passed over, a child that fails or reads past its own
-// declared end fails the whole read, and a truncated tail simply ends the walk.
+// declared end fails the whole read, and a truncated tail simply ends the walk. Containers nested
+// more than 64 deep are refused.
 #include "sample/base/IffChunk.h"
 
 #include <memory>
@@ -25,7 +26,8 @@ public:
     CIffContainerChunk(std::int32_t order, const CFourCharacterCode& code, std::shared_ptr<IChunkFactory> factory)
         : CIffChunk(order, code), m_factory(std::move(factory)) {}
 
-    // The whole tree: header, form type, then the children. Children appended before a failure stay.
+    // The whole tree: header, form type, then the children, which replace any the container held.
+    // Children appended before a failure stay.
     bool Read(std::istream& in) override;
     using CIffChunk::Write;
 

@@ -32,7 +32,27 @@ bool CStreamableData::Write(std::ostream& out) {
             return false;
         return IsGood(out);
     }
-    out.seekp(m_skippedLength, std::ios::cur);
+    // Measured: move past the bytes. A stream that cannot seek past its end (a string stream) gets
+    // zeros for the part beyond it; bytes already there are kept either way.
+    const std::ostream::pos_type start = out.tellp();
+    std::int64_t zeros = m_skippedLength;
+    if (start != std::ostream::pos_type(-1)) {
+        out.seekp(m_skippedLength, std::ios::cur);
+        if (IsGood(out))
+            return true;
+        out.clear();
+        out.seekp(0, std::ios::end);
+        const std::ostream::pos_type end = out.tellp();
+        if (!IsGood(out) || end == std::ostream::pos_type(-1) || end < start)
+            return false;
+        zeros = std::int64_t{start - end} + m_skippedLength;
+    }
+    static const char kZeros[4096] = {};
+    while (zeros > 0 && IsGood(out)) {
+        const std::int64_t count = std::min<std::int64_t>(zeros, sizeof kZeros);
+        out.write(kZeros, static_cast<std::streamsize>(count));
+        zeros -= count;
+    }
     return IsGood(out);
 }
 

@@ -18,7 +18,8 @@ public:
     // how many there were.
     bool Read(std::istream& in) override;
     // Writes the byte vector when loaded; otherwise moves the output forward by the skipped length,
-    // leaving those bytes to a writer that fills them in place.
+    // leaving those bytes to a writer that fills them in place (zeros where the stream had none and
+    // cannot seek past its end).
     bool Write(std::ostream& out) override;
 
     // Number of body bytes Read is to take; negative values are refused.

@@ -58,6 +58,8 @@ bool CRiffWaveFileChunks::CFormatChunk::WriteBody(std::ostream& out) {
 }
 
 bool CRiffWaveFileChunks::CFactChunk::ReadBody(std::istream& in) {
+    if (Header().Size() < 4)
+        return false;
     Fields().ReadUInt32(in, sampleFrames);
     return IsGood(in);
 }
@@ -68,6 +70,9 @@ bool CRiffWaveFileChunks::CFactChunk::WriteBody(std::ostream& out) {
 }
 
 bool CRiffWaveFileChunks::CSamplerChunk::ReadBody(std::istream& in) {
+    // Nine 32-bit fields before the loops.
+    if (Header().Size() < 36)
+        return false;
     const auto fields = Fields();
     for (std::uint32_t* field : {&manufacturer, &product, &samplePeriod, &midiUnityNote, &midiPitchFraction,
                                  &smpteFormat, &smpteOffset, &loopCount, &samplerDataSize})
@@ -97,14 +102,21 @@ bool CRiffWaveFileChunks::CSamplerChunk::WriteBody(std::ostream& out) {
                                 smpteOffset})
         fields.WriteUInt32(out, field);
     loopCount = static_cast<std::uint32_t>(loops.size());
-    samplerDataSize = static_cast<std::uint32_t>(samplerData.size());
+    // Readers expect the sampler data to fill the (even) rest of the chunk: an odd length gets a
+    // zero byte, counted in the size.
+    const bool odd = samplerData.size() % 2 != 0;
+    samplerDataSize = static_cast<std::uint32_t>(samplerData.size() + (odd ? 1 : 0));
     fields.WriteUInt32(out, loopCount);
     fields.WriteUInt32(out, samplerDataSize);
     for (const CSampleLoop& loop : loops) {
         for (std::uint32_t field : {loop.cuePointId, loop.type, loop.start, loop.end, loop.fraction, loop.playCount})
             fields.WriteUInt32(out, field);
     }
-    return GT::WriteBytes(out, samplerData) && IsGood(out);
+    if (!GT::WriteBytes(out, samplerData))
+        return false;
+    if (odd)
+        out.put('\0');
+    return IsGood(out);
 }
 
 } // namespace SL

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,12 @@ namespace {
 void LogLine(const char* message, const std::string& path) {
     CLogger* logger = CurrentLogger();
     *logger << message << path << '\n';
+    logger->flush();
+}
+
+void LogException(const char* message, const std::string& path, const std::exception& error) {
+    CLogger* logger = CurrentLogger();
+    *logger << message << path << ": " << error.what() << '\n';
     logger->flush();
 }
 
@@ -56,7 +63,10 @@ std::pair<bool, std::shared_ptr<IWave>> CWaveFileIo::ReadWaveDto(const CWaveFile
     return {false, nullptr};
 }
 
-std::shared_ptr<IWave> CWaveFileIo::ReadWaveFile(const std::string& path, bool normalize, const CBitDepth& bitDepth) {
+// The converter and the chunk readers may throw (allocation, a converter's own errors): the front
+// end answers null or false instead.
+std::shared_ptr<IWave> CWaveFileIo::ReadWaveFile(const std::string& path, bool normalize,
+                                                 const CBitDepth& bitDepth) try {
     m_lastFormat = CWaveFileFormat();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -81,10 +91,13 @@ std::shared_ptr<IWave> CWaveFileIo::ReadWaveFile(const std::string& path, bool n
     }
     m_lastPath = path;
     return wave;
+} catch (const std::exception& error) {
+    LogException("Cannot read the file.: ", path, error);
+    return nullptr;
 }
 
 bool CWaveFileIo::WriteWaveFile(const IWave& wave, const std::string& path, const CWaveFileFormat& format,
-                                const CBitDepth& bitDepth) {
+                                const CBitDepth& bitDepth) try {
     m_lastFormat = CWaveFileFormat();
     if (std::find(m_fileFormats.begin(), m_fileFormats.end(), format) == m_fileFormats.end())
         return false;
@@ -109,6 +122,9 @@ bool CWaveFileIo::WriteWaveFile(const IWave& wave, const std::string& path, cons
     m_lastPath = path;
     m_lastFormat = format;
     return true;
+} catch (const std::exception& error) {
+    LogException("Cannot write the file.: ", path, error);
+    return false;
 }
 
 } // namespace SL

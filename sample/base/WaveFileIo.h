@@ -25,11 +25,13 @@ public:
 
     // The wave of the file, or null. The first format whose outer header matches decides; later
     // formats are not tried even when its chunks cannot be read. "NONE" keeps the file's own format.
+    // An exception from a reader or the converter is logged and gives null.
     std::shared_ptr<IWave> ReadWaveFile(const std::string& path, bool normalize, const CBitDepth& bitDepth);
     // One format on an open stream: (header matched, the wave or null).
     std::pair<bool, std::shared_ptr<IWave>> ReadWaveDto(const CWaveFileFormat& format, const CBitDepth& bitDepth,
                                                         std::istream& in);
     // Writes the wave in one of the listed formats; false leaves any existing file at `path` untouched.
+    // An exception from the converter or a writer is logged and gives false.
     bool WriteWaveFile(const IWave& wave, const std::string& path, const CWaveFileFormat& format,
                        const CBitDepth& bitDepth);
 

@@ -122,10 +122,11 @@ TEST(AiffChunks, SoundDataOffsetIsApplied) {
             EXPECT_EQ(ssnd->offset, 0u);
         } else {
             EXPECT_EQ(ssnd->offset, 4u);
-            const Bytes file = Fixture("offset.aiff");
-            ASSERT_LT(static_cast<std::size_t>(ssnd->SampleDataPosition()), file.size());
-            EXPECT_EQ(file[ssnd->SampleDataPosition()], 1);
         }
+        // Either way the position names the first sample byte of the file.
+        const Bytes file = Fixture("offset.aiff");
+        ASSERT_LT(static_cast<std::size_t>(ssnd->SampleDataPosition()), file.size()) << loaded;
+        EXPECT_EQ(file[ssnd->SampleDataPosition()], 1) << loaded;
     }
 }
 

@@ -92,6 +92,53 @@ TEST(ChunkWrite, UnloadedDataLeavesItsBytesInPlace) {
     const auto bytes = qmtest::ReadFile(path);
     ASSERT_EQ(bytes.size(), 1009u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), std::string("data\xe8\x03\0\0", 8));
+
+    // A string stream cannot seek past its end: the bytes beyond it become zeros, those already
+    // there stay.
+    for (const std::size_t present : {std::size_t{0}, std::size_t{500}, std::size_t{2000}}) {
+        std::stringstream out(std::ios::in | std::ios::out | std::ios::binary);
+        out << std::string(present, 'p');
+        out.seekp(0);
+        CRiffWaveFileChunks::CDataChunk data(false);
+        data.SetSkippedLength(1000);
+        ASSERT_TRUE(data.Write(out)) << present;
+        EXPECT_EQ(static_cast<std::int64_t>(out.tellp()), 1008) << present;
+        const std::string written = out.str();
+        ASSERT_EQ(written.size(), std::max<std::size_t>(present, 1008)) << present;
+        EXPECT_EQ(written.substr(0, 8), std::string("data\xe8\x03\0\0", 8));
+        for (std::size_t i = 8; i < 1008; ++i)
+            ASSERT_EQ(written[i], i < present ? 'p' : '\0') << present << " " << i;
+    }
+}
+
+// A chunk with a fixed body read on its own, its declared size below, at and above that body, with
+// foreign bytes after: a short declaration fails instead of reading into what follows.
+TEST(ChunkRead, FixedBodiesStayInsideTheirDeclaredSize) {
+    using Aiff = SL::CFormAiffFileChunks;
+    struct Case {
+        const char* code;
+        std::int32_t fixed;
+        bool bigEndian;
+        std::function<std::unique_ptr<CIffChunk>()> make;
+    };
+    const Case cases[] = {
+        {"fact", 4, false, [] { return std::make_unique<CRiffWaveFileChunks::CFactChunk>(); }},
+        {"smpl", 36, false, [] { return std::make_unique<CRiffWaveFileChunks::CSamplerChunk>(); }},
+        {"COMM", 18, true, [] { return std::make_unique<Aiff::CCommonChunk>(); }},
+        {"INST", 20, true, [] { return std::make_unique<Aiff::CInstrumentChunk>(); }},
+    };
+    for (const Case& c : cases) {
+        for (const std::int32_t declared : {0, c.fixed - 2, c.fixed - 1, c.fixed, c.fixed + 2}) {
+            Bytes bytes = ToBytes(c.code);
+            bytes.resize(8 + static_cast<std::size_t>(std::max(declared, c.fixed)), 0);
+            Put32(bytes, 4, static_cast<std::uint32_t>(declared), c.bigEndian);
+            const Bytes foreign = ToBytes("dataXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
+            bytes.insert(bytes.end(), foreign.begin(), foreign.end());
+            std::istringstream in = InputOf(bytes);
+            auto chunk = c.make();
+            EXPECT_EQ(chunk->Read(in), declared >= c.fixed) << c.code << " declared " << declared;
+        }
+    }
 }
 
 // What a RIFF read of smpl.wav (fmt, unknown odd chunk, data, smpl) comes to after one patch.
@@ -168,6 +215,49 @@ TEST(ChunkContainer, WalkOfPatchedFiles) {
                 EXPECT_LT(allocations.LargestAllocation(), 64u * 1024) << c.what;
             }
         }
+    }
+}
+
+TEST(ChunkContainer, ASecondReadReplacesTheChildren) {
+    const Bytes bytes = Fixture("smpl.wav");
+    auto riff = NewRiff();
+    for (int pass = 0; pass < 2; ++pass) {
+        std::istringstream in = InputOf(bytes);
+        ASSERT_TRUE(riff->Read(in));
+        EXPECT_EQ(ChildCodes(*riff), (std::vector<std::string>{"fmt ", "data", "smpl"})) << pass;
+    }
+}
+
+// "LIST" made a container of itself: nesting is bounded, so a crafted file cannot exhaust the stack.
+class CNestingFactory : public SL::CIffContainerChunk::IChunkFactory,
+                        public std::enable_shared_from_this<CNestingFactory> {
+public:
+    std::unique_ptr<CIffChunk> CreateChunk(CCode code) override {
+        if (code == CCode("LIST"))
+            return std::make_unique<SL::CIffContainerChunk>(GT::CEndianness::kLittleEndian, "LIST", shared_from_this());
+        return nullptr;
+    }
+};
+
+TEST(ChunkContainer, NestingIsBounded) {
+    const auto nested = [](std::size_t levels) {
+        Bytes bytes;
+        for (std::size_t i = 0; i < levels; ++i) {
+            const Bytes head = ToBytes("LIST");
+            bytes.insert(bytes.end(), head.begin(), head.end());
+            bytes.resize(bytes.size() + 4);
+            Put32(bytes, bytes.size() - 4, static_cast<std::uint32_t>(8 * (levels - 1 - i)), false);
+        }
+        return bytes;
+    };
+    struct Case {
+        std::size_t levels;
+        bool readOk;
+    };
+    for (const Case& c : {Case{1, true}, Case{64, true}, Case{65, false}, Case{50000, false}}) {
+        std::istringstream in = InputOf(nested(c.levels));
+        SL::CIffContainerChunk list(GT::CEndianness::kLittleEndian, "LIST", std::make_shared<CNestingFactory>());
+        EXPECT_EQ(list.Read(in), c.readOk) << c.levels;
     }
 }
 

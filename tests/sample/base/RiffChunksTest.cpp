@@ -125,6 +125,7 @@ TEST(RiffChunks, WrittenFilesAreReadBackBySndfileAndSox) {
     smpl->midiUnityNote = 60;
     smpl->loopCount = 99; // stale counts are replaced by the vectors' sizes
     smpl->loops = {{0, 0, 10, 99, 0, 0}, {1, 1, 5, 20, 0, 2}};
+    smpl->samplerData = {1, 2, 3}; // odd: written with a zero byte that the size counts
     auto data = std::make_shared<CRiffWaveFileChunks::CDataChunk>(true);
     data->SetBytes(std::make_shared<GT::ByteVector>(100 * 4, 0x11));
     riff->push_back(fmt);
@@ -140,6 +141,9 @@ TEST(RiffChunks, WrittenFilesAreReadBackBySndfileAndSox) {
     EXPECT_EQ(smpl->loopCount, 2u);
     auto back = ReadRiffFile(path);
     ExpectMatchesSndfileInfo(*back, path);
+    auto* smplBack = Find<CRiffWaveFileChunks::CSamplerChunk>(*back, CRiffWaveFileChunks::kSampler);
+    ASSERT_NE(smplBack, nullptr);
+    EXPECT_EQ(smplBack->samplerData, (std::vector<std::uint8_t>{1, 2, 3, 0}));
     EXPECT_EQ(ToolOutput("soxi -r '" + path.string() + "'"), "32000\n");
     EXPECT_EQ(ToolOutput("soxi -c '" + path.string() + "'"), "2\n");
     EXPECT_EQ(ToolOutput("soxi -s '" + path.string() + "'"), "100\n");

@@ -10,6 +10,8 @@
 
 #include <fstream>
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -35,6 +37,8 @@ int WaveId(const SL::IWave& wave) {
 class CFakeConverter : public SL::IWaveFileConverter {
 public:
     std::shared_ptr<SL::IWave> CreateWaveFromRiffWaveDto(const SL::CRiffWaveDto& dto, const CBitDepth& depth) override {
+        if (throwing)
+            throw std::runtime_error("converter failed");
         riffCalls.push_back(ChildCodes(dto));
         lastDepth = depth;
         if (auto* data = dynamic_cast<SL::CRiffWaveFileChunks::CDataChunk*>(dto.FindChunk(SL::CRiffWaveFileChunks::kData)))
@@ -47,6 +51,8 @@ public:
         return wave;
     }
     std::unique_ptr<SL::CRiffWaveDto> CreateRiffWaveDtoFromWave(const SL::IWave& w, const CBitDepth&) override {
+        if (throwing)
+            throw std::bad_alloc();
         writtenWave = WaveId(w);
         return riffDto ? riffDto() : nullptr;
     }
@@ -66,6 +72,7 @@ public:
 
     std::shared_ptr<SL::IWave> wave = NewWave(1);
     bool valid = true;
+    bool throwing = false;
     std::function<std::unique_ptr<SL::CRiffWaveDto>()> riffDto;
     std::vector<std::vector<std::string>> riffCalls, aiffCalls;
     std::vector<int> normalized;
@@ -159,6 +166,20 @@ TEST_F(WaveFileIo, UnreadableFilesGiveNoWave) {
     SL::SetWaveFileConverter(nullptr);
     EXPECT_EQ(io.ReadWaveFile(Copy("smpl.wav", "a.wav"), true, float64), nullptr);
     EXPECT_EQ(io.LastFormat(), CWaveFileFormat(CWaveFileFormat::kWinWave));
+}
+
+TEST_F(WaveFileIo, ConverterExceptionsAreLoggedAndAnswerNullOrFalse) {
+    const std::string path = Copy("smpl.wav", "a.wav");
+    const auto before = qmtest::ReadFile(path);
+    converter->throwing = true;
+    SL::CWaveFileIo io(true);
+    EXPECT_EQ(io.ReadWaveFile(path, true, float64), nullptr);
+    EXPECT_EQ(printer->printed, "Cannot read the file.: " + path + ": converter failed\n");
+    printer->printed.clear();
+    EXPECT_FALSE(io.WriteWaveFile(*NewWave(2), path, CWaveFileFormat::kWinWave, float64));
+    EXPECT_EQ(printer->printed, "Cannot write the file.: " + path + ": std::bad_alloc\n");
+    EXPECT_EQ(io.LastFormat(), CWaveFileFormat());
+    EXPECT_EQ(qmtest::ReadFile(path), before);
 }
 
 TEST_F(WaveFileIo, InvalidWavesAreNormalisedOnlyWhenAsked) {
