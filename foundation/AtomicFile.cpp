@@ -63,7 +63,9 @@ bool ReplaceThroughTemporary(const std::string& path, unsigned newFileMode,
     const mode_t mode =
         exists ? info.st_mode & 07777 : static_cast<mode_t>(newFileMode & 07777) & ~CurrentUmask();
 
-    std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+    // A short name of its own: the target's name plus anything would fail for names near the
+    // file system's 255-byte limit.
+    std::string temp = (folder == "/" ? "" : folder) + "/.qm-save-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;

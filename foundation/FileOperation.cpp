@@ -276,7 +276,8 @@ bool CopyFileOverwriting(const std::string& from, const std::string& to, bool ma
         ::close(in);
         return false;
     }
-    std::string temp = ParentFolder(target) + "/." + NameOf(target) + ".XXXXXX";
+    // Short temporary names: the target's own name may already be near the 255-byte limit.
+    std::string temp = ParentFolder(target) + "/.qm-copy-XXXXXX";
     const int out = ::mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {
         ::close(in);
@@ -323,8 +324,8 @@ bool CopyFolder(const std::string& from, const std::string& to, bool makeWritabl
     if (IsInside(target, source))
         return false;
 
-    const std::string stem = ParentFolder(target) + "/." + NameOf(target);
-    std::string temp = stem + ".copy-XXXXXX";
+    const std::string stem = ParentFolder(target) + "/.qm";
+    std::string temp = stem + "-copy-XXXXXX";
     if (!::mkdtemp(temp.data()))
         return false;
     std::error_code ec;
@@ -342,7 +343,7 @@ bool CopyFolder(const std::string& from, const std::string& to, bool makeWritabl
         }
     } else {
         // Renaming a folder onto an empty folder replaces it, so the old target moves aside atomically.
-        std::string old = stem + ".old-XXXXXX";
+        std::string old = stem + "-old-XXXXXX";
         if (!::mkdtemp(old.data()) || ::rename(target.c_str(), old.c_str()) != 0) {
             ::rmdir(old.c_str());
             fs::remove_all(temp, ec);

@@ -94,6 +94,18 @@ TEST(AtomicFile, FileSystemsThatRefuseTheModeStillTakeTheContents) {
     EXPECT_EQ(EntryCount(dir.Path()), 2u);
 }
 
+TEST(AtomicFile, NamesUpToTheFileSystemLimitSave) {
+    TempDir dir;
+    for (const std::size_t length : {std::size_t{240}, std::size_t{248}, std::size_t{255}}) {
+        const auto path = dir / std::string(length, 'n');
+        EXPECT_TRUE(GT::ReplaceFileContents(path.string(), "new")) << length;
+        EXPECT_TRUE(GT::ReplaceFileContents(path.string(), "again")) << length;
+        EXPECT_EQ(qmtest::ReadFile(path), (std::vector<unsigned char>{'a', 'g', 'a', 'i', 'n'})) << length;
+        std::filesystem::remove(path);
+    }
+    EXPECT_EQ(EntryCount(dir.Path()), 0u);
+}
+
 TEST(AtomicFile, FailuresLeaveTheOldFileAndNoTemporary) {
     TempDir dir;
     const auto path = dir / "file.txt";
