@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,13 +21,18 @@ namespace GT {
 namespace {
 
 constexpr const char* kPrefix = "InstanceManager";
-constexpr int kReadTimeoutMs = 200;
+// Connections that have not finished their word yet, kept between calls; beyond this one is dropped.
+constexpr std::size_t kMaxPending = 16;
 
 // What the first instance keeps for the rest of the process.
 struct CGuard {
     int lockFd = -1;
     int folderFd = -1;
     int listenFd = -1;
+    // Watches the listening socket and the pending connections: what the event loop waits on.
+    int pollFd = -1;
+    // Accepted connections of this user still sending, by descriptor, with what they sent so far.
+    std::map<int, std::string> pending;
     std::string folder;
 };
 
@@ -97,33 +102,37 @@ void SendActivation(const std::string& folder, const std::string& name) {
     ::close(folderFd);
 }
 
-// True when the connection comes from this user and says exactly "activate", then ends.
-bool IsActivation(int fd) {
+bool IsSameUser(int fd) {
     ucred peer{};
     socklen_t size = sizeof peer;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid())
-        return false;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+enum class EWord { kActivate, kRejected, kUnfinished };
+
+// Reads what has arrived without waiting. A connection that has said exactly "activate" and ended
+// is an activation; one that says anything else is rejected; one still sending is unfinished.
+EWord ReadWord(int fd, std::string& received) {
     const std::string word = CInstanceManager::kActivateWord;
-    std::string received;
     char buffer[32];
     for (;;) {
-        pollfd entry{fd, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, kReadTimeoutMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
         const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+        if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return false;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? EWord::kUnfinished : EWord::kRejected;
         if (got == 0)
-            return received == word;
+            return received == word ? EWord::kActivate : EWord::kRejected;
         received.append(buffer, static_cast<std::size_t>(got));
         if (received.size() > word.size())
-            return false;
+            return EWord::kRejected;
     }
+}
+
+void Drop(CGuard& guard, int fd) {
+    ::epoll_ctl(guard.pollFd, EPOLL_CTL_DEL, fd, nullptr);
+    ::close(fd);
+    guard.pending.erase(fd);
 }
 
 } // namespace
@@ -175,6 +184,10 @@ bool CInstanceManager::Publish() {
     CGuard& guard = g_guards[m_name];
     if (guard.listenFd >= 0)
         return true;
+    if (guard.pollFd < 0)
+        guard.pollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    if (guard.pollFd < 0)
+        return false;
     if (guard.folderFd < 0)
         guard.folderFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     sockaddr_un address{};
@@ -185,8 +198,11 @@ bool CInstanceManager::Publish() {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 8) != 0) {
+        ::listen(fd, 8) != 0 || ::epoll_ctl(guard.pollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
         ::close(fd);
         return false;
     }
@@ -197,25 +213,46 @@ bool CInstanceManager::Publish() {
 int CInstanceManager::ActivationFileDescriptor(const std::string& applicationName) {
     std::lock_guard lock(g_mutex);
     const auto it = g_guards.find(SafeName(applicationName));
-    return it == g_guards.end() ? -1 : it->second.listenFd;
+    return it == g_guards.end() || it->second.listenFd < 0 ? -1 : it->second.pollFd;
 }
 
 int CInstanceManager::TakeActivations(const std::string& applicationName) {
-    const int listenFd = ActivationFileDescriptor(applicationName);
-    if (listenFd < 0)
+    std::lock_guard lock(g_mutex);
+    const auto it = g_guards.find(SafeName(applicationName));
+    if (it == g_guards.end() || it->second.listenFd < 0)
         return 0;
-    int count = 0;
+    CGuard& guard = it->second;
+    // Nothing here waits for a peer: new connections join the pending ones, and each is read as far
+    // as it has sent.
     for (;;) {
-        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = ::accept4(guard.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return count;
+            break;
         }
-        if (IsActivation(fd))
-            ++count;
-        ::close(fd);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        if (!IsSameUser(fd) || ::epoll_ctl(guard.pollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
+            ::close(fd);
+            continue;
+        }
+        if (guard.pending.size() >= kMaxPending)
+            Drop(guard, guard.pending.begin()->first);
+        guard.pending[fd];
     }
+    int count = 0;
+    for (auto next = guard.pending.begin(); next != guard.pending.end();) {
+        const auto entry = next++;
+        const EWord word = ReadWord(entry->first, entry->second);
+        if (word == EWord::kUnfinished)
+            continue;
+        if (word == EWord::kActivate)
+            ++count;
+        Drop(guard, entry->first);
+    }
+    return count;
 }
 
 } // namespace GT

@@ -36,9 +36,11 @@ public:
     bool Publish();
 
     // The activation channel of the first instance of that name, for the event loop: readable when a
-    // later start is waiting; -1 before Publish.
+    // later start has connected or sent more; -1 before Publish.
     static int ActivationFileDescriptor(const std::string& applicationName);
-    // Accepts every waiting connection; the number that sent exactly "activate" from this user.
+    // Accepts every waiting connection and reads what each has sent so far, never waiting for a
+    // peer; the number that have sent exactly "activate" from this user and ended. Connections
+    // still sending are kept for a later call.
     static int TakeActivations(const std::string& applicationName);
 
     // The folder of the lock file and the socket.

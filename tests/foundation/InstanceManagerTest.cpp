@@ -188,6 +188,51 @@ TEST(InstanceManagerTest, ChannelTakesOnlyTheWordActivate) {
     EXPECT_EQ(GT::CInstanceManager::TakeActivations(name), 0);
 }
 
+// Starts that have connected but not yet sent are kept, not waited for: the interface thread never
+// blocks on a peer, and a start that finishes its word later still counts.
+TEST(InstanceManagerTest, SilentConnectionsAreKeptNotWaitedFor) {
+    qmtest::TempDir runtime;
+    CScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().string());
+    const std::string name = "SilentTest";
+    GT::CInstanceManager first(name);
+    ASSERT_TRUE(first.Publish());
+    const std::string path = runtime.Path().string() + "/InstanceManager" + name + ".socket";
+    std::vector<int> silent;
+    for (int i = 0; i < 6; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        silent.push_back(fd);
+    }
+    const int channel = GT::CInstanceManager::ActivationFileDescriptor(name);
+    const auto readable = [channel] {
+        pollfd entry{channel, POLLIN, 0};
+        return ::poll(&entry, 1, 0) > 0;
+    };
+    EXPECT_TRUE(readable());
+    EXPECT_EQ(GT::CInstanceManager::TakeActivations(name), 0);
+    EXPECT_FALSE(readable()) << "kept connections that sent nothing must not wake the event loop";
+
+    // Four finish the word (one in two pieces), one sends something else, one hangs up silently.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(::send(silent[i], "acti", 4, MSG_NOSIGNAL), 4);
+        if (i == 0) {
+            EXPECT_EQ(GT::CInstanceManager::TakeActivations(name), 0);
+        }
+        ASSERT_EQ(::send(silent[i], "vate", 4, MSG_NOSIGNAL), 4);
+    }
+    ASSERT_EQ(::send(silent[4], "hello", 5, MSG_NOSIGNAL), 5);
+    for (const int fd : silent)
+        ::close(fd);
+    EXPECT_TRUE(readable());
+    EXPECT_EQ(GT::CInstanceManager::TakeActivations(name), 4);
+    EXPECT_FALSE(readable());
+    EXPECT_EQ(GT::CInstanceManager::TakeActivations(name), 0);
+}
+
 TEST(InstanceManagerTest, LaterStartBeforePublishActivatesNothing) {
     qmtest::TempDir runtime;
     CScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().string());
