@@ -39,8 +39,9 @@ private:
 template <> bool CTagValueStreamer<std::int32_t>::Stream();
 template <> bool CTagValueStreamer<std::string>::Stream();
 
-// Streams a 32-bit integer variable (not owned). Reading stores the value only when the format
-// scans exactly one number.
+// Streams a 32-bit integer variable (not owned). Reading stores the value only when the format holds
+// one integer conversion and it scans a number, read in the width the conversion names ("%hd" is a
+// short); wider ones keep their low 32 bits.
 class CLongTagStreamer : public CTagValueStreamer<std::int32_t> {
 public:
     CLongTagStreamer(std::int32_t& variable, std::istream& in, std::string tag, std::string format)

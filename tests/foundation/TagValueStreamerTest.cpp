@@ -33,6 +33,7 @@ TEST(TagValueStreamerTest, ReadsLongValues) {
         const char* line;
         bool ok;
         std::int32_t value;
+        const char* format = "%d";
     };
     const Case kCases[] = {
         {"<volume>100</volume>\n", true, 100},
@@ -42,12 +43,23 @@ TEST(TagValueStreamerTest, ReadsLongValues) {
         {"<volume>12</volume>", true, 12}, // last line without a line break
         {"<volume></volume>\n", false, 7},
         {"", false, 7},
+        // The scan fills the width the format names.
+        {"<volume>-1</volume>\n", true, -1, "%hd"},
+        {"<volume>-2</volume>\n", true, -2, "%hhd"},
+        {"<volume>65535</volume>\n", true, 65535, "%hu"},
+        {"<volume>-5</volume>\n", true, -5, "%ld"},
+        {"<volume>ff</volume>\n", true, 255, "%x"},
+        {"<volume>-7</volume>\n", true, -7, "%lli"},
+        // Formats that do not scan exactly one integer are refused.
+        {"<volume>5</volume>\n", false, 7, "%s"},
+        {"<volume>5 6</volume>\n", false, 7, "%d %d"},
+        {"<volume>5</volume>\n", false, 7, "volume"},
     };
     for (const auto& c : kCases) {
         std::istringstream in(c.line);
         std::int32_t value = 7;
-        EXPECT_EQ(CLongTagStreamer(value, in, "volume", "%d").Stream(), c.ok) << c.line;
-        EXPECT_EQ(value, c.value) << c.line;
+        EXPECT_EQ(CLongTagStreamer(value, in, "volume", c.format).Stream(), c.ok) << c.line << c.format;
+        EXPECT_EQ(value, c.value) << c.line << c.format;
     }
 }
 
