@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -85,10 +87,20 @@ bool DfOf(const std::string& folder, std::uint64_t& size, std::uint64_t& avail) 
     return static_cast<bool>(text >> header1 >> header2 >> size >> avail);
 }
 
+// Measured on a file system other than the one of the temporary folder and the root (a tmpfs), so that
+// measuring the wrong volume cannot pass.
 TEST(MountTableTest, FreeSpaceMatchesDfAtTheDeepestExistingFolder) {
     if (!qmtest::HaveTool("df"))
         GTEST_SKIP() << "df missing";
-    qmtest::TempDir dir;
+    const auto device = [](const fs::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_dev : dev_t(-1);
+    };
+    const fs::path other = "/dev/shm";
+    if (!fs::is_directory(other) || ::access(other.c_str(), W_OK) != 0 || device(other) == device("/") ||
+        device(other) == device(fs::temp_directory_path()))
+        GTEST_SKIP() << "no writable /dev/shm on a file system of its own";
+    qmtest::TempDir dir(other);
     fs::create_directories(dir / "card");
     std::uint64_t dfSize = 0, dfAvail = 0;
     ASSERT_TRUE(DfOf((dir / "card").string(), dfSize, dfAvail));

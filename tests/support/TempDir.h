@@ -11,8 +11,10 @@ namespace qmtest {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qmtest.XXXXXX").string();
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    // Inside another folder (another file system, say).
+    explicit TempDir(const std::filesystem::path& base) {
+        std::string pattern = (base / "qmtest.XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         m_path = pattern;
