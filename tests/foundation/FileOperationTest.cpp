@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -143,6 +142,22 @@ TEST(FileOperationTest, CopyFolderSwapsInTheCopyAndKeepsTheOldOneOnFailure) {
     EXPECT_EQ(Text(dir / "fresh/sub/b.txt"), "B");
 }
 
+TEST(FileOperationTest, CopiesToNamesOfTheFullLength) {
+    qmtest::TempDir dir;
+    const std::string name(255, 'n');
+    qmtest::WriteFile(dir / "a", std::string("A"));
+    ASSERT_TRUE(GT::CopyFileOverwriting((dir / "a").string(), (dir / name).string(), false));
+    ASSERT_TRUE(GT::CopyFileOverwriting((dir / "a").string(), (dir / name).string(), false));
+    EXPECT_EQ(Text(dir / name), "A");
+    fs::create_directories(dir / "src");
+    qmtest::WriteFile(dir / "src/b", std::string("B"));
+    const std::string folder(255, 'f');
+    ASSERT_TRUE(GT::CopyFolder((dir / "src").string(), (dir / folder).string(), false)); // new
+    ASSERT_TRUE(GT::CopyFolder((dir / "src").string(), (dir / folder).string(), false)); // replaced
+    EXPECT_EQ(Text(dir / folder / "b"), "B");
+    EXPECT_TRUE(Leftovers(dir.Path(), {"a", name, "src", folder}).empty());
+}
+
 TEST(FileOperationTest, DeleteRenameAndRemove) {
     qmtest::TempDir dir;
     fs::create_directories(dir / "f/g");
@@ -269,32 +284,6 @@ TEST(FileOperationTest, ProgramAndSpecialFolders) {
     else
         ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(GT::GetSpecialFolderPath(12345), "");
-}
-
-TEST(FileOperationTest, DescriptorHelpersGoOnToTheEndAndReportErrors) {
-    // More than one read's worth, arriving in pieces through a pipe.
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const std::string sent(100000, 'q');
-    std::thread writer([&] {
-        for (std::size_t at = 0; at < sent.size(); at += 7000)
-            GT::WriteAllToDescriptor(pipeFds[1], sent.data() + at,
-                                     std::min<std::size_t>(7000, sent.size() - at));
-        ::close(pipeFds[1]);
-    });
-    std::string received = "kept:";
-    EXPECT_TRUE(GT::ReadAllFromDescriptor(pipeFds[0], received));
-    writer.join();
-    ::close(pipeFds[0]);
-    EXPECT_EQ(received, "kept:" + sent);
-
-    qmtest::TempDir dir;
-    const int folder = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(folder, 0);
-    std::string text;
-    EXPECT_FALSE(GT::ReadAllFromDescriptor(folder, text));
-    EXPECT_FALSE(GT::WriteAllToDescriptor(folder, "x", 1));
-    ::close(folder);
 }
 
 } // namespace

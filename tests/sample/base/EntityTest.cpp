@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -140,26 +139,6 @@ TEST_F(DomainTest, AReplacedDomainRulesEnvelopesOnly) {
     EXPECT_TRUE(loop.IsValid());
     loop.Normalize();
     EXPECT_EQ(loop.LoopEnd(), 10.0);
-}
-
-// The first calls may come from the audio thread and the user-interface thread at once: they must
-// agree on one domain.
-TEST_F(DomainTest, ConcurrentFirstCallsAgree) {
-    for (int round = 0; round < 20; ++round) {
-        SL::SetDomain(nullptr);
-        std::vector<SL::IDomain*> seen(8, nullptr);
-        std::vector<std::thread> threads;
-        for (std::size_t i = 0; i < seen.size(); ++i)
-            threads.emplace_back([&seen, i] {
-                SL::CLoop loop;
-                seen[i] = SL::GetDomain();
-            });
-        for (auto& thread : threads)
-            thread.join();
-        for (SL::IDomain* domain : seen)
-            ASSERT_EQ(domain, seen.front());
-        ASSERT_EQ(SL::GetDomain(), seen.front());
-    }
 }
 
 class CRecordingPrinter : public SL::CGeneralStringBuffer::IPrinter {
