@@ -108,7 +108,8 @@ CChannelMixin::CChannelMixin(CWaveFormat format) : m_channel(std::make_shared<AC
 }
 
 CChannelMixin::CChannelMixin(const CChannelMixin& other)
-    : ILocatable2D(), CEntityMixin<IChannel>(other), m_channel(std::make_shared<AChannel>(*other.m_channel)) {}
+    : ILocatable2D(), CEntityMixin<IChannel>(other), m_channel(std::make_shared<AChannel>(*other.m_channel)) {
+}
 
 bool CChannelMixin::SetEnvelope(std::shared_ptr<IEnvelope> envelope) {
     assert(envelope && "a channel always holds an envelope");
@@ -140,7 +141,8 @@ void CChannelMixin::SwapRecords(CChannelMixin& other) noexcept {
     m_channel.swap(other.m_channel);
 }
 
-template <EBitDepth N> CChannel<N>::CChannel(CWaveFormat format) : ILocatable2D(), Buffer(), CChannelMixin(format) {
+template <EBitDepth N>
+CChannel<N>::CChannel(CWaveFormat format) : ILocatable2D(), Buffer(), CChannelMixin(format) {
     NormalizeInDomain();
 }
 

@@ -112,7 +112,8 @@ private:
 };
 
 template <EBitDepth N>
-class CChannel final : public CLocatableBuffer<typename CSampleFormatTraits<N>::Element>, public CChannelMixin {
+class CChannel final : public CLocatableBuffer<typename CSampleFormatTraits<N>::Element>,
+                       public CChannelMixin {
 public:
     using Element = typename CSampleFormatTraits<N>::Element;
     using Buffer = CLocatableBuffer<Element>;

@@ -37,7 +37,8 @@ std::shared_ptr<IChannel> CreateNullChannel(CWaveFormat format) {
     return std::make_shared<CNullChannel>(format);
 }
 
-CChannelCollection::CChannelCollection(CWaveFormat format) : m_waveFormat(format), m_factory(CreateNullChannel) {}
+CChannelCollection::CChannelCollection(CWaveFormat format)
+    : m_waveFormat(format), m_factory(CreateNullChannel) {}
 
 CChannelCollection::CChannelCollection(const CChannelCollection& source, bool deep)
     : IChannelCollection(), m_channels(source.m_channels), m_waveFormat(source.m_waveFormat),

@@ -73,18 +73,21 @@ public:
 };
 
 // The one implementation of the four levels: a position in the list.
-template <int C, class T, class P> class CRandomAccessIteratorImplement final : public IRandomAccessIterator<C, T> {
+template <int C, class T, class P>
+class CRandomAccessIteratorImplement final : public IRandomAccessIterator<C, T> {
 public:
     using Interface = IRandomAccessIterator<C, T>;
+    using typename Interface::difference_type;
     using typename Interface::pointer;
     using typename Interface::reference;
-    using typename Interface::difference_type;
     using Position = typename P::template Position<C>;
 
     explicit CRandomAccessIteratorImplement(Position position) : m_position(position) {}
     CRandomAccessIteratorImplement(const CRandomAccessIteratorImplement&) = default;
 
-    CRandomAccessIteratorImplement* Clone() const override { return new CRandomAccessIteratorImplement(*this); }
+    CRandomAccessIteratorImplement* Clone() const override {
+        return new CRandomAccessIteratorImplement(*this);
+    }
     // Another implementation of the same kind at the same position.
     bool IsEqual(const CObject* other) const override {
         const auto* iterator = dynamic_cast<const CRandomAccessIteratorImplement*>(other);
@@ -140,7 +143,8 @@ public:
     using typename CIteratorTraits<C, T>::difference_type;
 
     CRandomAccessIterator() = default;
-    explicit CRandomAccessIterator(const Interface& implementation) : m_implementation(implementation.Clone()) {}
+    explicit CRandomAccessIterator(const Interface& implementation)
+        : m_implementation(implementation.Clone()) {}
     CRandomAccessIterator(const CRandomAccessIterator& other)
         : m_implementation(other.m_implementation ? other.m_implementation->Clone() : nullptr) {}
     CRandomAccessIterator(CRandomAccessIterator&&) noexcept = default;
@@ -173,7 +177,9 @@ public:
         Checked() -= n;
         return *this;
     }
-    difference_type operator-(const CRandomAccessIterator& other) const { return Checked() - other.Checked(); }
+    difference_type operator-(const CRandomAccessIterator& other) const {
+        return Checked() - other.Checked();
+    }
     bool operator<(const CRandomAccessIterator& other) const { return Checked() < other.Checked(); }
     // Both empty, or implementations of the same kind at the same position.
     bool operator==(const CRandomAccessIterator& other) const {

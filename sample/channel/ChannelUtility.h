@@ -25,7 +25,8 @@ public:
     virtual std::int32_t FindZeroCrossing(std::int32_t index, std::int32_t step) const = 0;
     // The first local maximum of the magnitude met walking from index + direction (-1 backward,
     // anything else forward) with a window of the given width.
-    virtual std::int32_t FindLocalPeak(std::int32_t index, std::int32_t direction, std::int32_t window) const = 0;
+    virtual std::int32_t FindLocalPeak(std::int32_t index, std::int32_t direction,
+                                       std::int32_t window) const = 0;
     // The nearer of the crossings found on both sides of index (ties go forward); a side that finds
     // nothing does not count.
     virtual std::int32_t NearestZeroCrossing(std::int32_t index) const = 0;
@@ -65,7 +66,8 @@ public:
     // The peak level a sample gives, normalised by the format's full scale.
     static double PeakValue(const Element& x) {
         if constexpr (Traits::kKind == ESampleKind::Integer)
-            return Magnitude(x) / (static_cast<double>(Traits::kFullScale) - static_cast<double>(Traits::kZeroScalar));
+            return Magnitude(x) /
+                   (static_cast<double>(Traits::kFullScale) - static_cast<double>(Traits::kZeroScalar));
         else if constexpr (Traits::kKind == ESampleKind::Float)
             return Magnitude(x);
         else if constexpr (Traits::kKind == ESampleKind::Complex)
@@ -118,7 +120,8 @@ public:
         return Clamp32(j);
     }
 
-    std::int32_t FindLocalPeak(std::int32_t index, std::int32_t direction, std::int32_t window) const override {
+    std::int32_t FindLocalPeak(std::int32_t index, std::int32_t direction,
+                               std::int32_t window) const override {
         const std::int64_t n = m_channel->Size();
         std::int64_t p = std::int64_t{index} + direction;
         if (p < 0 || p >= n)
@@ -172,8 +175,8 @@ private:
     const Element& Sample(std::int64_t i) const { return m_channel->Data()[i]; }
 
     static std::int32_t Clamp32(std::int64_t value) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                                 std::numeric_limits<std::int32_t>::max()));
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     }
 
     // b (backward) or f (forward), whichever lies nearer to index; only results inside the samples count.

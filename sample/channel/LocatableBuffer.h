@@ -47,10 +47,13 @@ public:
     virtual T* At(std::int32_t position) = 0;
     virtual std::int32_t Size() const = 0;
     // A new stand-alone buffer holding copies of the end - begin elements at data, origin begin.
-    virtual std::shared_ptr<ILocatableBuffer> CreateFromRange(const T* data, const CLocation& range) const = 0;
+    virtual std::shared_ptr<ILocatableBuffer> CreateFromRange(const T* data,
+                                                              const CLocation& range) const = 0;
     // A new stand-alone buffer of end - begin zero elements, origin begin.
     virtual std::shared_ptr<ILocatableBuffer> CreateZeroed(const CLocation& range) const = 0;
-    std::shared_ptr<ILocatableBuffer> CreateEmpty(const CLocation& range) const { return CreateZeroed(range); }
+    std::shared_ptr<ILocatableBuffer> CreateEmpty(const CLocation& range) const {
+        return CreateZeroed(range);
+    }
 };
 
 template <class T> class CLocatableBuffer : public ILocatableBuffer<T> {
@@ -59,7 +62,8 @@ public:
     static constexpr std::int64_t kMaxElements = std::numeric_limits<std::int32_t>::max();
 
     CLocatableBuffer() = default;
-    explicit CLocatableBuffer(const CLocation& range) : m_elements(CheckedLength(range)), m_origin(range.begin) {}
+    explicit CLocatableBuffer(const CLocation& range)
+        : m_elements(CheckedLength(range)), m_origin(range.begin) {}
     CLocatableBuffer(const T* data, const CLocation& range)
         : m_elements(data, data + CheckedLength(range)), m_origin(range.begin) {}
 
@@ -85,7 +89,9 @@ public:
 
     const T* Data() const override { return m_elements.empty() ? nullptr : m_elements.data(); }
     T* Data() override { return m_elements.empty() ? nullptr : m_elements.data(); }
-    const T* End() const override { return m_elements.empty() ? nullptr : m_elements.data() + m_elements.size(); }
+    const T* End() const override {
+        return m_elements.empty() ? nullptr : m_elements.data() + m_elements.size();
+    }
     T* End() override { return m_elements.empty() ? nullptr : m_elements.data() + m_elements.size(); }
     const T* At(std::int32_t position) const override {
         return m_elements.data() + (std::int64_t{position} - m_origin);
@@ -93,7 +99,8 @@ public:
     T* At(std::int32_t position) override { return m_elements.data() + (std::int64_t{position} - m_origin); }
     std::int32_t Size() const override { return static_cast<std::int32_t>(m_elements.size()); }
 
-    std::shared_ptr<ILocatableBuffer<T>> CreateFromRange(const T* data, const CLocation& range) const override {
+    std::shared_ptr<ILocatableBuffer<T>> CreateFromRange(const T* data,
+                                                         const CLocation& range) const override {
         return std::make_shared<CLocatableBuffer>(data, range);
     }
     std::shared_ptr<ILocatableBuffer<T>> CreateZeroed(const CLocation& range) const override {
@@ -112,8 +119,8 @@ public:
 
 protected:
     CLocatableBuffer(const CLocatableBuffer& other, bool copyElements)
-        : ILocatable2D(), ILocatableBuffer<T>(), m_elements(copyElements ? other.m_elements : std::vector<T>()),
-          m_origin(other.m_origin) {}
+        : ILocatable2D(), ILocatableBuffer<T>(),
+          m_elements(copyElements ? other.m_elements : std::vector<T>()), m_origin(other.m_origin) {}
 
 private:
     static std::size_t CheckedLength(const CLocation& range) {

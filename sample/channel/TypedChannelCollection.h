@@ -194,7 +194,8 @@ private:
 };
 
 template <EBitDepth N>
-class CTypedChannelCollection : public CStlSharedPtrVectorMixin<IChannel, CChannel<N>>, public IChannelCollection {
+class CTypedChannelCollection : public CStlSharedPtrVectorMixin<IChannel, CChannel<N>>,
+                                public IChannelCollection {
 public:
     using Channel = CChannel<N>;
     using Mixin = CStlSharedPtrVectorMixin<IChannel, Channel>;
@@ -230,12 +231,16 @@ public:
         const auto* view = dynamic_cast<const CTypedChannelCollection*>(other);
         return view && m_collection->IsEqual(view->m_collection.get());
     }
-    bool IsEqual(const CTypedChannelCollection& other) const { return m_collection->IsEqual(other.m_collection.get()); }
+    bool IsEqual(const CTypedChannelCollection& other) const {
+        return m_collection->IsEqual(other.m_collection.get());
+    }
     void SetChannelCount(int count) override { m_collection->SetChannelCount(count); }
     void Normalize() override { m_collection->Normalize(); }
     bool IsValid() const override { return m_collection->IsValid(); }
     // The collection's test, then every channel a CChannel<N> or a null channel.
-    bool IsConsistent() const override { return m_collection->IsConsistent() && HoldsOnlyOwnClasses(*m_collection); }
+    bool IsConsistent() const override {
+        return m_collection->IsConsistent() && HoldsOnlyOwnClasses(*m_collection);
+    }
     bool IsStereo() const override { return m_collection->IsStereo(); }
     CWaveFormat WaveFormat() const override { return m_collection->WaveFormat(); }
     void SetRange(const CLocation& range) override { m_collection->SetRange(range); }
@@ -263,11 +268,13 @@ private:
 // A view over a new list that shares the collection's channels, wave format and factory.
 template <EBitDepth N>
 std::shared_ptr<CTypedChannelCollection<N>> ToTypedChannelCollection(const CChannelCollection& collection) {
-    return std::make_shared<CTypedChannelCollection<N>>(std::make_shared<CChannelCollection>(collection, false));
+    return std::make_shared<CTypedChannelCollection<N>>(
+        std::make_shared<CChannelCollection>(collection, false));
 }
 
 // The untyped collection behind the view.
-template <EBitDepth N> std::shared_ptr<CChannelCollection> ToChannelCollection(std::shared_ptr<CTypedChannelCollection<N>> view) {
+template <EBitDepth N>
+std::shared_ptr<CChannelCollection> ToChannelCollection(std::shared_ptr<CTypedChannelCollection<N>> view) {
     return view ? view->ChannelCollection() : nullptr;
 }
 

@@ -23,7 +23,8 @@ AWave::AWave(const AWave& other)
       keyLow(other.keyLow), keyRoot(other.keyRoot), keyHigh(other.keyHigh), tempo1(other.tempo1),
       tempo2(other.tempo2), tempo3(other.tempo3), integerPair(other.integerPair), count(other.count),
       textLines(other.textLines), comment(other.comment), horizontalSelection(other.horizontalSelection),
-      verticalSelection(other.verticalSelection), loop(other.loop->Clone()), envelope(other.envelope->Clone()) {}
+      verticalSelection(other.verticalSelection), loop(other.loop->Clone()),
+      envelope(other.envelope->Clone()) {}
 
 AWave& AWave::operator=(const AWave& other) {
     if (this != &other) {
@@ -73,11 +74,11 @@ bool AWave::IsValid() const {
 bool AWave::IsEqual(const AWave& other) const {
     return waveFormat == other.waveFormat && sampleRate == other.sampleRate &&
            storedBitDepth == other.storedBitDepth && keyLow == other.keyLow && keyRoot == other.keyRoot &&
-           keyHigh == other.keyHigh && tempo1 == other.tempo1 && tempo2 == other.tempo2 && tempo3 == other.tempo3 &&
-           integerPair == other.integerPair && count == other.count && textLines == other.textLines &&
-           comment == other.comment && horizontalSelection == other.horizontalSelection &&
-           verticalSelection == other.verticalSelection && envelope->IsEqual(other.envelope.get()) &&
-           loop->IsEqual(other.loop.get());
+           keyHigh == other.keyHigh && tempo1 == other.tempo1 && tempo2 == other.tempo2 &&
+           tempo3 == other.tempo3 && integerPair == other.integerPair && count == other.count &&
+           textLines == other.textLines && comment == other.comment &&
+           horizontalSelection == other.horizontalSelection && verticalSelection == other.verticalSelection &&
+           envelope->IsEqual(other.envelope.get()) && loop->IsEqual(other.loop.get());
 }
 
 void AWave::SetTextLines(const std::string& text) {
@@ -100,8 +101,10 @@ namespace {
 
 // The selector handed on to a part of the wave: the restriction to the path, lifted to the part's
 // kind, or a fresh selector of the whole part when the restriction holds only the root.
-CEntityCollection PartSelector(const CEntityCollection& asked, const CEntityCollection& path, std::int32_t kind,
-                               CEntityCollection& (CEntityCollection::*select)(std::int32_t), std::int32_t id) {
+CEntityCollection PartSelector(const CEntityCollection& asked, const CEntityCollection& path,
+                               std::int32_t kind,
+                               CEntityCollection& (CEntityCollection::*select)(std::int32_t),
+                               std::int32_t id) {
     CEntityCollection part = CEntityCollection::Restrict(asked, path);
     if (part.IsRootOnly()) {
         CEntityCollection fresh;
@@ -157,12 +160,13 @@ void IWave::Assign(const IWave& source, const CEntityCollection& selector) {
 
     const CEntityCollection channels = WavePath(kKindChannel, -1);
     if (asked.Matches(channels) && ChannelsPointer() && source.ChannelsPointer())
-        ChannelsPointer()->Assign(*source.ChannelsPointer(),
-                                  PartSelector(asked, channels, kKindChannel, &CEntityCollection::Select, -1));
+        ChannelsPointer()->Assign(*source.ChannelsPointer(), PartSelector(asked, channels, kKindChannel,
+                                                                          &CEntityCollection::Select, -1));
     const CEntityCollection envelope = WavePath(kKindEnvelope, 0);
     if (asked.Matches(envelope))
-        EnvelopePointer()->Assign(source.EnvelopePointer(),
-                                  PartSelector(asked, envelope, kKindEnvelope, &CEntityCollection::SelectEnvelope, 0));
+        EnvelopePointer()->Assign(
+            source.EnvelopePointer(),
+            PartSelector(asked, envelope, kKindEnvelope, &CEntityCollection::SelectEnvelope, 0));
     const CEntityCollection loop = WavePath(kKindLoop, 0);
     if (asked.Matches(loop))
         LoopPointer()->Assign(source.LoopPointer(),

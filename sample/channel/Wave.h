@@ -174,7 +174,9 @@ public:
     std::vector<std::string>& TextLineList() override { return m_wave->textLines; }
     void SetComment(const std::string& comment) override { m_wave->comment = comment; }
     const std::string& Comment() const override { return m_wave->comment; }
-    void SetHorizontalSelection(const CRealPair& selection) override { m_wave->horizontalSelection = selection; }
+    void SetHorizontalSelection(const CRealPair& selection) override {
+        m_wave->horizontalSelection = selection;
+    }
     CRealPair HorizontalSelection() const override { return m_wave->horizontalSelection; }
     void SetVerticalSelection(const CRealPair& selection) override { m_wave->verticalSelection = selection; }
     CRealPair VerticalSelection() const override { return m_wave->verticalSelection; }
@@ -187,8 +189,12 @@ public:
     const IEnvelope* EnvelopePointer() const override { return m_wave->envelope.get(); }
     IEnvelope* EnvelopePointer() override { return m_wave->envelope.get(); }
     bool SetChannels(std::shared_ptr<CChannelCollection> channels) override;
-    std::shared_ptr<CChannelCollection> ChannelCollection() const override { return m_channels->ChannelCollection(); }
-    const CChannelCollection* ChannelsPointer() const override { return m_channels->ChannelCollection().get(); }
+    std::shared_ptr<CChannelCollection> ChannelCollection() const override {
+        return m_channels->ChannelCollection();
+    }
+    const CChannelCollection* ChannelsPointer() const override {
+        return m_channels->ChannelCollection().get();
+    }
     CChannelCollection* ChannelsPointer() override { return m_channels->ChannelCollection().get(); }
 
     // Every channel gets the range; the first channel's range, (0, 0) without channels.

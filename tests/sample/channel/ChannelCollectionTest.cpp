@@ -98,9 +98,12 @@ TEST(ChannelCollection, StereoConsistencyAndLocation) {
     EXPECT_EQ(collection.Location(), (CLocation{0, 0}));
     EXPECT_FALSE(collection.IsStereo());
 
-    const struct { int count; double left, right; bool stereo; } pans[] = {
-        {2, -1.0, 1.0, true}, {2, -1.0, 0.99, false}, {2, 1.0, -1.0, false}, {2, -0.999, 1.0, false},
-        {1, -1.0, 1.0, false}, {3, -1.0, 1.0, false}};
+    const struct {
+        int count;
+        double left, right;
+        bool stereo;
+    } pans[] = {{2, -1.0, 1.0, true},    {2, -1.0, 0.99, false}, {2, 1.0, -1.0, false},
+                {2, -0.999, 1.0, false}, {1, -1.0, 1.0, false},  {3, -1.0, 1.0, false}};
     for (const auto& p : pans) {
         collection.SetChannelCount(p.count);
         collection.List()[0]->SetPan(p.left);

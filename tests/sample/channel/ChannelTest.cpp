@@ -16,10 +16,16 @@ namespace {
 using SL::CLocation;
 
 TEST(Ranges, IntersectionAndHelpers) {
-    struct Case { CLocation a, b, expected; };
+    struct Case {
+        CLocation a, b, expected;
+    };
     const Case cases[] = {
-        {{0, 10}, {5, 20}, {5, 10}},   {{0, 10}, {10, 20}, {10, 10}}, {{0, 10}, {11, 20}, {0, 0}},
-        {{5, 6}, {0, 100}, {5, 6}},    {{-10, -5}, {-7, 3}, {-7, -5}}, {{11, 20}, {0, 10}, {0, 0}},
+        {{0, 10}, {5, 20}, {5, 10}},
+        {{0, 10}, {10, 20}, {10, 10}},
+        {{0, 10}, {11, 20}, {0, 0}},
+        {{5, 6}, {0, 100}, {5, 6}},
+        {{-10, -5}, {-7, 3}, {-7, -5}},
+        {{11, 20}, {0, 10}, {0, 0}},
         {{INT_MIN, INT_MAX}, {-1, 1}, {-1, 1}},
     };
     for (const auto& c : cases) {
@@ -155,7 +161,9 @@ TYPED_TEST(TypedChannel, BufferFactoriesAndSwap) {
         const E* At(std::int32_t) const override { return nullptr; }
         E* At(std::int32_t) override { return nullptr; }
         std::int32_t Size() const override { return 0; }
-        std::shared_ptr<SL::ILocatableBuffer<E>> CreateFromRange(const E*, const CLocation&) const override { return {}; }
+        std::shared_ptr<SL::ILocatableBuffer<E>> CreateFromRange(const E*, const CLocation&) const override {
+            return {};
+        }
         std::shared_ptr<SL::ILocatableBuffer<E>> CreateZeroed(const CLocation&) const override { return {}; }
     } other;
     EXPECT_THROW(b.Swap(other), std::bad_cast);
@@ -167,8 +175,14 @@ TYPED_TEST(TypedChannel, AttributesNormaliseAndEnvelope) {
     typename TestFixture::Channel channel(SL::CWaveFormat::kWave);
     channel.SetLevel(-7.0);
     channel.SetPeakLevel(42.0);
-    const struct { double pan, normalised; bool valid; } pans[] = {
-        {2.5, 1.0, false}, {std::nan(""), 1.0, false}, {-3.0, -1.0, false}, {-1.0, -1.0, true}, {0.25, 0.25, true}};
+    const struct {
+        double pan, normalised;
+        bool valid;
+    } pans[] = {{2.5, 1.0, false},
+                {std::nan(""), 1.0, false},
+                {-3.0, -1.0, false},
+                {-1.0, -1.0, true},
+                {0.25, 0.25, true}};
     for (const auto& p : pans) {
         channel.SetPan(p.pan);
         EXPECT_EQ(channel.IsValid(), p.valid) << p.pan;
@@ -213,7 +227,8 @@ TYPED_TEST(TypedChannel, EqualityAndCopies) {
     EXPECT_FALSE(moved.IsEqual(&source));
 
     EXPECT_FALSE(source.IsEqual(nullptr));
-    constexpr auto kOther = TestFixture::N == SL::EBitDepth::INTEGER16 ? SL::EBitDepth::INTEGER8 : SL::EBitDepth::INTEGER16;
+    constexpr auto kOther =
+        TestFixture::N == SL::EBitDepth::INTEGER16 ? SL::EBitDepth::INTEGER8 : SL::EBitDepth::INTEGER16;
     const SL::CChannel<kOther> otherFormat(SL::CWaveFormat::kWave);
     const Channel empty(SL::CWaveFormat::kWave);
     EXPECT_FALSE(empty.IsEqual(&otherFormat));
@@ -240,10 +255,13 @@ TYPED_TEST(TypedChannel, AssignUnderSelectors) {
     SL::CEntityCollection samplesOnly;
     samplesOnly.Append(SL::kKindChannel, -1, SL::kChangeSample);
 
-    struct Case { CLocation target, source; int firstCopied, lastCopied; };
+    struct Case {
+        CLocation target, source;
+        int firstCopied, lastCopied;
+    };
     const Case cases[] = {
-        {{0, 4}, {4, 8}, 0, -1},   // touching ranges: empty overlap, nothing copied
-        {{2, 6}, {0, 4}, 2, 3},    // positions 2 and 3
+        {{0, 4}, {4, 8}, 0, -1}, // touching ranges: empty overlap, nothing copied
+        {{2, 6}, {0, 4}, 2, 3},  // positions 2 and 3
         {{50, 80}, {0, 100}, 50, 79},
         {{0, 4}, {10, 20}, 0, -1}, // disjoint
     };
@@ -254,7 +272,8 @@ TYPED_TEST(TypedChannel, AssignUnderSelectors) {
         EXPECT_EQ(target.Range(), c.target) << "the Sample flag alone keeps the range";
         for (int p = c.target.begin; p < c.target.end; ++p) {
             const bool copied = p >= c.firstCopied && p <= c.lastCopied;
-            const auto expected = copied ? TestFixture::V(1 + p - c.source.begin) : TestFixture::V(1000 + p - c.target.begin);
+            const auto expected =
+                copied ? TestFixture::V(1 + p - c.source.begin) : TestFixture::V(1000 + p - c.target.begin);
             EXPECT_EQ(*target.At(p), expected) << p;
         }
     }
@@ -288,7 +307,8 @@ TYPED_TEST(TypedChannel, AssignUnderSelectors) {
     EXPECT_EQ(located.Name(), "");
     EXPECT_EQ(located.Data()[0], typename TestFixture::E{}) << "the location comes without the samples";
 
-    constexpr auto kOther = TestFixture::N == SL::EBitDepth::FLOAT64 ? SL::EBitDepth::FLOAT32 : SL::EBitDepth::FLOAT64;
+    constexpr auto kOther =
+        TestFixture::N == SL::EBitDepth::FLOAT64 ? SL::EBitDepth::FLOAT32 : SL::EBitDepth::FLOAT64;
     SL::CChannel<kOther> foreign(SL::CWaveFormat::kWave);
     foreign.SetRange({3, 9});
     foreign.Assign(source, SL::AllEntities());

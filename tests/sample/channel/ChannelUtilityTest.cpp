@@ -16,7 +16,8 @@ namespace {
 
 using SL::EBitDepth;
 
-template <EBitDepth N> SL::CChannel<N> MakeChannel(std::initializer_list<typename SL::CChannel<N>::Element> samples) {
+template <EBitDepth N>
+SL::CChannel<N> MakeChannel(std::initializer_list<typename SL::CChannel<N>::Element> samples) {
     SL::CChannel<N> channel(SL::CWaveFormat::kWave);
     channel.SetRange({100, 100 + static_cast<std::int32_t>(samples.size())}); // the origin plays no part
     std::copy(samples.begin(), samples.end(), channel.Data());
@@ -27,7 +28,8 @@ TEST(ChannelUtility, PeakLevels) {
     auto i16 = MakeChannel<EBitDepth::INTEGER16>({0, -32767, 32767});
     SL::CChannelUtility<EBitDepth::INTEGER16>(&i16).UpdatePeakLevel();
     EXPECT_EQ(i16.PeakLevel(), 1.0);
-    EXPECT_EQ(SL::CChannelUtility<EBitDepth::INTEGER16>(&i16).PeakIndex({0, 3}), 1) << "the first of equal magnitudes";
+    EXPECT_EQ(SL::CChannelUtility<EBitDepth::INTEGER16>(&i16).PeakIndex({0, 3}), 1)
+        << "the first of equal magnitudes";
 
     auto i8s = MakeChannel<EBitDepth::INTEGER8S>({3, -128, 127});
     SL::CChannelUtility<EBitDepth::INTEGER8S>(&i8s).UpdatePeakLevel();
@@ -97,7 +99,8 @@ struct CReference {
 };
 
 std::vector<CReference> ReadReference() {
-    const std::string command = "/usr/bin/python3 '" QM_SOURCE_DIR "/tests/sample/channel/channel_analysis_reference.py'";
+    const std::string command =
+        "/usr/bin/python3 '" QM_SOURCE_DIR "/tests/sample/channel/channel_analysis_reference.py'";
     FILE* pipe = popen(command.c_str(), "r");
     std::string text;
     char buffer[4096];
@@ -128,7 +131,9 @@ std::vector<CReference> ReadReference() {
             std::vector<long> numbers;
             for (long n; words >> n;)
                 numbers.push_back(n);
-            (key == "peakindex" ? reference.peakIndexes : key == "zc" ? reference.crossings : reference.nearest)
+            (key == "peakindex" ? reference.peakIndexes
+             : key == "zc"      ? reference.crossings
+                                : reference.nearest)
                 .push_back(numbers);
         }
     }
@@ -138,7 +143,8 @@ std::vector<CReference> ReadReference() {
 template <EBitDepth N> void CheckAgainstReference(const CReference& reference) {
     using Traits = SL::CSampleFormatTraits<N>;
     using E = typename Traits::Element;
-    constexpr bool kPair = Traits::kKind == SL::ESampleKind::Complex || Traits::kKind == SL::ESampleKind::Point;
+    constexpr bool kPair =
+        Traits::kKind == SL::ESampleKind::Complex || Traits::kKind == SL::ESampleKind::Point;
     const std::size_t count = reference.values.size() / (kPair ? 2 : 1);
     SL::CChannel<N> channel(SL::CWaveFormat::kWave);
     channel.SetRange({-7, -7 + static_cast<std::int32_t>(count)});
@@ -155,7 +161,8 @@ template <EBitDepth N> void CheckAgainstReference(const CReference& reference) {
     utility.UpdatePeakLevel();
     EXPECT_DOUBLE_EQ(channel.PeakLevel(), reference.peak);
     for (const auto& row : reference.peakIndexes)
-        EXPECT_EQ(utility.PeakIndex({std::int32_t(row[0]), std::int32_t(row[1])}), row[2]) << row[0] << " " << row[1];
+        EXPECT_EQ(utility.PeakIndex({std::int32_t(row[0]), std::int32_t(row[1])}), row[2])
+            << row[0] << " " << row[1];
     for (const auto& row : reference.crossings)
         EXPECT_EQ(utility.FindZeroCrossing(std::int32_t(row[0]), std::int32_t(row[1])), row[2])
             << "from " << row[0] << " step " << row[1];

@@ -12,9 +12,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kNan = std::nan("");
 
 TEST(SampleRounding, RoundAndClampToSignedChar) {
-    const struct { double x; int expected; } cases[] = {
-        {0.5, 1},     {-0.5, -1},     {2.5, 3},    {-2.5, -3},      {1.49, 1},  {-0.4, 0},   {127.5, 127},
-        {-127.5, -127}, {-128.0, -127}, {300.0, 127}, {-1000.0, -127}, {kInf, 127}, {-kInf, -127}, {kNan, 127},
+    const struct {
+        double x;
+        int expected;
+    } cases[] = {
+        {0.5, 1},        {-0.5, -1},   {2.5, 3},       {-2.5, -3},     {1.49, 1},
+        {-0.4, 0},       {127.5, 127}, {-127.5, -127}, {-128.0, -127}, {300.0, 127},
+        {-1000.0, -127}, {kInf, 127},  {-kInf, -127},  {kNan, 127},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SL::RoundToSignedChar(c.x), c.expected) << c.x;
@@ -23,7 +27,10 @@ TEST(SampleRounding, RoundAndClampToSignedChar) {
     EXPECT_EQ(SL::RoundAndClamp<signed char>(-0.6, 0, 3), 0) << "rounds to -1 first";
     EXPECT_EQ(SL::RoundAndClamp<signed char>(kNan, 0, 3), 3);
 
-    const struct { double x; int expected; } clamped[] = {{-3.7, -3}, {3.99, 3}, {250.0, 100}, {-250.0, -100}, {kNan, 100}};
+    const struct {
+        double x;
+        int expected;
+    } clamped[] = {{-3.7, -3}, {3.99, 3}, {250.0, 100}, {-250.0, -100}, {kNan, 100}};
     for (const auto& c : clamped)
         EXPECT_EQ(SL::ClampToSignedChar(c.x, -100, 100), c.expected) << c.x;
 }

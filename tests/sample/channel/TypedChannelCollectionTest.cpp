@@ -107,7 +107,8 @@ TYPED_TEST(TypedCollection, StereoEqualityAndCopies) {
     const SL::CTypedChannelCollection<TestFixture::kOther> otherFormat(CWaveFormat::kWave);
     const View empty(CWaveFormat::kWave);
     EXPECT_FALSE(empty.IsEqual(&otherFormat));
-    EXPECT_FALSE(empty.IsEqual(empty.ChannelCollection().get())) << "a view never equals an untyped collection";
+    EXPECT_FALSE(empty.IsEqual(empty.ChannelCollection().get()))
+        << "a view never equals an untyped collection";
     EXPECT_TRUE(empty.IsEqual(&empty));
 
     View sameCollection(view.ChannelCollection());
@@ -227,7 +228,7 @@ TYPED_TEST(TypedCollection, Iterators) {
     EXPECT_TRUE(walker->IsEqual(b));
     ++*walker;
     EXPECT_FALSE(walker->IsEqual(b)) << "moving a clone leaves the original";
-    ++++*walker;
+    ++ ++*walker;
     EXPECT_TRUE(walker->IsEqual(e));
     *walker += 0;
     EXPECT_TRUE(walker->IsEqual(e));

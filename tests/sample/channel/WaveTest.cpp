@@ -44,9 +44,15 @@ TEST(Wave, NewWaveDefaults) {
 
 TEST(Wave, ValidityAndRepair) {
     const double nan = std::nan("");
-    const struct { const char* what; void (*set)(Wave16&); bool (*repaired)(const Wave16&); } cases[] = {
-        {"rate", [](Wave16& w) { w.SetSampleRate(-1.0); }, [](const Wave16& w) { return w.SampleRate() == 0.0; }},
-        {"key", [](Wave16& w) { w.SetKeyRoot(std::nan("")); }, [](const Wave16& w) { return w.KeyRoot() == 0.0; }},
+    const struct {
+        const char* what;
+        void (*set)(Wave16&);
+        bool (*repaired)(const Wave16&);
+    } cases[] = {
+        {"rate", [](Wave16& w) { w.SetSampleRate(-1.0); },
+         [](const Wave16& w) { return w.SampleRate() == 0.0; }},
+        {"key", [](Wave16& w) { w.SetKeyRoot(std::nan("")); },
+         [](const Wave16& w) { return w.KeyRoot() == 0.0; }},
         {"tempo", [](Wave16& w) { w.SetTempo3(-5.0); }, [](const Wave16& w) { return w.Tempo3() == 0.0; }},
         {"count", [](Wave16& w) { w.SetCount(-5); }, [](const Wave16& w) { return w.Count() == 0; }},
     };
@@ -73,7 +79,11 @@ TEST(Wave, ValidityAndRepair) {
 }
 
 TEST(Wave, TextLinesAndChangeTexts) {
-    const struct { const char* text; std::vector<std::string> lines; const char* joined; } cases[] = {
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+        const char* joined;
+    } cases[] = {
         {"a\nb", {"a", "b"}, "a\nb\n"},
         {"a\n\nb\n", {"a", "", "b"}, "a\n\nb\n"},
         {"", {}, ""},
@@ -92,7 +102,9 @@ TEST(Wave, TextLinesAndChangeTexts) {
 }
 
 TEST(Wave, CreateForBitDepth) {
-    const struct { EBitDepth requested, made; } cases[] = {
+    const struct {
+        EBitDepth requested, made;
+    } cases[] = {
         {EBitDepth::INTEGER8, EBitDepth::INTEGER8},   {EBitDepth::INTEGER16, EBitDepth::INTEGER16},
         {EBitDepth::INTEGER24, EBitDepth::INTEGER24}, {EBitDepth::INTEGER32, EBitDepth::INTEGER32},
         {EBitDepth::FLOAT32, EBitDepth::FLOAT32},     {EBitDepth::FLOAT64, EBitDepth::FLOAT64},
@@ -157,10 +169,10 @@ TEST(Wave, ChannelsMustBeOfTheWaveClass) {
 }
 
 template <class Tag> class TypedWave : public ::testing::Test {};
-using WaveFormats = ::testing::Types<
-    SL::SampleFormatTag<EBitDepth::INTEGER8>, SL::SampleFormatTag<EBitDepth::INTEGER16>,
-    SL::SampleFormatTag<EBitDepth::INTEGER24>, SL::SampleFormatTag<EBitDepth::INTEGER32>,
-    SL::SampleFormatTag<EBitDepth::FLOAT32>, SL::SampleFormatTag<EBitDepth::FLOAT64>>;
+using WaveFormats =
+    ::testing::Types<SL::SampleFormatTag<EBitDepth::INTEGER8>, SL::SampleFormatTag<EBitDepth::INTEGER16>,
+                     SL::SampleFormatTag<EBitDepth::INTEGER24>, SL::SampleFormatTag<EBitDepth::INTEGER32>,
+                     SL::SampleFormatTag<EBitDepth::FLOAT32>, SL::SampleFormatTag<EBitDepth::FLOAT64>>;
 TYPED_TEST_SUITE(TypedWave, WaveFormats);
 
 TYPED_TEST(TypedWave, ClonesAreEqualAndIndependent) {
