@@ -2,6 +2,8 @@
 // Rounding of real values to small integers and scaling of integer samples to real values, by the
 // sample library's exact rules: rounding half away from zero, limits tested so that NaN lands on
 // the upper limit, integer samples scaled by their format's positive side (max - zero).
+// (Clamping to integer types without rounding and whole-sample conversion live with the
+// sample-format conversion.)
 #include "sample/base/SampleFormat.h"
 
 #include <cmath>
@@ -14,6 +16,7 @@ inline double RoundHalfAwayFromZero(double x) {
     return x < 0.0 ? std::ceil(x - 0.5) : std::floor(x + 0.5);
 }
 
+namespace rounding {
 // x rounded half away from zero and limited to [lo, hi]; NaN gives hi.
 template <class T> T RoundAndClamp(double x, T lo, T hi) {
     const double r = RoundHalfAwayFromZero(x);
@@ -23,19 +26,11 @@ template <class T> T RoundAndClamp(double x, T lo, T hi) {
         return hi;
     return static_cast<T>(r);
 }
+} // namespace rounding
 
 // x rounded half away from zero and limited to [-127, 127].
 inline signed char RoundToSignedChar(double x) {
-    return RoundAndClamp<signed char>(RoundHalfAwayFromZero(x), -127, 127);
-}
-
-// x limited to [lo, hi] (NaN gives hi), then truncated toward zero.
-inline signed char ClampToSignedChar(double x, signed char lo, signed char hi) {
-    if (x < lo)
-        return lo;
-    if (!(x <= hi))
-        return hi;
-    return static_cast<signed char>(x);
+    return rounding::RoundAndClamp<signed char>(RoundHalfAwayFromZero(x), -127, 127);
 }
 
 // x limited to [lo, hi]; NaN gives hi.

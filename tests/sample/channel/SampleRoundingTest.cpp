@@ -23,16 +23,9 @@ TEST(SampleRounding, RoundAndClampToSignedChar) {
     for (const auto& c : cases)
         EXPECT_EQ(SL::RoundToSignedChar(c.x), c.expected) << c.x;
 
-    EXPECT_EQ(SL::RoundAndClamp<signed char>(5.5, 0, 3), 3);
-    EXPECT_EQ(SL::RoundAndClamp<signed char>(-0.6, 0, 3), 0) << "rounds to -1 first";
-    EXPECT_EQ(SL::RoundAndClamp<signed char>(kNan, 0, 3), 3);
-
-    const struct {
-        double x;
-        int expected;
-    } clamped[] = {{-3.7, -3}, {3.99, 3}, {250.0, 100}, {-250.0, -100}, {kNan, 100}};
-    for (const auto& c : clamped)
-        EXPECT_EQ(SL::ClampToSignedChar(c.x, -100, 100), c.expected) << c.x;
+    EXPECT_EQ(SL::rounding::RoundAndClamp<signed char>(5.5, 0, 3), 3);
+    EXPECT_EQ(SL::rounding::RoundAndClamp<signed char>(-0.6, 0, 3), 0) << "rounds to -1 first";
+    EXPECT_EQ(SL::rounding::RoundAndClamp<signed char>(kNan, 0, 3), 3);
 }
 
 TEST(SampleRounding, ClampToFloat) {
