@@ -1,0 +1,181 @@
+#pragma once
+// One sample value of any of the ten formats as a value of any format: integers meet reals through the
+// normalised double (full scale +-1.0), rounded half away from zero and clamped on the way back; doubles
+// narrow to float within +-FLT_MAX; complex, point and plain samples do not convert into each other
+// (the result is the destination's zero). Every step is one IEEE double operation in a fixed order, so
+// the bits are the same in every build: this code and all code including it compile with
+// -ffp-contract=off, and a division by a full scale is never replaced by a reciprocal product.
+#include "sample/base/SampleFormat.h"
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+namespace SL {
+
+template <EBitDepth N> using SampleElement = typename CSampleFormatTraits<N>::Element;
+
+// How one ordered pair of formats converts.
+enum class EConversionRule {
+    IntegerToInteger, // normalise, scale, round, clamp
+    IntegerToReal,    // normalise
+    RealToInteger,    // scale, round, clamp; NaN gives the full scale
+    Copy,             // the same real, complex or point format
+    Widen,            // float to double (each part of a complex)
+    Narrow,           // double to float within +-FLT_MAX (each part of a complex)
+    Zero              // kinds that do not convert: the destination's all-zero element
+};
+
+template <EBitDepth S, EBitDepth D> constexpr EConversionRule ConversionRule() {
+    constexpr ESampleKind ks = CSampleFormatTraits<S>::kKind;
+    constexpr ESampleKind kd = CSampleFormatTraits<D>::kKind;
+    if constexpr (ks == ESampleKind::Integer && kd == ESampleKind::Integer)
+        return EConversionRule::IntegerToInteger;
+    else if constexpr (ks == ESampleKind::Integer && kd == ESampleKind::Float)
+        return EConversionRule::IntegerToReal;
+    else if constexpr (ks == ESampleKind::Float && kd == ESampleKind::Integer)
+        return EConversionRule::RealToInteger;
+    else if constexpr (ks != kd || ks == ESampleKind::Integer)
+        return EConversionRule::Zero;
+    else if constexpr (S == D)
+        return EConversionRule::Copy;
+    else if constexpr (sizeof(typename CSampleFormatTraits<S>::Scalar) < sizeof(typename CSampleFormatTraits<D>::Scalar))
+        return EConversionRule::Widen;
+    else
+        return EConversionRule::Narrow;
+}
+
+// Zero point Z and full scale M of an integer format, as doubles; its lowest produced value is 2Z - M.
+template <EBitDepth N> inline constexpr double kZeroPoint = static_cast<double>(CSampleFormatTraits<N>::kZeroScalar);
+template <EBitDepth N> inline constexpr double kFullScale = static_cast<double>(CSampleFormatTraits<N>::kFullScale);
+
+// r below the smaller bound gives it; above the larger, or not a number, gives the larger; otherwise
+// r truncated toward zero.
+template <class I> inline I ClampToInteger(double r, double a, double b) {
+    const double lo = a < b ? a : b;
+    const double hi = a < b ? b : a;
+    if (r < lo)
+        return static_cast<I>(lo);
+    if (!(r <= hi))
+        return static_cast<I>(hi);
+    return static_cast<I>(r);
+}
+inline std::int32_t ClampToLong(double r, double a, double b) { return ClampToInteger<std::int32_t>(r, a, b); }
+inline std::int16_t ClampToShort(double r, double a, double b) { return ClampToInteger<std::int16_t>(r, a, b); }
+inline std::int8_t ClampToSignedChar(double r, double a, double b) { return ClampToInteger<std::int8_t>(r, a, b); }
+inline std::uint8_t ClampToUnsignedChar(double r, double a, double b) { return ClampToInteger<std::uint8_t>(r, a, b); }
+
+// floor(y + 0.5) for y >= 0, else ceil(y - 0.5); then clamped to [a, b].
+template <class I> inline I RoundAndClamp(double y, double a, double b) {
+    const double r = y >= 0.0 ? std::floor(y + 0.5) : std::ceil(y - 0.5);
+    return ClampToInteger<I>(r, a, b);
+}
+
+// y = v * (M - Z) + Z, then RoundAndClamp to [2Z - M, M]. A float is widened exactly first.
+template <class R, class I> inline I ScaleRealToInteger(R v, double z, double m) {
+    const double product = static_cast<double>(v) * (m - z);
+    const double y = product + z;
+    return RoundAndClamp<I>(y, 2.0 * z - m, m);
+}
+
+// (x - Z) / (M - Z) of an integer format.
+template <EBitDepth N> inline double NormaliseInteger(SampleElement<N> x) {
+    constexpr double z = kZeroPoint<N>;
+    constexpr double m = kFullScale<N>;
+    const double centred = static_cast<double>(x) - z;
+    return centred / (m - z);
+}
+
+// Below -FLT_MAX gives -FLT_MAX; above +FLT_MAX, or not a number, gives +FLT_MAX; else the nearest float.
+inline float NarrowToFloat(double v) {
+    constexpr double limit = std::numeric_limits<float>::max();
+    if (v < -limit)
+        return -std::numeric_limits<float>::max();
+    if (!(v <= limit))
+        return std::numeric_limits<float>::max();
+    return static_cast<float>(v);
+}
+
+// The value x of format S as a value of format D.
+template <EBitDepth S, EBitDepth D> inline SampleElement<D> ConvertSample(SampleElement<S> x) {
+    using Out = SampleElement<D>;
+    constexpr EConversionRule rule = ConversionRule<S, D>();
+    if constexpr (rule == EConversionRule::IntegerToInteger) {
+        return ScaleRealToInteger<double, Out>(NormaliseInteger<S>(x), kZeroPoint<D>, kFullScale<D>);
+    } else if constexpr (rule == EConversionRule::IntegerToReal) {
+        return static_cast<Out>(NormaliseInteger<S>(x));
+    } else if constexpr (rule == EConversionRule::RealToInteger) {
+        return ScaleRealToInteger<SampleElement<S>, Out>(x, kZeroPoint<D>, kFullScale<D>);
+    } else if constexpr (rule == EConversionRule::Copy) {
+        return x;
+    } else if constexpr (rule == EConversionRule::Widen) {
+        if constexpr (CSampleFormatTraits<D>::kKind == ESampleKind::Complex)
+            return Out(static_cast<double>(x.real()), static_cast<double>(x.imag()));
+        else
+            return static_cast<Out>(x);
+    } else if constexpr (rule == EConversionRule::Narrow) {
+        if constexpr (CSampleFormatTraits<D>::kKind == ESampleKind::Complex) {
+            const float re = NarrowToFloat(x.real());
+            const float im = NarrowToFloat(x.imag());
+            return Out(re, im);
+        } else {
+            return NarrowToFloat(x);
+        }
+    } else {
+        return Out{};
+    }
+}
+
+// ConvertSample<S, D> as a function object for whole runs of samples. For 8- and 16-bit integer
+// sources into integer and real formats it looks the exact result up in a table computed once by
+// ConvertSample itself (256 or 65,536 entries); every other pair computes.
+namespace detail {
+template <class T, bool Tabled> struct TableIndex {
+    using type = unsigned char;
+};
+template <class T> struct TableIndex<T, true> {
+    using type = std::make_unsigned_t<T>;
+};
+} // namespace detail
+
+template <EBitDepth S, EBitDepth D> class CSampleConverter {
+    using In = SampleElement<S>;
+    using Out = SampleElement<D>;
+    static constexpr EConversionRule kRule = ConversionRule<S, D>();
+
+public:
+    static constexpr bool kTabled = std::is_integral_v<In> &&
+        (kRule == EConversionRule::IntegerToInteger || kRule == EConversionRule::IntegerToReal) && sizeof(In) <= 2;
+
+    CSampleConverter() {
+        if constexpr (kTabled)
+            m_table = Table().data();
+    }
+
+    Out operator()(In x) const {
+        if constexpr (kTabled)
+            return m_table[static_cast<Index>(x)];
+        else
+            return ConvertSample<S, D>(x);
+    }
+
+private:
+    using Index = typename detail::TableIndex<In, kTabled>::type;
+
+    static const std::vector<Out>& Table() {
+        static const std::vector<Out> table = [] {
+            std::vector<Out> values(std::size_t{1} << (8 * sizeof(In)));
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] = ConvertSample<S, D>(static_cast<In>(static_cast<Index>(i)));
+            return values;
+        }();
+        return table;
+    }
+
+    const Out* m_table = nullptr;
+};
+
+} // namespace SL
