@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace SL {
@@ -59,26 +60,38 @@ template <EBitDepth N> struct CSampleCodec {
     }
 
 private:
+    using Bits = std::conditional_t<sizeof(Scalar) == 1, std::uint8_t,
+                                    std::conditional_t<sizeof(Scalar) == 2, std::uint16_t,
+                                                       std::conditional_t<sizeof(Scalar) == 4, std::uint32_t,
+                                                                          std::uint64_t>>>;
+
+    static Bits Reversed(Bits bits) {
+        if constexpr (sizeof(Bits) == 1)
+            return bits;
+        else if constexpr (sizeof(Bits) == 2)
+            return __builtin_bswap16(bits);
+        else if constexpr (sizeof(Bits) == 4)
+            return __builtin_bswap32(bits);
+        else
+            return __builtin_bswap64(bits);
+    }
+
     static Scalar ReadScalar(const std::uint8_t* p, bool reverse) {
+        Bits bits;
+        std::memcpy(&bits, p, sizeof bits);
+        if (reverse)
+            bits = Reversed(bits);
         Scalar v;
-        if constexpr (sizeof(Scalar) == 1) {
-            std::memcpy(&v, p, 1);
-        } else {
-            std::uint8_t bytes[sizeof(Scalar)];
-            std::memcpy(bytes, p, sizeof(Scalar));
-            if (reverse)
-                GT::ReverseBytes(bytes, sizeof(Scalar));
-            std::memcpy(&v, bytes, sizeof(Scalar));
-        }
+        std::memcpy(&v, &bits, sizeof v);
         return v;
     }
 
     static void WriteScalar(std::uint8_t* p, Scalar v, bool reverse) {
-        std::memcpy(p, &v, sizeof(Scalar));
-        if constexpr (sizeof(Scalar) > 1) {
-            if (reverse)
-                GT::ReverseBytes(p, sizeof(Scalar));
-        }
+        Bits bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        if (reverse)
+            bits = Reversed(bits);
+        std::memcpy(p, &bits, sizeof bits);
     }
 };
 

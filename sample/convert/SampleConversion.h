@@ -129,9 +129,22 @@ template <EBitDepth S, EBitDepth D> inline SampleElement<D> ConvertSample(Sample
     }
 }
 
-// ConvertSample<S, D> as a function object for whole runs of samples. For 8- and 16-bit integer
-// sources into integer and real formats it looks the exact result up in a table computed once by
-// ConvertSample itself (256 or 65,536 entries); every other pair computes.
+// The reciprocal of a full scale as an exact-product high part and a low part: x * hi + x * lo equals
+// x / M bit for bit for every x of the format (16 and 24 bits; shown for each input by the tests).
+template <EBitDepth N> struct CSplitReciprocal {
+    static constexpr bool kExists = false;
+};
+template <> struct CSplitReciprocal<EBitDepth::INTEGER16> {
+    static constexpr bool kExists = true;
+    static constexpr double kHigh = 0x1.0002000400000p-15; // 37 bits: x * kHigh is exact
+    static constexpr double kLow = 0x1.0002000400080p-60;
+};
+template <> struct CSplitReciprocal<EBitDepth::INTEGER24> {
+    static constexpr bool kExists = true;
+    static constexpr double kHigh = 0x1.0000020000000p-23; // 29 bits: x * kHigh is exact
+    static constexpr double kLow = 0x1.0000020000040p-69;
+};
+
 namespace detail {
 template <class T, bool Tabled> struct TableIndex {
     using type = unsigned char;
@@ -141,14 +154,20 @@ template <class T> struct TableIndex<T, true> {
 };
 } // namespace detail
 
+// ConvertSample<S, D> as a function object for whole runs of samples, giving the same bits faster:
+// 8-bit sources and 16-bit sources into integers look the result up in a table that ConvertSample
+// itself filled once (256 or 65,536 entries); 16- and 24-bit sources into reals normalise through the
+// split reciprocal; every other pair computes.
 template <EBitDepth S, EBitDepth D> class CSampleConverter {
     using In = SampleElement<S>;
     using Out = SampleElement<D>;
     static constexpr EConversionRule kRule = ConversionRule<S, D>();
 
 public:
-    static constexpr bool kTabled = std::is_integral_v<In> &&
-        (kRule == EConversionRule::IntegerToInteger || kRule == EConversionRule::IntegerToReal) && sizeof(In) <= 2;
+    static constexpr bool kTabled = std::is_integral_v<In> && sizeof(In) <= 2 &&
+                                    (kRule == EConversionRule::IntegerToInteger ||
+                                     (kRule == EConversionRule::IntegerToReal && sizeof(In) == 1));
+    static constexpr bool kSplit = kRule == EConversionRule::IntegerToReal && CSplitReciprocal<S>::kExists;
 
     CSampleConverter() {
         if constexpr (kTabled)
@@ -156,10 +175,21 @@ public:
     }
 
     Out operator()(In x) const {
-        if constexpr (kTabled)
+        if constexpr (kTabled) {
             return m_table[static_cast<Index>(x)];
-        else
+        } else if constexpr (kSplit) {
+            // An INTEGER24 channel may hold any 32-bit value; the split covers the 24-bit range.
+            if constexpr (S == EBitDepth::INTEGER24) {
+                if (x < -8388608 || x > 8388607)
+                    return ConvertSample<S, D>(x);
+            }
+            const double v = static_cast<double>(x);
+            const double high = v * CSplitReciprocal<S>::kHigh;
+            const double low = v * CSplitReciprocal<S>::kLow;
+            return static_cast<Out>(high + low);
+        } else {
             return ConvertSample<S, D>(x);
+        }
     }
 
 private:

@@ -149,12 +149,25 @@ template <EBitDepth S> void ExpectTablesMatchFormula() {
 #undef QM_CHECK_TABLE_
 }
 
-TEST(SampleConversion, TablesOfEightAndSixteenBitSourcesMatchTheFormula) {
-    static_assert(SL::CSampleConverter<EBitDepth::INTEGER16, EBitDepth::FLOAT64>::kTabled);
-    static_assert(!SL::CSampleConverter<EBitDepth::INTEGER24, EBitDepth::FLOAT64>::kTabled);
+TEST(SampleConversion, FastPathsOfEightAndSixteenBitSourcesMatchTheFormulaForEveryInput) {
+    static_assert(SL::CSampleConverter<EBitDepth::INTEGER16, EBitDepth::INTEGER8>::kTabled);
+    static_assert(SL::CSampleConverter<EBitDepth::INTEGER16, EBitDepth::FLOAT64>::kSplit);
     ExpectTablesMatchFormula<EBitDepth::INTEGER8S>();
     ExpectTablesMatchFormula<EBitDepth::INTEGER8>();
     ExpectTablesMatchFormula<EBitDepth::INTEGER16>();
+}
+
+TEST(SampleConversion, SplitReciprocalOfTwentyFourBitSourcesMatchesTheDivisionForEveryInput) {
+    const SL::CSampleConverter<EBitDepth::INTEGER24, EBitDepth::FLOAT64> toDouble;
+    const SL::CSampleConverter<EBitDepth::INTEGER24, EBitDepth::FLOAT32> toFloat;
+    for (std::int32_t x = -8388608; x <= 8388607; ++x) {
+        const double expected = static_cast<double>(x) / 8388607.0;
+        if (toDouble(x) != expected || toFloat(x) != static_cast<float>(expected))
+            FAIL() << x;
+    }
+    // Values a 24-bit channel holds beyond 24 bits go through the formula.
+    for (std::int32_t x : {16777215, -16777216, 2147483647, -2147483647 - 1})
+        EXPECT_EQ(toDouble(x), static_cast<double>(x) / 8388607.0) << x;
 }
 
 } // namespace
