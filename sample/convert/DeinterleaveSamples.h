@@ -1,0 +1,67 @@
+#pragma once
+// Interleaved sample bytes of format S into a new collection of channels of format D: one channel per
+// interleaved position, each located at [0, frames), holding the conversion of its samples of every
+// whole frame, with its peak level set (unless the bytes are empty). A channel count below 1 gives a
+// collection without channels; bytes after the last whole frame are not read.
+#include "foundation/ByteOrder.h"
+#include "sample/channel/ChannelCollection.h"
+#include "sample/convert/FrameKernels.h"
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace SL {
+
+// The normalised magnitude of the channel's first largest sample as its peak level; 0 without samples.
+template <EBitDepth D> void UpdatePeakLevel(CChannel<D>& channel) {
+    using Traits = CSampleFormatTraits<D>;
+    double peak = 0.0;
+    for (const auto& x : channel.Elements()) {
+        double magnitude;
+        if constexpr (Traits::kKind == ESampleKind::Integer)
+            magnitude = std::fabs(static_cast<double>(x) - kZeroPoint<D>) / (kFullScale<D> - kZeroPoint<D>);
+        else if constexpr (Traits::kKind == ESampleKind::Float)
+            magnitude = std::fabs(static_cast<double>(x));
+        else if constexpr (Traits::kKind == ESampleKind::Complex)
+            magnitude = std::abs(x);
+        else
+            magnitude = std::hypot(x.x, x.y);
+        if (magnitude > peak)
+            peak = magnitude;
+    }
+    channel.SetPeakLevel(peak);
+}
+
+// Fills `collection` (made for the content kind; its channel list is replaced) from the bytes.
+template <EBitDepth S, EBitDepth D>
+void DeinterleaveSamplesInto(CChannelCollection& collection, const GT::ByteVector& bytes, std::int32_t byteOrder,
+                             std::int32_t channelCount) {
+    collection.SetChannelFactory(&CreateChannel<D>);
+    if (channelCount < 1) {
+        collection.SetChannelCount(0);
+        return;
+    }
+    const std::uint64_t samples = bytes.size() / CSampleFormatTraits<S>::kFileBytes;
+    // A channel holds at most 2^31 - 1 samples; frames past that are not read.
+    const std::uint64_t frames = std::min<std::uint64_t>(samples / static_cast<std::uint64_t>(channelCount),
+                                                         std::numeric_limits<std::int32_t>::max());
+    collection.SetChannelCount(channelCount);
+    collection.SetRange({0, static_cast<std::int32_t>(frames)});
+    if (bytes.empty())
+        return;
+    std::vector<CChannel<D>*> channels(static_cast<std::size_t>(channelCount));
+    std::vector<SampleElement<D>*> columns(static_cast<std::size_t>(channelCount));
+    for (std::int32_t c = 0; c < channelCount; ++c) {
+        channels[c] = static_cast<CChannel<D>*>(collection.List()[c].get());
+        columns[c] = channels[c]->Elements().data();
+    }
+    DeinterleaveFrames<S, D>(bytes.data(), byteOrder, channelCount, static_cast<std::size_t>(frames), columns.data());
+    for (CChannel<D>* channel : channels)
+        UpdatePeakLevel(*channel);
+}
+
+} // namespace SL
