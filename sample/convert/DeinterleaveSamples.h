@@ -5,6 +5,7 @@
 // collection without channels; bytes after the last whole frame are not read.
 #include "foundation/ByteOrder.h"
 #include "sample/channel/ChannelCollection.h"
+#include "sample/channel/TypedChannelCollection.h"
 #include "sample/convert/FrameKernels.h"
 
 #include <cmath>
@@ -62,6 +63,16 @@ void DeinterleaveSamplesInto(CChannelCollection& collection, const GT::ByteVecto
     DeinterleaveFrames<S, D>(bytes.data(), byteOrder, channelCount, static_cast<std::size_t>(frames), columns.data());
     for (CChannel<D>* channel : channels)
         UpdatePeakLevel(*channel);
+}
+
+// The member for source S and destination D: a new typed collection of the content kind over a new
+// collection, never null.
+template <EBitDepth S, EBitDepth D>
+std::shared_ptr<CTypedChannelCollection<D>> DeinterleaveSamples(const CWaveFormat& waveFormat, const GT::ByteVector& bytes,
+                                                                 std::int32_t byteOrder, std::int32_t channelCount) {
+    auto view = std::make_shared<CTypedChannelCollection<D>>(waveFormat);
+    DeinterleaveSamplesInto<S, D>(*view->ChannelCollection(), bytes, byteOrder, channelCount);
+    return view;
 }
 
 } // namespace SL

@@ -6,6 +6,7 @@
 // channel). No channels, or a range with end <= begin, give an empty string; never a null pointer.
 #include "foundation/ByteOrder.h"
 #include "sample/channel/ChannelCollection.h"
+#include "sample/channel/TypedChannelCollection.h"
 #include "sample/convert/FrameKernels.h"
 
 #include <algorithm>
@@ -48,6 +49,13 @@ std::shared_ptr<GT::ByteVector> InterleaveChannelList(const CChannelList& list, 
                                static_cast<std::size_t>(channelCount * width), byteOrder);
     }
     return bytes;
+}
+
+// The member for source S and destination D.
+template <EBitDepth S, EBitDepth D>
+std::shared_ptr<GT::ByteVector> InterleaveChannels(const CTypedChannelCollection<S>& channels, CLocation range,
+                                                   std::int32_t byteOrder) {
+    return InterleaveChannelList<S, D>(channels.List(), range, byteOrder);
 }
 
 } // namespace SL
