@@ -1,6 +1,7 @@
-// Deinterleaving 16-bit stereo into two 64-bit real channels (1 s and 60 s at 44,100 Hz), against a
-// memcpy of the same bytes, a naive loop giving the same bits, and libsndfile's sf_readf_double on the
+// Deinterleaving 16-bit stereo into two 64-bit real channels (1 s and 60 s at 44,100 Hz): the inner
+// loop into existing memory and the whole member that makes the channels, against a memcpy of the same bytes, a naive loop giving the same bits, and libsndfile's sf_readf_double on the
 // same WAV held in memory.
+#include "sample/convert/DeinterleaveSamples.h"
 #include "sample/convert/FrameKernels.h"
 
 #include <benchmark/benchmark.h>
@@ -31,6 +32,18 @@ void Deinterleave(benchmark::State& state) {
         SL::DeinterleaveFrames<SL::EBitDepth::INTEGER16, SL::EBitDepth::FLOAT64>(bytes.data(), 1, 2, frames, out);
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+// The whole member: a new collection of two channels, sized, filled and peak-levelled.
+void DeinterleaveSamples(benchmark::State& state) {
+    const std::int64_t frames = state.range(0) * kRate;
+    const auto bytes = StereoBytes(frames);
+    const SL::CWaveFormat wave(SL::CWaveFormat::kWave);
+    for (auto _ : state) {
+        auto channels = SL::DeinterleaveSamples<SL::EBitDepth::INTEGER16, SL::EBitDepth::FLOAT64>(wave, bytes, 1, 2);
+        benchmark::DoNotOptimize(channels.get());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
@@ -126,6 +139,7 @@ void LibsndfileReadDouble(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Deinterleave)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DeinterleaveSamples)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Memcpy)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NaiveLoop)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LibsndfileReadDouble)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
