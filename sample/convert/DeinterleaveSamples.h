@@ -5,37 +5,16 @@
 // collection without channels; bytes after the last whole frame are not read.
 #include "foundation/ByteOrder.h"
 #include "sample/channel/ChannelCollection.h"
+#include "sample/channel/ChannelUtility.h"
 #include "sample/channel/TypedChannelCollection.h"
 #include "sample/convert/FrameKernels.h"
 
-#include <cmath>
-#include <complex>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
 
 namespace SL {
-
-// The normalised magnitude of the channel's first largest sample as its peak level; 0 without samples.
-template <EBitDepth D> void UpdatePeakLevel(CChannel<D>& channel) {
-    using Traits = CSampleFormatTraits<D>;
-    double peak = 0.0;
-    for (const auto& x : channel.Elements()) {
-        double magnitude;
-        if constexpr (Traits::kKind == ESampleKind::Integer)
-            magnitude = std::fabs(static_cast<double>(x) - kZeroPoint<D>) / (kFullScale<D> - kZeroPoint<D>);
-        else if constexpr (Traits::kKind == ESampleKind::Float)
-            magnitude = std::fabs(static_cast<double>(x));
-        else if constexpr (Traits::kKind == ESampleKind::Complex)
-            magnitude = std::abs(x);
-        else
-            magnitude = std::hypot(x.x, x.y);
-        if (magnitude > peak)
-            peak = magnitude;
-    }
-    channel.SetPeakLevel(peak);
-}
 
 // Fills `collection` (made for the content kind; its channel list is replaced) from the bytes.
 template <EBitDepth S, EBitDepth D>
@@ -62,7 +41,7 @@ void DeinterleaveSamplesInto(CChannelCollection& collection, const GT::ByteVecto
     }
     DeinterleaveFrames<S, D>(bytes.data(), byteOrder, channelCount, static_cast<std::size_t>(frames), columns.data());
     for (CChannel<D>* channel : channels)
-        UpdatePeakLevel(*channel);
+        CChannelUtility<D>(channel).UpdatePeakLevel();
 }
 
 // The member for source S and destination D: a new typed collection of the content kind over a new

@@ -6,6 +6,7 @@
 // the bits are the same in every build: this code and all code including it compile with
 // -ffp-contract=off, and a division by a full scale is never replaced by a reciprocal product.
 #include "sample/base/SampleFormat.h"
+#include "sample/channel/SampleRounding.h"
 
 #include <cmath>
 #include <complex>
@@ -52,51 +53,17 @@ template <EBitDepth S, EBitDepth D> constexpr EConversionRule ConversionRule() {
 template <EBitDepth N> inline constexpr double kZeroPoint = static_cast<double>(CSampleFormatTraits<N>::kZeroScalar);
 template <EBitDepth N> inline constexpr double kFullScale = static_cast<double>(CSampleFormatTraits<N>::kFullScale);
 
-// r below the smaller bound gives it; above the larger, or not a number, gives the larger; otherwise
-// r truncated toward zero.
-template <class I> inline I ClampToInteger(double r, double a, double b) {
-    const double lo = a < b ? a : b;
-    const double hi = a < b ? b : a;
-    if (r < lo)
-        return static_cast<I>(lo);
-    if (!(r <= hi))
-        return static_cast<I>(hi);
-    return static_cast<I>(r);
-}
-inline std::int32_t ClampToLong(double r, double a, double b) { return ClampToInteger<std::int32_t>(r, a, b); }
-inline std::int16_t ClampToShort(double r, double a, double b) { return ClampToInteger<std::int16_t>(r, a, b); }
-inline std::int8_t ClampToSignedChar(double r, double a, double b) { return ClampToInteger<std::int8_t>(r, a, b); }
-inline std::uint8_t ClampToUnsignedChar(double r, double a, double b) { return ClampToInteger<std::uint8_t>(r, a, b); }
-
-// floor(y + 0.5) for y >= 0, else ceil(y - 0.5); then clamped to [a, b].
-template <class I> inline I RoundAndClamp(double y, double a, double b) {
-    const double r = y >= 0.0 ? std::floor(y + 0.5) : std::ceil(y - 0.5);
-    return ClampToInteger<I>(r, a, b);
-}
-
-// y = v * (M - Z) + Z, then RoundAndClamp to [2Z - M, M]. A float is widened exactly first.
+// y = v * (M - Z) + Z, then rounded half away from zero and clamped to [2Z - M, M] (NaN gives M).
+// A float is widened exactly first.
 template <class R, class I> inline I ScaleRealToInteger(R v, double z, double m) {
     const double product = static_cast<double>(v) * (m - z);
     const double y = product + z;
-    return RoundAndClamp<I>(y, 2.0 * z - m, m);
-}
-
-// (x - Z) / (M - Z) of an integer format.
-template <EBitDepth N> inline double NormaliseInteger(SampleElement<N> x) {
-    constexpr double z = kZeroPoint<N>;
-    constexpr double m = kFullScale<N>;
-    const double centred = static_cast<double>(x) - z;
-    return centred / (m - z);
+    return RoundAndClamp<I>(y, static_cast<I>(2.0 * z - m), static_cast<I>(m));
 }
 
 // Below -FLT_MAX gives -FLT_MAX; above +FLT_MAX, or not a number, gives +FLT_MAX; else the nearest float.
 inline float NarrowToFloat(double v) {
-    constexpr double limit = std::numeric_limits<float>::max();
-    if (v < -limit)
-        return -std::numeric_limits<float>::max();
-    if (!(v <= limit))
-        return std::numeric_limits<float>::max();
-    return static_cast<float>(v);
+    return ClampToFloat(v, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
 }
 
 // The value x of format S as a value of format D.
@@ -104,9 +71,9 @@ template <EBitDepth S, EBitDepth D> inline SampleElement<D> ConvertSample(Sample
     using Out = SampleElement<D>;
     constexpr EConversionRule rule = ConversionRule<S, D>();
     if constexpr (rule == EConversionRule::IntegerToInteger) {
-        return ScaleRealToInteger<double, Out>(NormaliseInteger<S>(x), kZeroPoint<D>, kFullScale<D>);
+        return ScaleRealToInteger<double, Out>(NormalizeSample<S>(x), kZeroPoint<D>, kFullScale<D>);
     } else if constexpr (rule == EConversionRule::IntegerToReal) {
-        return static_cast<Out>(NormaliseInteger<S>(x));
+        return static_cast<Out>(NormalizeSample<S>(x));
     } else if constexpr (rule == EConversionRule::RealToInteger) {
         return ScaleRealToInteger<SampleElement<S>, Out>(x, kZeroPoint<D>, kFullScale<D>);
     } else if constexpr (rule == EConversionRule::Copy) {

@@ -19,10 +19,6 @@ std::shared_ptr<IWave> CreateWaveFromFormAiffDto(const CFormAiffDto& dto, const 
 std::unique_ptr<CRiffWaveDto> CreateRiffWaveDtoFromWave(const IWave& wave, const CBitDepth& requested);
 std::unique_ptr<CFormAiffDto> CreateFormAiffDtoFromWave(const IWave& wave, const CBitDepth& requested);
 
-// A new empty wave of the format: INTEGER8, INTEGER16, INTEGER24, INTEGER32 and FLOAT32 give their own
-// kind, every other code FLOAT64.
-std::shared_ptr<IWave> CreateWaveForBitDepth(const CWaveFormat& format, const CBitDepth& depth);
-
 // Rounded half away from zero, then clamped to [0, 4294967295]; not a number gives 0.
 std::uint32_t RoundToULong(double value);
 

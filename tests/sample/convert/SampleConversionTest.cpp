@@ -120,14 +120,13 @@ TEST(SampleConversion, WorkedValues) {
     EXPECT_EQ((ConvertSample<EBitDepth::POINT64, EBitDepth::COMPLEX64>({1.0, 2.0})), std::complex<double>());
 }
 
-TEST(SampleConversion, RoundingAndClampingHelpers) {
-    EXPECT_EQ(SL::ClampToShort(-40000.0, 32767.0, -32767.0), -32767); // bounds in either order
-    EXPECT_EQ(SL::ClampToSignedChar(std::nan(""), -127.0, 127.0), 127);
-    EXPECT_EQ(SL::ClampToLong(-2.9, -10.0, 10.0), -2); // truncated toward zero
-    EXPECT_EQ(SL::RoundAndClamp<std::int16_t>(-2.5, -32767.0, 32767.0), -3);
-    EXPECT_EQ(SL::RoundAndClamp<std::int16_t>(2.5, -32767.0, 32767.0), 3);
+TEST(SampleConversion, ScalingAndNarrowingHelpers) {
     EXPECT_EQ((SL::ScaleRealToInteger<float, std::uint8_t>(0.0f, 128.0, 255.0)), 128);
+    EXPECT_EQ((SL::ScaleRealToInteger<double, std::uint8_t>(-1.0, 128.0, 255.0)), 1);
+    EXPECT_EQ((SL::ScaleRealToInteger<double, std::int16_t>(-2.5 / 32767, 0.0, 32767.0)), -3);
+    EXPECT_EQ((SL::ScaleRealToInteger<double, std::int32_t>(std::nan(""), 0.0, 2147483647.0)), 2147483647);
     EXPECT_EQ(SL::NarrowToFloat(-1e39), -3.4028234663852886e38f);
+    EXPECT_EQ(SL::NarrowToFloat(std::nan("")), 3.4028234663852886e38f);
 }
 
 // The tables must hold exactly what the formula gives, for every input of every tabled pair.
