@@ -3,6 +3,9 @@
 #include "sample/base/WaveFileDto.h"
 #include "sample/buffer/FileDataSource.h"
 #include "sample/buffer/FileInputSampleIterator.h"
+#include "sample/buffer/FileOutputSampleIterator.h"
+#include "sample/buffer/FileSampleBuffer.h"
+#include "sample/buffer/WaveFileHeaders.h"
 
 #include <limits>
 
@@ -137,6 +140,98 @@ CFileSampleBufferFactory::CreateInputIteratorFromSource(const CInputSource& sour
                                                                                      source.range);
         },
         std::shared_ptr<IInputSampleIterator>());
+}
+
+std::shared_ptr<ISampleBuffer> CFileSampleBufferFactory::CreateInputBuffer(const std::string& path) {
+    const auto source = CreateInputSource(CFileDataSource(path, false).OpenInput());
+    return source ? CreateInputBufferFromSource(*source) : nullptr;
+}
+
+std::shared_ptr<ISampleBuffer> CFileSampleBufferFactory::CreateInputBufferFromSource(const CInputSource& source) {
+    return DispatchBufferSampleFormat(
+        source.attribute.BitDepth().Code(),
+        [&](auto tag) -> std::shared_ptr<ISampleBuffer> {
+            return std::make_shared<CFileSampleBuffer<decltype(tag)::value>>(source.fileFormat, source.attribute,
+                                                                              source.stream, source.range);
+        },
+        std::shared_ptr<ISampleBuffer>());
+}
+
+bool CFileSampleBufferFactory::IsWritable(const CSampleAttribute& attribute, const CWaveFileFormat& format) {
+    const EBitDepth code = attribute.BitDepth().Code();
+    if (format == CWaveFileFormat(CWaveFileFormat::kWinWave))
+        return IsBufferSampleFormat(code);
+    if (format == CWaveFileFormat(CWaveFileFormat::kAiff))
+        return code == EBitDepth::INTEGER16 || code == EBitDepth::INTEGER24 || code == EBitDepth::INTEGER32;
+    return false;
+}
+
+std::shared_ptr<CFileSampleBufferFactory::COutputSource>
+CFileSampleBufferFactory::CreateOutputSource(const CSampleAttribute& attribute, std::shared_ptr<std::ostream> stream,
+                                             const CWaveFileFormat& format) {
+    if (!IsWritable(attribute, format))
+        return nullptr;
+    const bool riff = format == CWaveFileFormat(CWaveFileFormat::kWinWave);
+    CSampleAttribute stored(attribute);
+    stored.SetEndianness(riff ? GT::CEndianness::kLittleEndian : GT::CEndianness::kBigEndian);
+    const std::int64_t begin = riff ? kRiffWaveDataBegin : kFormAiffDataBegin;
+    const std::int64_t size = std::int64_t{stored.BytesPerSample()} * std::max(0, stored.FrameCount()) *
+                              std::max(0, stored.ChannelCount());
+    const CDataRange range{begin, size == 0 ? std::int64_t{0x7FFFFFFF} : begin + size};
+    return std::make_shared<COutputSource>(format, stored, std::move(stream), range,
+                                           riff ? CHeaderFinalizer(WriteRiffWaveHeader)
+                                                : CHeaderFinalizer(WriteFormAiffHeader));
+}
+
+std::shared_ptr<CFileSampleBufferFactory::COutputSource>
+CFileSampleBufferFactory::CreateOutputSourceForRiffWave(const CSampleAttribute& attribute,
+                                                        std::shared_ptr<std::ostream> stream) {
+    return CreateOutputSource(attribute, std::move(stream), CWaveFileFormat::kWinWave);
+}
+
+std::shared_ptr<CFileSampleBufferFactory::COutputSource>
+CFileSampleBufferFactory::CreateOutputSourceForFormAiff(const CSampleAttribute& attribute,
+                                                        std::shared_ptr<std::ostream> stream) {
+    return CreateOutputSource(attribute, std::move(stream), CWaveFileFormat::kAiff);
+}
+
+std::shared_ptr<IOutputSampleIterator> CFileSampleBufferFactory::CreateOutputIterator(const CSampleAttribute& attribute,
+                                                                                      const std::string& path,
+                                                                                      const CWaveFileFormat& format) {
+    if (!IsWritable(attribute, format))
+        return nullptr;
+    const auto source = CreateOutputSource(attribute, CFileDataSource(path, false).OpenOutput(), format);
+    return source && source->stream ? CreateOutputIteratorFromSource(*source) : nullptr;
+}
+
+std::shared_ptr<IOutputSampleIterator>
+CFileSampleBufferFactory::CreateOutputIteratorFromSource(const COutputSource& source) {
+    return DispatchBufferSampleFormat(
+        source.attribute.BitDepth().Code(),
+        [&](auto tag) -> std::shared_ptr<IOutputSampleIterator> {
+            return std::make_shared<CFileOutputSampleIterator<decltype(tag)::value>>(source.attribute, source.stream,
+                                                                                      source.range, source.finalizer);
+        },
+        std::shared_ptr<IOutputSampleIterator>());
+}
+
+std::shared_ptr<ISampleBuffer> CFileSampleBufferFactory::CreateOutputBuffer(const CSampleAttribute& attribute,
+                                                                            const std::string& path,
+                                                                            const CWaveFileFormat& format) {
+    if (!IsWritable(attribute, format))
+        return nullptr;
+    const auto source = CreateOutputSource(attribute, CFileDataSource(path, false).OpenOutput(), format);
+    return source && source->stream ? CreateOutputBufferFromSource(*source) : nullptr;
+}
+
+std::shared_ptr<ISampleBuffer> CFileSampleBufferFactory::CreateOutputBufferFromSource(const COutputSource& source) {
+    return DispatchBufferSampleFormat(
+        source.attribute.BitDepth().Code(),
+        [&](auto tag) -> std::shared_ptr<ISampleBuffer> {
+            return std::make_shared<CFileSampleBuffer<decltype(tag)::value>>(
+                source.fileFormat, source.attribute, source.stream, source.range, source.finalizer);
+        },
+        std::shared_ptr<ISampleBuffer>());
 }
 
 } // namespace SL

@@ -29,6 +29,20 @@ public:
         CDataRange range;
     };
 
+    // A new file's samples: as above with the output stream and the header finaliser.
+    struct COutputSource {
+        COutputSource(const CWaveFileFormat& fileFormat, const CSampleAttribute& attribute,
+                      std::shared_ptr<std::ostream> stream, const CDataRange& range, CHeaderFinalizer finalizer)
+            : fileFormat(fileFormat), attribute(attribute), stream(std::move(stream)), range(range),
+              finalizer(std::move(finalizer)) {}
+
+        CWaveFileFormat fileFormat;
+        CSampleAttribute attribute;
+        std::shared_ptr<std::ostream> stream;
+        CDataRange range;
+        CHeaderFinalizer finalizer;
+    };
+
     // Fixed sizes of the headers the output sources write: the sample data of a RIFF WAVE file
     // begin at 12 + 26 + 8 = 46, of an AIFF file at 12 + 26 + 16 = 54.
     static constexpr std::int64_t kFormHeaderBytes = 12;
@@ -53,6 +67,41 @@ public:
     // or null.
     static std::shared_ptr<IInputSampleIterator> CreateInputIterator(const std::string& path);
     static std::shared_ptr<IInputSampleIterator> CreateInputIteratorFromSource(const CInputSource& source);
+
+    // Whether samples of the attribute's format can be written to a file of the format: "WINWAVE"
+    // takes the six buffer formats, "AIFF" the signed integers of 16, 24 and 32 bits only (it has no
+    // field that marks unsigned or floating-point data).
+    static bool IsWritable(const CSampleAttribute& attribute, const CWaveFileFormat& format);
+    // The record of a new file: the attribute with the file's byte order (1 for RIFF WAVE, 0 for
+    // AIFF), the data range from byte 46 or 54 for the attribute's frames (to 0x7FFFFFFF when it has
+    // none), and the header finaliser. Nothing is written. Null when the format cannot be written.
+    static std::shared_ptr<COutputSource> CreateOutputSourceForRiffWave(const CSampleAttribute& attribute,
+                                                                        std::shared_ptr<std::ostream> stream);
+    static std::shared_ptr<COutputSource> CreateOutputSourceForFormAiff(const CSampleAttribute& attribute,
+                                                                        std::shared_ptr<std::ostream> stream);
+
+    // A CFileOutputSampleIterator<N> writing into a new file at the path ("WINWAVE" or "AIFF"), or
+    // null. The request is checked before the file is created, so a refusal leaves an existing file
+    // as it was. The header is written when the iterator is finalised or destroyed.
+    static std::shared_ptr<IOutputSampleIterator> CreateOutputIterator(const CSampleAttribute& attribute,
+                                                                       const std::string& path,
+                                                                       const CWaveFileFormat& format);
+    static std::shared_ptr<IOutputSampleIterator> CreateOutputIteratorFromSource(const COutputSource& source);
+
+    // A CFileSampleBuffer<N> over an existing file's samples, or null.
+    static std::shared_ptr<ISampleBuffer> CreateInputBuffer(const std::string& path);
+    static std::shared_ptr<ISampleBuffer> CreateInputBufferFromSource(const CInputSource& source);
+    // A CFileSampleBuffer<N> for writing a new file, checked before the file is created as for
+    // CreateOutputIterator; its stream stands on the data begin and the header is written by its
+    // Finalize (or on its destruction).
+    static std::shared_ptr<ISampleBuffer> CreateOutputBuffer(const CSampleAttribute& attribute, const std::string& path,
+                                                             const CWaveFileFormat& format);
+    static std::shared_ptr<ISampleBuffer> CreateOutputBufferFromSource(const COutputSource& source);
+
+private:
+    static std::shared_ptr<COutputSource> CreateOutputSource(const CSampleAttribute& attribute,
+                                                             std::shared_ptr<std::ostream> stream,
+                                                             const CWaveFileFormat& format);
 };
 
 } // namespace SL

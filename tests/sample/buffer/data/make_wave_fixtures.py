@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Makes the wave files of the streamed-access tests with sox, and beside each readable one a
 reference of its samples as python's soundfile reads them: <name>.ref, interleaved little-endian
-int32 (integer files, scaled to 32 bits as soundfile scales them) or float64 (float files)."""
+int32 (integer files, scaled to 32 bits as soundfile scales them) or float64 (float files), and
+<name>.peaks, the largest magnitude per channel in stored units (float64; unsigned 8-bit data
+taken as the stored byte)."""
 import subprocess
 import sys
 
@@ -37,3 +39,11 @@ for name, options in FILES.items():
     dtype = "float64" if name.startswith("f") else "int32"
     data, _ = soundfile.read(path, dtype=dtype, always_2d=True)
     numpy.ascontiguousarray(data).astype("<f8" if dtype == "float64" else "<i4").tofile(path + ".ref")
+    bits = int(options[1])
+    if dtype == "float64":
+        stored = data
+    elif name.startswith("u8"):
+        stored = (data >> 24) + 128
+    else:
+        stored = data >> (32 - bits)
+    numpy.abs(stored.astype("f8")).max(axis=0).astype("<f8").tofile(path + ".peaks")
