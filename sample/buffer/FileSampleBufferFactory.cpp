@@ -94,7 +94,8 @@ CFileSampleBufferFactory::CreateInputSourceFromFormAiff(std::shared_ptr<std::ist
         return nullptr;
     const auto* common = Find<CAiff::CCommonChunk>(dto, CAiff::kCommon);
     const auto* sound = Find<CAiff::CSoundDataChunk>(dto, CAiff::kSoundData);
-    if (!common || !sound || common->bitsPerSample == 8)
+    // An offset past the sample bytes the stream holds leaves no samples to find.
+    if (!common || !sound || common->bitsPerSample == 8 || std::int64_t{sound->offset} > sound->Length())
         return nullptr;
 
     CSampleAttribute attribute;

@@ -200,6 +200,11 @@ TEST(FileInputSampleIterator, AiffSoundDataOffsetIsApplied) {
     EXPECT_EQ(it->Attribute().FrameCount(), std::filesystem::file_size(WaveFixtureDir() / "s16.aiff.ref") / 8);
     EXPECT_EQ((Drain<EBitDepth::INTEGER16, std::int32_t>(*it)),
               ReadValues<std::int32_t>(WaveFixtureDir() / "s16.aiff.ref"));
+
+    // Cut two bytes after the fields: the offset points past the samples there are.
+    aiff.resize(ssnd + 16 + 2);
+    qmtest::WriteFile(dir / "cut.aiff", aiff);
+    EXPECT_EQ(CFileSampleBufferFactory::CreateInputIterator((dir / "cut.aiff").string()), nullptr);
 }
 
 TEST(FileDataSource, OpensStreams) {
