@@ -37,7 +37,12 @@ public:
     void Next() override {
         if (!IsValid())
             return;
-        MoveTo(m_position + K);
+        const std::int64_t next = m_position + K;
+        // Blocks end inside the data, so a sample inside the block is inside the data.
+        if (next + K <= m_blockStart + m_blockLength)
+            m_position = next;
+        else
+            MoveTo(next);
     }
     // T{} once the iterator is no longer valid.
     T Value() override {
