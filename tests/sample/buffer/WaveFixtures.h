@@ -27,16 +27,37 @@ inline const std::string& PythonWithSoundfile() {
     return python;
 }
 
-// The folder of data/make_wave_fixtures.py's files; empty when sox or soundfile is missing.
+// The folder of data/make_wave_fixtures.py's files; empty when sox or soundfile is missing. Made once
+// per build folder and script version (the test programs run in parallel: each makes the files in a
+// folder of its own, and the first to rename it into place wins).
 inline std::filesystem::path WaveFixtureDir() {
-    static qmtest::TempDir dir;
-    static const bool made = [] {
+    static const std::filesystem::path dir = []() -> std::filesystem::path {
+        const std::filesystem::path script =
+            std::filesystem::path(QM_SOURCE_DIR) / "tests/sample/buffer/data/make_wave_fixtures.py";
+        const auto stamp = std::filesystem::last_write_time(script).time_since_epoch().count();
+        const std::filesystem::path final =
+            std::filesystem::path(QM_BINARY_DIR) / ("wave_fixtures_" + std::to_string(stamp));
+        if (std::filesystem::exists(final / "done"))
+            return final;
         if (PythonWithSoundfile().empty() || !qmtest::HaveTool("sox"))
-            return false;
-        const std::string script = std::string(QM_SOURCE_DIR) + "/tests/sample/buffer/data/make_wave_fixtures.py";
-        return qmtest::RunCommand(PythonWithSoundfile() + " '" + script + "' '" + dir.Path().string() + "'") == 0;
+            return {};
+        qmtest::TempDir scratch;
+        const std::filesystem::path fresh = scratch / "fixtures";
+        std::filesystem::create_directory(fresh);
+        if (qmtest::RunCommand(PythonWithSoundfile() + " '" + script.string() + "' '" + fresh.string() + "'") != 0)
+            return {};
+        qmtest::WriteFile(fresh / "done", std::string());
+        std::error_code ec;
+        std::filesystem::rename(fresh, final, ec);
+        if (ec) {
+            // Another program got there first, or the build folder is on another file system.
+            if (std::filesystem::exists(final / "done"))
+                return final;
+            std::filesystem::copy(fresh, final, std::filesystem::copy_options::recursive, ec);
+        }
+        return std::filesystem::exists(final / "done") ? final : std::filesystem::path();
     }();
-    return made ? dir.Path() : std::filesystem::path();
+    return dir;
 }
 
 #define QM_REQUIRE_WAVE_FIXTURES()                                                                           \
