@@ -20,8 +20,7 @@ struct CDataRange {
 };
 
 // Writes the header for the samples in the range; true when every write and seek succeeded.
-using CHeaderFinalizer =
-    std::function<bool(const CSampleAttribute& attribute, const std::shared_ptr<std::ostream>& stream,
-                       const CDataRange& range)>;
+using CHeaderFinalizer = std::function<bool(
+    const CSampleAttribute& attribute, const std::shared_ptr<std::ostream>& stream, const CDataRange& range)>;
 
 } // namespace SL

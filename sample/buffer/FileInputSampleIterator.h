@@ -27,13 +27,15 @@ public:
     // the iterator's own copy reports byte order 1, since it delivers native values.
     CFileInputSampleIterator(const CSampleAttribute& attribute, std::shared_ptr<std::istream> stream,
                              const CDataRange& range)
-        : m_attribute(attribute), m_stream(std::move(stream)), m_range(range), m_converter(attribute.Endianness()),
-          m_block(static_cast<std::size_t>(kBlockBytes)) {
+        : m_attribute(attribute), m_stream(std::move(stream)), m_range(range),
+          m_converter(attribute.Endianness()), m_block(static_cast<std::size_t>(kBlockBytes)) {
         m_attribute.SetEndianness(GT::CEndianness::kLittleEndian);
         MoveTo(m_range.begin);
     }
 
-    bool IsValid() const override { return m_good && m_position >= m_range.begin && m_position + K <= m_range.end; }
+    bool IsValid() const override {
+        return m_good && m_position >= m_range.begin && m_position + K <= m_range.end;
+    }
     void Next() override {
         if (!IsValid())
             return;

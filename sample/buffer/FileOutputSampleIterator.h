@@ -22,7 +22,8 @@ public:
     CFileOutputSampleIterator(const CSampleAttribute& attribute, std::shared_ptr<std::ostream> stream,
                               const CDataRange& range, CHeaderFinalizer finalizer)
         : m_fileAttribute(attribute), m_attribute(attribute), m_stream(std::move(stream)), m_range(range),
-          m_finalizer(std::move(finalizer)), m_writePosition(range.begin), m_converter(attribute.Endianness()) {
+          m_finalizer(std::move(finalizer)), m_writePosition(range.begin),
+          m_converter(attribute.Endianness()) {
         m_attribute.SetEndianness(GT::CEndianness::kLittleEndian);
         if (!m_stream) {
             m_good = false;
@@ -65,7 +66,8 @@ public:
         m_finalized = true;
         if (!m_good || !m_finalizer || m_stream->fail())
             return false;
-        const bool written = m_finalizer(m_fileAttribute, m_stream, CDataRange{m_range.begin, m_writePosition});
+        const bool written =
+            m_finalizer(m_fileAttribute, m_stream, CDataRange{m_range.begin, m_writePosition});
         m_stream->seekp(m_writePosition);
         return written;
     }

@@ -27,7 +27,8 @@ public:
     virtual const CDataRange& DataRange() const = 0;
 };
 
-template <EBitDepth N> class CFileSampleBuffer final : public ASampleBuffer<N>, public IFileSampleBufferMixin {
+template <EBitDepth N>
+class CFileSampleBuffer final : public ASampleBuffer<N>, public IFileSampleBufferMixin {
 public:
     // Input buffer; the stream's get pointer is put on the data begin.
     CFileSampleBuffer(const CWaveFileFormat& format, const CSampleAttribute& attribute,
@@ -38,7 +39,8 @@ public:
     }
     // Output buffer; the stream's put pointer is put on the data begin and nothing is written.
     CFileSampleBuffer(const CWaveFileFormat& format, const CSampleAttribute& attribute,
-                      std::shared_ptr<std::ostream> stream, const CDataRange& range, CHeaderFinalizer finalizer)
+                      std::shared_ptr<std::ostream> stream, const CDataRange& range,
+                      CHeaderFinalizer finalizer)
         : ASampleBuffer<N>(attribute), m_format(format), m_output(std::move(stream)), m_range(range),
           m_finalizer(std::move(finalizer)), m_writtenEnd(std::make_shared<std::int64_t>(range.begin)) {
         if (m_output)

@@ -17,8 +17,7 @@ using CRiff = CRiffWaveFileChunks;
 using CAiff = CFormAiffFileChunks;
 
 // Makes the format and the data chunk, the data chunk measured rather than loaded; skips the rest.
-template <class FormatChunk, class DataChunk>
-class CChunkFactory : public CIffContainerChunk::IChunkFactory {
+template <class FormatChunk, class DataChunk> class CChunkFactory : public CIffContainerChunk::IChunkFactory {
 public:
     CChunkFactory(CIffChunk::CFourCharacterCode format, CIffChunk::CFourCharacterCode data)
         : m_format(std::move(format)), m_data(std::move(data)) {}
@@ -34,7 +33,8 @@ private:
     CIffChunk::CFourCharacterCode m_format, m_data;
 };
 
-template <class Chunk> Chunk* Find(const CIffContainerChunk& container, const CIffChunk::CFourCharacterCode& code) {
+template <class Chunk>
+Chunk* Find(const CIffContainerChunk& container, const CIffChunk::CFourCharacterCode& code) {
     return dynamic_cast<Chunk*>(container.FindChunk(code));
 }
 
@@ -88,8 +88,8 @@ std::shared_ptr<CFileSampleBufferFactory::CInputSource>
 CFileSampleBufferFactory::CreateInputSourceFromFormAiff(std::shared_ptr<std::istream> stream) {
     if (!stream)
         return nullptr;
-    CFormAiffDto dto(std::make_shared<CChunkFactory<CAiff::CCommonChunk, CAiff::CSoundDataChunk>>(CAiff::kCommon,
-                                                                                                  CAiff::kSoundData));
+    CFormAiffDto dto(std::make_shared<CChunkFactory<CAiff::CCommonChunk, CAiff::CSoundDataChunk>>(
+        CAiff::kCommon, CAiff::kSoundData));
     if (!dto.Read(*stream))
         return nullptr;
     const auto* common = Find<CAiff::CCommonChunk>(dto, CAiff::kCommon);
@@ -120,9 +120,11 @@ std::shared_ptr<CFileSampleBufferFactory::CInputSource>
 CFileSampleBufferFactory::CreateInputSource(std::shared_ptr<std::istream> stream) {
     if (!stream)
         return nullptr;
-    if (CRiffWaveDto(std::make_shared<CRiff::CRiffWaveChunk::CDefaultChunkFactory>(false)).IsReadable(*stream))
+    if (CRiffWaveDto(std::make_shared<CRiff::CRiffWaveChunk::CDefaultChunkFactory>(false))
+            .IsReadable(*stream))
         return CreateInputSourceFromRiffWave(std::move(stream));
-    if (CFormAiffDto(std::make_shared<CAiff::CFormAiffChunk::CDefaultChunkFactory>(false)).IsReadable(*stream))
+    if (CFormAiffDto(std::make_shared<CAiff::CFormAiffChunk::CDefaultChunkFactory>(false))
+            .IsReadable(*stream))
         return CreateInputSourceFromFormAiff(std::move(stream));
     return nullptr;
 }
@@ -137,8 +139,8 @@ CFileSampleBufferFactory::CreateInputIteratorFromSource(const CInputSource& sour
     return DispatchBufferSampleFormat(
         source.attribute.BitDepth().Code(),
         [&](auto tag) -> std::shared_ptr<IInputSampleIterator> {
-            return std::make_shared<CFileInputSampleIterator<decltype(tag)::value>>(source.attribute, source.stream,
-                                                                                     source.range);
+            return std::make_shared<CFileInputSampleIterator<decltype(tag)::value>>(
+                source.attribute, source.stream, source.range);
         },
         std::shared_ptr<IInputSampleIterator>());
 }
@@ -148,12 +150,13 @@ std::shared_ptr<ISampleBuffer> CFileSampleBufferFactory::CreateInputBuffer(const
     return source ? CreateInputBufferFromSource(*source) : nullptr;
 }
 
-std::shared_ptr<ISampleBuffer> CFileSampleBufferFactory::CreateInputBufferFromSource(const CInputSource& source) {
+std::shared_ptr<ISampleBuffer>
+CFileSampleBufferFactory::CreateInputBufferFromSource(const CInputSource& source) {
     return DispatchBufferSampleFormat(
         source.attribute.BitDepth().Code(),
         [&](auto tag) -> std::shared_ptr<ISampleBuffer> {
-            return std::make_shared<CFileSampleBuffer<decltype(tag)::value>>(source.fileFormat, source.attribute,
-                                                                              source.stream, source.range);
+            return std::make_shared<CFileSampleBuffer<decltype(tag)::value>>(
+                source.fileFormat, source.attribute, source.stream, source.range);
         },
         std::shared_ptr<ISampleBuffer>());
 }
@@ -167,9 +170,8 @@ bool CFileSampleBufferFactory::IsWritable(const CSampleAttribute& attribute, con
     return false;
 }
 
-std::shared_ptr<CFileSampleBufferFactory::COutputSource>
-CFileSampleBufferFactory::CreateOutputSource(const CSampleAttribute& attribute, std::shared_ptr<std::ostream> stream,
-                                             const CWaveFileFormat& format) {
+std::shared_ptr<CFileSampleBufferFactory::COutputSource> CFileSampleBufferFactory::CreateOutputSource(
+    const CSampleAttribute& attribute, std::shared_ptr<std::ostream> stream, const CWaveFileFormat& format) {
     if (!IsWritable(attribute, format))
         return nullptr;
     const bool riff = format == CWaveFileFormat(CWaveFileFormat::kWinWave);
@@ -196,9 +198,9 @@ CFileSampleBufferFactory::CreateOutputSourceForFormAiff(const CSampleAttribute& 
     return CreateOutputSource(attribute, std::move(stream), CWaveFileFormat::kAiff);
 }
 
-std::shared_ptr<IOutputSampleIterator> CFileSampleBufferFactory::CreateOutputIterator(const CSampleAttribute& attribute,
-                                                                                      const std::string& path,
-                                                                                      const CWaveFileFormat& format) {
+std::shared_ptr<IOutputSampleIterator>
+CFileSampleBufferFactory::CreateOutputIterator(const CSampleAttribute& attribute, const std::string& path,
+                                               const CWaveFileFormat& format) {
     if (!IsWritable(attribute, format))
         return nullptr;
     const auto source = CreateOutputSource(attribute, CFileDataSource(path, false).OpenOutput(), format);
@@ -210,8 +212,8 @@ CFileSampleBufferFactory::CreateOutputIteratorFromSource(const COutputSource& so
     return DispatchBufferSampleFormat(
         source.attribute.BitDepth().Code(),
         [&](auto tag) -> std::shared_ptr<IOutputSampleIterator> {
-            return std::make_shared<CFileOutputSampleIterator<decltype(tag)::value>>(source.attribute, source.stream,
-                                                                                      source.range, source.finalizer);
+            return std::make_shared<CFileOutputSampleIterator<decltype(tag)::value>>(
+                source.attribute, source.stream, source.range, source.finalizer);
         },
         std::shared_ptr<IOutputSampleIterator>());
 }
@@ -225,7 +227,8 @@ std::shared_ptr<ISampleBuffer> CFileSampleBufferFactory::CreateOutputBuffer(cons
     return source && source->stream ? CreateOutputBufferFromSource(*source) : nullptr;
 }
 
-std::shared_ptr<ISampleBuffer> CFileSampleBufferFactory::CreateOutputBufferFromSource(const COutputSource& source) {
+std::shared_ptr<ISampleBuffer>
+CFileSampleBufferFactory::CreateOutputBufferFromSource(const COutputSource& source) {
     return DispatchBufferSampleFormat(
         source.attribute.BitDepth().Code(),
         [&](auto tag) -> std::shared_ptr<ISampleBuffer> {

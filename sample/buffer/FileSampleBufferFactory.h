@@ -32,7 +32,8 @@ public:
     // A new file's samples: as above with the output stream and the header finaliser.
     struct COutputSource {
         COutputSource(const CWaveFileFormat& fileFormat, const CSampleAttribute& attribute,
-                      std::shared_ptr<std::ostream> stream, const CDataRange& range, CHeaderFinalizer finalizer)
+                      std::shared_ptr<std::ostream> stream, const CDataRange& range,
+                      CHeaderFinalizer finalizer)
             : fileFormat(fileFormat), attribute(attribute), stream(std::move(stream)), range(range),
               finalizer(std::move(finalizer)) {}
 
@@ -50,8 +51,10 @@ public:
     static constexpr std::int64_t kFormatChunkBytes = 26;
     static constexpr std::int64_t kCommonChunkBytes = 26;
     static constexpr std::int64_t kSoundDataHeaderBytes = 16;
-    static constexpr std::int64_t kRiffWaveDataBegin = kFormHeaderBytes + kFormatChunkBytes + kChunkHeaderBytes;
-    static constexpr std::int64_t kFormAiffDataBegin = kFormHeaderBytes + kCommonChunkBytes + kSoundDataHeaderBytes;
+    static constexpr std::int64_t kRiffWaveDataBegin =
+        kFormHeaderBytes + kFormatChunkBytes + kChunkHeaderBytes;
+    static constexpr std::int64_t kFormAiffDataBegin =
+        kFormHeaderBytes + kCommonChunkBytes + kSoundDataHeaderBytes;
 
     // Reads only the format and data chunk headers; the samples are passed over. Refused: another
     // container, a missing chunk, a RIFF format tag other than 1 (PCM) and 3 (IEEE float) (the
@@ -94,7 +97,8 @@ public:
     // A CFileSampleBuffer<N> for writing a new file, checked before the file is created as for
     // CreateOutputIterator; its stream stands on the data begin and the header is written by its
     // Finalize (or on its destruction).
-    static std::shared_ptr<ISampleBuffer> CreateOutputBuffer(const CSampleAttribute& attribute, const std::string& path,
+    static std::shared_ptr<ISampleBuffer> CreateOutputBuffer(const CSampleAttribute& attribute,
+                                                             const std::string& path,
                                                              const CWaveFileFormat& format);
     static std::shared_ptr<ISampleBuffer> CreateOutputBufferFromSource(const COutputSource& source);
 

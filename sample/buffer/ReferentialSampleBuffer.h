@@ -34,7 +34,8 @@ public:
 
     // Describes [begin, end): format N, rate 0, the channel count and byte order given, and the
     // whole frames the block holds (0 without channels). The pointers are not tested.
-    CReferentialSampleBuffer(std::uint8_t* begin, std::uint8_t* end, std::int32_t channelCount, std::int32_t byteOrder)
+    CReferentialSampleBuffer(std::uint8_t* begin, std::uint8_t* end, std::int32_t channelCount,
+                             std::int32_t byteOrder)
         : ASampleBuffer<N>(MakeAttribute(end - begin, channelCount, byteOrder)), m_begin(begin), m_end(end) {}
 
     bool IsReferential() const override { return true; }
@@ -52,9 +53,11 @@ public:
     }
 
 private:
-    static CSampleAttribute MakeAttribute(std::int64_t bytes, std::int32_t channelCount, std::int32_t byteOrder) {
+    static CSampleAttribute MakeAttribute(std::int64_t bytes, std::int32_t channelCount,
+                                          std::int32_t byteOrder) {
         const std::int64_t frames = channelCount > 0 ? bytes / channelCount / K : 0;
-        return CSampleAttribute(CBitDepth(N), 0.0, channelCount, static_cast<std::int32_t>(frames), byteOrder);
+        return CSampleAttribute(CBitDepth(N), 0.0, channelCount, static_cast<std::int32_t>(frames),
+                                byteOrder);
     }
 
     std::uint8_t* m_begin;

@@ -5,7 +5,7 @@
 namespace SL {
 
 std::shared_ptr<ISampleBuffer> CReferentialSampleBufferFactory::CreateBuffer(std::uint8_t* begin,
-                                                                              std::uint8_t* end) const {
+                                                                             std::uint8_t* end) const {
     const CSampleAttribute& attribute = Attribute();
     return DispatchBufferSampleFormat(
         attribute.BitDepth().Code(),
@@ -16,10 +16,11 @@ std::shared_ptr<ISampleBuffer> CReferentialSampleBufferFactory::CreateBuffer(std
         std::shared_ptr<ISampleBuffer>());
 }
 
-std::shared_ptr<ISampleBuffer> CReferentialSampleBufferFactory::CreateBufferForFrames(std::uint8_t* begin,
-                                                                                       std::int32_t frameCount) const {
+std::shared_ptr<ISampleBuffer>
+CReferentialSampleBufferFactory::CreateBufferForFrames(std::uint8_t* begin, std::int32_t frameCount) const {
     const CSampleAttribute& attribute = Attribute();
-    const std::int64_t bytes = std::int64_t{frameCount} * attribute.ChannelCount() * attribute.BytesPerSample();
+    const std::int64_t bytes =
+        std::int64_t{frameCount} * attribute.ChannelCount() * attribute.BytesPerSample();
     return CreateBuffer(begin, begin + bytes);
 }
 

@@ -65,7 +65,9 @@ public:
         return before;
     }
     // The only end test: both locators stand on the same byte position.
-    bool operator==(const CSampleCursorBase& other) const { return m_locator->IsSameLocation(*other.m_locator); }
+    bool operator==(const CSampleCursorBase& other) const {
+        return m_locator->IsSameLocation(*other.m_locator);
+    }
 
     ISampleLocator& Locator() const { return *m_locator; }
     std::int32_t ByteOrder() const { return m_converter.Endianness(); }
@@ -190,8 +192,10 @@ public:
     virtual CInputCursor CreateInputCursor(std::int64_t position, const CChannelSelection* selection) const {
         return CInputCursor(m_attribute.Endianness(), RequireLocator(position), CreateIncrementer(selection));
     }
-    virtual COutputCursor CreateOutputCursor(std::int64_t position, const CChannelSelection* selection) const {
-        return COutputCursor(m_attribute.Endianness(), RequireLocator(position), CreateIncrementer(selection));
+    virtual COutputCursor CreateOutputCursor(std::int64_t position,
+                                             const CChannelSelection* selection) const {
+        return COutputCursor(m_attribute.Endianness(), RequireLocator(position),
+                             CreateIncrementer(selection));
     }
 
     virtual std::int64_t BeginOffset() const = 0;
@@ -203,7 +207,8 @@ public:
 private:
     // No bound applies: the frame may lie beyond the frame count.
     std::int64_t FramePosition(std::int32_t frame) const {
-        return BeginOffset() + std::int64_t{m_attribute.BytesPerSample()} * m_attribute.ChannelCount() * frame;
+        return BeginOffset() +
+               std::int64_t{m_attribute.BytesPerSample()} * m_attribute.ChannelCount() * frame;
     }
 
     std::shared_ptr<ISampleLocator> RequireLocator(std::int64_t position) const {

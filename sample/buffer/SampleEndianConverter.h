@@ -37,9 +37,7 @@ public:
 
     // The value between this order and native; its own inverse. Not for INTEGER24, whose stored
     // form is three bytes (Decode and Encode).
-    T Convert(T value) const
-        requires(N != EBitDepth::INTEGER24)
-    {
+    T Convert(T value) const requires(N != EBitDepth::INTEGER24) {
         if constexpr (K == 1) {
             return value;
         } else {
@@ -48,18 +46,15 @@ public:
             return Swapped(value);
         }
     }
-    void Convert(T value, T& out) const
-        requires(N != EBitDepth::INTEGER24)
-    {
-        out = Convert(value);
-    }
+    void Convert(T value, T& out) const requires(N != EBitDepth::INTEGER24) { out = Convert(value); }
 
     // The native value of the K stored bytes at `stored`.
     T Decode(const std::uint8_t* stored) const {
         if constexpr (N == EBitDepth::INTEGER24) {
-            std::uint32_t bits = Endianness() == kBigEndian
-                                     ? (std::uint32_t{stored[0]} << 16) | (std::uint32_t{stored[1]} << 8) | stored[2]
-                                     : (std::uint32_t{stored[2]} << 16) | (std::uint32_t{stored[1]} << 8) | stored[0];
+            std::uint32_t bits =
+                Endianness() == kBigEndian
+                    ? (std::uint32_t{stored[0]} << 16) | (std::uint32_t{stored[1]} << 8) | stored[2]
+                    : (std::uint32_t{stored[2]} << 16) | (std::uint32_t{stored[1]} << 8) | stored[0];
             // Sign extension from bit 23.
             return static_cast<std::int32_t>((bits ^ 0x800000u) - 0x800000u);
         } else {

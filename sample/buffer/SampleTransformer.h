@@ -21,9 +21,9 @@ enum ETailMode : int {
 
 // Which side ran out, decided before the tail is handled.
 enum ETransformResult : int {
-    kSourceLeft = 0,     // the destination ran out first
-    kSourceUsedUp = 1,   // the destination still has room
-    kBothUsedUp = 2,     // both ran out together
+    kSourceLeft = 0,      // the destination ran out first
+    kSourceUsedUp = 1,    // the destination still has room
+    kBothUsedUp = 2,      // both ran out together
     kFormatMismatch = -1, // a side is not of the transformer's format; nothing was copied
 };
 
@@ -46,7 +46,8 @@ public:
                          int tailMode);
     int IteratorToBuffer(ITypedInputSampleIterator<N>& source, const ITypedSampleBuffer<N>& destination,
                          int tailMode);
-    int BufferToBuffer(const ITypedSampleBuffer<N>& source, const ITypedSampleBuffer<N>& destination, int tailMode);
+    int BufferToBuffer(const ITypedSampleBuffer<N>& source, const ITypedSampleBuffer<N>& destination,
+                       int tailMode);
 };
 
 #define SL_EXTERN_TRANSFORMER_(name, K) SL_EXTERN_BUFFER_TEMPLATE_(CSampleTransformer, name)

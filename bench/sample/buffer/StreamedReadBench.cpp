@@ -21,7 +21,8 @@ constexpr std::uint32_t kDataBytes = 50u * 1000 * 1000;
 const std::string& TestFile() {
     struct CFile {
         CFile() {
-            path = (std::filesystem::temp_directory_path() / ("qm_bench_streamed_" + std::to_string(getpid()) + ".wav"))
+            path = (std::filesystem::temp_directory_path() /
+                    ("qm_bench_streamed_" + std::to_string(getpid()) + ".wav"))
                        .string();
             std::ofstream out(path, std::ios::binary);
             auto put = [&](std::uint32_t value, int size) {

@@ -18,7 +18,8 @@ using SL::CBitDepth;
 using SL::CFileSampleBufferFactory;
 using SL::EBitDepth;
 
-template <EBitDepth N> std::shared_ptr<SL::CFileInputSampleIterator<N>> Typed(std::shared_ptr<SL::IInputSampleIterator> it) {
+template <EBitDepth N>
+std::shared_ptr<SL::CFileInputSampleIterator<N>> Typed(std::shared_ptr<SL::IInputSampleIterator> it) {
     return std::dynamic_pointer_cast<SL::CFileInputSampleIterator<N>>(it);
 }
 
@@ -58,27 +59,40 @@ TEST(FileInputSampleIterator, SoxFilesReadAsSoundfileReadsThem) {
         const auto path = WaveFixtureDir() / c.file;
         const auto reference = path.string() + ".ref";
         const bool isFloat = c.format == EBitDepth::FLOAT32 || c.format == EBitDepth::FLOAT64;
-        const auto frames = static_cast<std::int32_t>(std::filesystem::file_size(reference) / (isFloat ? 16 : 8));
-        const auto source = CFileSampleBufferFactory::CreateInputSource(SL::CFileDataSource(path, false).OpenInput());
+        const auto frames =
+            static_cast<std::int32_t>(std::filesystem::file_size(reference) / (isFloat ? 16 : 8));
+        const auto source =
+            CFileSampleBufferFactory::CreateInputSource(SL::CFileDataSource(path, false).OpenInput());
         ASSERT_NE(source, nullptr) << c.file;
-        EXPECT_EQ(source->attribute, SL::CSampleAttribute(CBitDepth(c.format), 44100.0, 2, frames, c.byteOrder)) << c.file;
+        EXPECT_EQ(source->attribute,
+                  SL::CSampleAttribute(CBitDepth(c.format), 44100.0, 2, frames, c.byteOrder))
+            << c.file;
 
         const auto it = CFileSampleBufferFactory::CreateInputIterator(path.string());
         ASSERT_NE(it, nullptr) << c.file;
-        EXPECT_EQ(it->Attribute(), SL::CSampleAttribute(CBitDepth(c.format), 44100.0, 2, frames, 1)) << c.file;
+        EXPECT_EQ(it->Attribute(), SL::CSampleAttribute(CBitDepth(c.format), 44100.0, 2, frames, 1))
+            << c.file;
         if (isFloat) {
             const auto expected = ReadValues<double>(reference);
             const auto got = c.format == EBitDepth::FLOAT32 ? Drain<EBitDepth::FLOAT32, double>(*it)
-                                                           : Drain<EBitDepth::FLOAT64, double>(*it);
+                                                            : Drain<EBitDepth::FLOAT64, double>(*it);
             EXPECT_EQ(got, expected) << c.file;
         } else {
             const auto expected = ReadValues<std::int32_t>(reference);
             std::vector<std::int32_t> got;
             switch (c.format) {
-            case EBitDepth::INTEGER8: got = Drain<EBitDepth::INTEGER8, std::int32_t>(*it); break;
-            case EBitDepth::INTEGER16: got = Drain<EBitDepth::INTEGER16, std::int32_t>(*it); break;
-            case EBitDepth::INTEGER24: got = Drain<EBitDepth::INTEGER24, std::int32_t>(*it); break;
-            default: got = Drain<EBitDepth::INTEGER32, std::int32_t>(*it); break;
+            case EBitDepth::INTEGER8:
+                got = Drain<EBitDepth::INTEGER8, std::int32_t>(*it);
+                break;
+            case EBitDepth::INTEGER16:
+                got = Drain<EBitDepth::INTEGER16, std::int32_t>(*it);
+                break;
+            case EBitDepth::INTEGER24:
+                got = Drain<EBitDepth::INTEGER24, std::int32_t>(*it);
+                break;
+            default:
+                got = Drain<EBitDepth::INTEGER32, std::int32_t>(*it);
+                break;
             }
             EXPECT_EQ(got.size(), 2u * frames) << c.file;
             EXPECT_EQ(got, expected) << c.file;
@@ -98,9 +112,9 @@ TEST(FileInputSampleIterator, RefusedFormsGiveNoIterator) {
     qmtest::WriteFile(dir / "adpcm.wav", adpcm);
     qmtest::WriteFile(dir / "text.wav", std::string("not a wave file at all"));
 
-    for (const auto& path : {WaveFixtureDir() / "extensible24.wav", WaveFixtureDir() / "s16.aifc",
-                             WaveFixtureDir() / "s8.aiff", dir / "12bit.wav", dir / "adpcm.wav", dir / "text.wav",
-                             dir / "missing.wav"})
+    for (const auto& path :
+         {WaveFixtureDir() / "extensible24.wav", WaveFixtureDir() / "s16.aifc", WaveFixtureDir() / "s8.aiff",
+          dir / "12bit.wav", dir / "adpcm.wav", dir / "text.wav", dir / "missing.wav"})
         EXPECT_EQ(CFileSampleBufferFactory::CreateInputIterator(path.string()), nullptr) << path;
 }
 
@@ -108,9 +122,11 @@ TEST(FileInputSampleIterator, PositionSeekAndRewindAtTheEndOfTheFile) {
     qmtest::TempDir dir;
     // Data last in the file, and data followed by another chunk.
     qmtest::WriteFile(dir / "last.wav", RiffWave16(2, {10, 11, 20, 21}));
-    qmtest::WriteFile(dir / "inner.wav", RiffWave16(2, {10, 11, 20, 21}, {'L', 'I', 'S', 'T', 2, 0, 0, 0, 7, 7}));
+    qmtest::WriteFile(dir / "inner.wav",
+                      RiffWave16(2, {10, 11, 20, 21}, {'L', 'I', 'S', 'T', 2, 0, 0, 0, 7, 7}));
     for (const char* name : {"last.wav", "inner.wav"}) {
-        const auto it = Typed<EBitDepth::INTEGER16>(CFileSampleBufferFactory::CreateInputIterator((dir / name).string()));
+        const auto it =
+            Typed<EBitDepth::INTEGER16>(CFileSampleBufferFactory::CreateInputIterator((dir / name).string()));
         ASSERT_NE(it, nullptr) << name;
         EXPECT_EQ(it->DataRange(), (SL::CDataRange{44, 52}));
         std::vector<std::int16_t> values;
@@ -140,7 +156,8 @@ TEST(FileInputSampleIterator, TruncatedDataDeliversNoMadeUpSample) {
     // Seven data bytes where sixteen are declared: three whole samples, then nothing.
     auto bytes = RiffWave16(1, {1, 2, 3, 0x7777, 5, 6, 7, 8});
     bytes.resize(44 + 7);
-    auto stream = std::make_shared<std::istringstream>(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    auto stream =
+        std::make_shared<std::istringstream>(std::string(bytes.begin(), bytes.end()), std::ios::binary);
 
     const auto source = CFileSampleBufferFactory::CreateInputSourceFromRiffWave(stream);
     ASSERT_NE(source, nullptr);
@@ -164,11 +181,14 @@ TEST(FileInputSampleIterator, IteratorsSharingAStreamReadTheirOwnSamples) {
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<std::int16_t>(i * 3);
     const auto bytes = RiffWave16(1, samples);
-    auto stream = std::make_shared<std::istringstream>(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    auto stream =
+        std::make_shared<std::istringstream>(std::string(bytes.begin(), bytes.end()), std::ios::binary);
     const auto source = CFileSampleBufferFactory::CreateInputSource(stream);
     ASSERT_NE(source, nullptr);
-    const auto a = Typed<EBitDepth::INTEGER16>(CFileSampleBufferFactory::CreateInputIteratorFromSource(*source));
-    const auto b = Typed<EBitDepth::INTEGER16>(CFileSampleBufferFactory::CreateInputIteratorFromSource(*source));
+    const auto a =
+        Typed<EBitDepth::INTEGER16>(CFileSampleBufferFactory::CreateInputIteratorFromSource(*source));
+    const auto b =
+        Typed<EBitDepth::INTEGER16>(CFileSampleBufferFactory::CreateInputIteratorFromSource(*source));
     b->Seek(15000);
     for (std::size_t i = 0; i < 5000; ++i) {
         ASSERT_TRUE(a->IsValid() && b->IsValid());
@@ -197,7 +217,8 @@ TEST(FileInputSampleIterator, AiffSoundDataOffsetIsApplied) {
 
     const auto it = CFileSampleBufferFactory::CreateInputIterator((dir / "offset.aiff").string());
     ASSERT_NE(it, nullptr);
-    EXPECT_EQ(it->Attribute().FrameCount(), std::filesystem::file_size(WaveFixtureDir() / "s16.aiff.ref") / 8);
+    EXPECT_EQ(it->Attribute().FrameCount(),
+              std::filesystem::file_size(WaveFixtureDir() / "s16.aiff.ref") / 8);
     EXPECT_EQ((Drain<EBitDepth::INTEGER16, std::int32_t>(*it)),
               ReadValues<std::int32_t>(WaveFixtureDir() / "s16.aiff.ref"));
 
@@ -223,7 +244,8 @@ TEST(FileDataSource, OpensStreams) {
     }
     EXPECT_EQ(qmtest::ReadFile(path), (std::vector<unsigned char>{'a', 'b', 'X', 'd', 'e', 'f'}));
 
-    auto first = SL::CFileDataSource(path, false).OpenInput(), second = SL::CFileDataSource(path, false).OpenInput();
+    auto first = SL::CFileDataSource(path, false).OpenInput(),
+         second = SL::CFileDataSource(path, false).OpenInput();
     first->get();
     EXPECT_EQ(second->get(), 'a');
     EXPECT_FALSE(SL::CFileDataSource(path, false) == SL::CFileDataSource(path, true));

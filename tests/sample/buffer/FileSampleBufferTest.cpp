@@ -67,12 +67,26 @@ TEST(FileSampleBuffer, WritesHundredStereoFramesWithTheExpectedHeaders) {
     qmtest::TempDir dir;
     const auto samples = Ramp(200);
     const std::vector<std::pair<const CWaveFileFormat*, Bytes>> cases = {
-        {&kWave, Header({Code("RIFF"), {438, 4}, Code("WAVE"), Code("fmt "), {18, 4}, {1, 2}, {2, 2}, {44100, 4},
-                         {176400, 4}, {4, 2}, {16, 2}, {0, 2}, Code("data"), {400, 4}},
+        {&kWave, Header({Code("RIFF"),
+                         {438, 4},
+                         Code("WAVE"),
+                         Code("fmt "),
+                         {18, 4},
+                         {1, 2},
+                         {2, 2},
+                         {44100, 4},
+                         {176400, 4},
+                         {4, 2},
+                         {16, 2},
+                         {0, 2},
+                         Code("data"),
+                         {400, 4}},
                         false)},
-        {&kAiff, [] {
-             Bytes b = Header({Code("FORM"), {446, 4}, Code("AIFF"), Code("COMM"), {18, 4}, {2, 2}, {100, 4}, {16, 2}},
-                              true);
+        {&kAiff,
+         [] {
+             Bytes b = Header(
+                 {Code("FORM"), {446, 4}, Code("AIFF"), Code("COMM"), {18, 4}, {2, 2}, {100, 4}, {16, 2}},
+                 true);
              const Bytes rate{0x40, 0x0E, 0xAC, 0x44, 0, 0, 0, 0, 0, 0};
              b.insert(b.end(), rate.begin(), rate.end());
              const Bytes ssnd = Header({Code("SSND"), {408, 4}, {0, 4}, {0, 4}}, true);
@@ -97,7 +111,8 @@ TEST(FileSampleBuffer, WritesHundredStereoFramesWithTheExpectedHeaders) {
             auto copy = samples;
             auto* bytes = reinterpret_cast<std::uint8_t*>(copy.data());
             SL::CReferentialSampleBuffer<EBitDepth::INTEGER16> memory(bytes, bytes + 400, 2, 1);
-            EXPECT_EQ(SL::CSampleTransformer<EBitDepth::INTEGER16>().BufferToBuffer(memory, file, 1), SL::kBothUsedUp);
+            EXPECT_EQ(SL::CSampleTransformer<EBitDepth::INTEGER16>().BufferToBuffer(memory, file, 1),
+                      SL::kBothUsedUp);
             // The header is written when the buffer goes, having not been finalised.
         }
         const Bytes written = FileBytes(path);
@@ -105,14 +120,17 @@ TEST(FileSampleBuffer, WritesHundredStereoFramesWithTheExpectedHeaders) {
         EXPECT_EQ(Bytes(written.begin(), written.begin() + header.size()), header) << path;
 
         if (qmtest::HaveTool("sndfile-info"))
-            EXPECT_EQ(qmtest::RunCommand("sndfile-info '" + path.string() + "' | grep -q 'Frames      : 100'"), 0);
+            EXPECT_EQ(
+                qmtest::RunCommand("sndfile-info '" + path.string() + "' | grep -q 'Frames      : 100'"), 0);
         if (qmtest::HaveTool("soxi")) {
             EXPECT_EQ(qmtest::RunCommand("test \"$(soxi -s '" + path.string() + "')\" = 100"), 0) << path;
             EXPECT_EQ(qmtest::RunCommand("test \"$(soxi -c '" + path.string() + "')\" = 2"), 0) << path;
         }
         if (qmtest::HaveTool("sox")) {
             const auto raw = dir / "out.raw";
-            ASSERT_EQ(qmtest::RunCommand("sox '" + path.string() + "' -t raw -e signed -b 16 -L '" + raw.string() + "'"), 0);
+            ASSERT_EQ(qmtest::RunCommand("sox '" + path.string() + "' -t raw -e signed -b 16 -L '" +
+                                         raw.string() + "'"),
+                      0);
             EXPECT_EQ(ReadValues<std::int16_t>(raw), samples) << path;
         }
     }
@@ -120,13 +138,15 @@ TEST(FileSampleBuffer, WritesHundredStereoFramesWithTheExpectedHeaders) {
 
 // A string stream that can be seeked within `size` bytes, as a file can.
 std::shared_ptr<std::stringstream> Room(std::size_t size) {
-    return std::make_shared<std::stringstream>(std::string(size, '\0'), std::ios::in | std::ios::out | std::ios::binary);
+    return std::make_shared<std::stringstream>(std::string(size, '\0'),
+                                               std::ios::in | std::ios::out | std::ios::binary);
 }
 
 TEST(FileSampleBuffer, FinalizeReportsTheWrittenRange) {
     auto stream = Room(1046);
     std::vector<SL::CDataRange> ranges;
-    const auto finalizer = [&](const CSampleAttribute&, const std::shared_ptr<std::ostream>&, const SL::CDataRange& r) {
+    const auto finalizer = [&](const CSampleAttribute&, const std::shared_ptr<std::ostream>&,
+                               const SL::CDataRange& r) {
         ranges.push_back(r);
         return true;
     };
@@ -156,8 +176,10 @@ TEST(FileSampleBuffer, FinalizeReportsTheWrittenRange) {
 TEST(FileSampleBuffer, LocatorsReadAndWriteAtTheirOwnPositions) {
     std::vector<std::int16_t> samples{1, -2, 3, -4, 5, -6};
     auto stream = std::make_shared<std::istringstream>(
-        std::string(46, 'h') + std::string(reinterpret_cast<const char*>(samples.data()), 12), std::ios::binary);
-    const Buffer16 input(kWave, CSampleAttribute(CBitDepth(EBitDepth::INTEGER16), 44100.0, 2, 3), stream, {46, 58});
+        std::string(46, 'h') + std::string(reinterpret_cast<const char*>(samples.data()), 12),
+        std::ios::binary);
+    const Buffer16 input(kWave, CSampleAttribute(CBitDepth(EBitDepth::INTEGER16), 44100.0, 2, 3), stream,
+                         {46, 58});
     EXPECT_EQ(stream->tellg(), 46);
 
     // The end cursor is made last and moves the stream; reads still land where their cursors stand.
@@ -177,8 +199,8 @@ TEST(FileSampleBuffer, LocatorsReadAndWriteAtTheirOwnPositions) {
     // Output: a sample set but never stepped past still reaches the file; positions count ahead.
     auto out = Room(58);
     {
-        Buffer16 output(kAiff, CSampleAttribute(CBitDepth(EBitDepth::INTEGER16), 44100.0, 1, 2, 0), out, {54, 58},
-                        SL::WriteFormAiffHeader);
+        Buffer16 output(kAiff, CSampleAttribute(CBitDepth(EBitDepth::INTEGER16), 44100.0, 1, 2, 0), out,
+                        {54, 58}, SL::WriteFormAiffHeader);
         auto second = output.OutputAt(1);
         auto first = output.OutputBegin();
         *first = 0x1234;
@@ -209,7 +231,8 @@ TEST(FileSampleBuffer, PeakLevelsEqualNumpys) {
     const auto s16 = CFileSampleBufferFactory::CreateInputBuffer((WaveFixtureDir() / "s16.wav").string());
     EXPECT_EQ(dynamic_cast<Buffer16&>(*s16).BeginOffset(), 44); // sox's 16-bit header is 44 bytes
     EXPECT_EQ(CFileSampleBufferFactory::CreateInputBuffer((WaveFixtureDir() / "s8.aiff").string()), nullptr);
-    EXPECT_EQ(CFileSampleBufferFactory::CreateInputBuffer((WaveFixtureDir() / "nothing.wav").string()), nullptr);
+    EXPECT_EQ(CFileSampleBufferFactory::CreateInputBuffer((WaveFixtureDir() / "nothing.wav").string()),
+              nullptr);
 }
 
 TEST(FileOutputSampleIterator, WritesInTheFileOrderAndFinalisesWhenDestroyed) {
@@ -236,7 +259,8 @@ TEST(FileOutputSampleIterator, WritesInTheFileOrderAndFinalisesWhenDestroyed) {
         const Bytes bytes = FileBytes(path);
         const std::size_t at = aiff ? 54 : 46;
         ASSERT_EQ(bytes.size(), at + 6 + 0) << path;
-        EXPECT_EQ(Bytes(bytes.begin() + at, bytes.begin() + at + 2), aiff ? (Bytes{0x12, 0x34}) : (Bytes{0x34, 0x12}));
+        EXPECT_EQ(Bytes(bytes.begin() + at, bytes.begin() + at + 2),
+                  aiff ? (Bytes{0x12, 0x34}) : (Bytes{0x34, 0x12}));
         // Read back through the streamed reader.
         const auto back = std::dynamic_pointer_cast<SL::ITypedInputSampleIterator<EBitDepth::INTEGER16>>(
             CFileSampleBufferFactory::CreateInputIterator(path.string()));
@@ -268,12 +292,15 @@ TEST(FileSampleBufferFactory, RefusedRequestsLeaveAnExistingFileAlone) {
     for (const Case& c : cases) {
         qmtest::WriteFile(path, original);
         const CSampleAttribute attribute(CBitDepth(c.format), 44100.0, 1, 10);
-        EXPECT_EQ(CFileSampleBufferFactory::CreateOutputBuffer(attribute, path.string(), c.fileFormat), nullptr);
-        EXPECT_EQ(CFileSampleBufferFactory::CreateOutputIterator(attribute, path.string(), c.fileFormat), nullptr);
+        EXPECT_EQ(CFileSampleBufferFactory::CreateOutputBuffer(attribute, path.string(), c.fileFormat),
+                  nullptr);
+        EXPECT_EQ(CFileSampleBufferFactory::CreateOutputIterator(attribute, path.string(), c.fileFormat),
+                  nullptr);
         EXPECT_EQ(qmtest::ReadFile(path), std::vector<unsigned char>(original.begin(), original.end()));
     }
-    EXPECT_EQ(CFileSampleBufferFactory::CreateOutputBuffer(kStereo16, (dir / "no/such/dir.wav").string(), kWave),
-              nullptr);
+    EXPECT_EQ(
+        CFileSampleBufferFactory::CreateOutputBuffer(kStereo16, (dir / "no/such/dir.wav").string(), kWave),
+        nullptr);
 
     // Sources: byte order of the file, data range, and the open end when there are no frames.
     const auto stream = std::make_shared<std::ostringstream>();
@@ -300,15 +327,18 @@ TEST(WaveFileHeaders, FieldsForOtherFormatsAndOddLengths) {
         Bytes fmt; // format tag ... bits per sample of the RIFF WAVE header
         std::uint32_t riffSize;
     } const cases[] = {
-        {EBitDepth::FLOAT32, 48000.0, 2, 800, Header({{3, 2}, {2, 2}, {48000, 4}, {384000, 4}, {8, 2}, {32, 2}}, false), 838},
-        {EBitDepth::INTEGER24, 44100.0, 2, 600, Header({{1, 2}, {2, 2}, {44100, 4}, {264600, 4}, {6, 2}, {24, 2}}, false), 638},
-        {EBitDepth::INTEGER8, 22050.4, 1, 401, Header({{1, 2}, {1, 2}, {22050, 4}, {22050, 4}, {1, 2}, {8, 2}}, false), 440},
+        {EBitDepth::FLOAT32, 48000.0, 2, 800,
+         Header({{3, 2}, {2, 2}, {48000, 4}, {384000, 4}, {8, 2}, {32, 2}}, false), 838},
+        {EBitDepth::INTEGER24, 44100.0, 2, 600,
+         Header({{1, 2}, {2, 2}, {44100, 4}, {264600, 4}, {6, 2}, {24, 2}}, false), 638},
+        {EBitDepth::INTEGER8, 22050.4, 1, 401,
+         Header({{1, 2}, {1, 2}, {22050, 4}, {22050, 4}, {1, 2}, {8, 2}}, false), 440},
     };
     for (const Case& c : cases) {
         auto stream = std::make_shared<std::stringstream>(std::ios::in | std::ios::out | std::ios::binary);
         *stream << std::string(46 + c.length, 'x');
-        EXPECT_TRUE(SL::WriteRiffWaveHeader(CSampleAttribute(CBitDepth(c.format), c.rate, c.channels, 0), stream,
-                                            {46, 46 + c.length}));
+        EXPECT_TRUE(SL::WriteRiffWaveHeader(CSampleAttribute(CBitDepth(c.format), c.rate, c.channels, 0),
+                                            stream, {46, 46 + c.length}));
         const std::string bytes = stream->str();
         EXPECT_EQ(Bytes(bytes.begin() + 20, bytes.begin() + 36), c.fmt);
         EXPECT_EQ(Get(Bytes(bytes.begin(), bytes.end()), 4, 4, false), c.riffSize);
@@ -317,7 +347,8 @@ TEST(WaveFileHeaders, FieldsForOtherFormatsAndOddLengths) {
     }
     // 22050.4 Hz keeps its fraction in AIFF's 80-bit rate.
     auto stream = std::make_shared<std::stringstream>(std::ios::in | std::ios::out | std::ios::binary);
-    EXPECT_TRUE(SL::WriteFormAiffHeader(CSampleAttribute(CBitDepth(EBitDepth::INTEGER16), 22050.4, 1, 0), stream, {54, 54}));
+    EXPECT_TRUE(SL::WriteFormAiffHeader(CSampleAttribute(CBitDepth(EBitDepth::INTEGER16), 22050.4, 1, 0),
+                                        stream, {54, 54}));
     std::uint8_t rate[10];
     const std::string aiff = stream->str();
     std::copy(aiff.begin() + 28, aiff.begin() + 38, rate);

@@ -38,7 +38,8 @@ TEST(SampleAttribute, DefaultsAndFramesForBytes) {
         {EBitDepth::INTEGER24, 2, 6LL << 31, 2LL << 30},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CSampleAttribute(CBitDepth(c.format), 0.0, c.channels, 0).FramesForBytes(c.bytes), c.frames);
+        EXPECT_EQ(CSampleAttribute(CBitDepth(c.format), 0.0, c.channels, 0).FramesForBytes(c.bytes),
+                  c.frames);
 }
 
 TEST(ReferentialSampleBuffer, FactoryDescribesTheBlock) {
@@ -140,16 +141,19 @@ TEST(ReferentialSampleBuffer, PeakLevelsPerChannel) {
     EXPECT_TRUE(Buffer16(bytes, bytes + 10, 0, 1).PeakLevels().empty());
 
     Bytes silence(6, 128);
-    EXPECT_EQ(SL::CReferentialSampleBuffer<EBitDepth::INTEGER8>(silence.data(), silence.data() + 6, 3, 1).PeakLevels(),
+    EXPECT_EQ(SL::CReferentialSampleBuffer<EBitDepth::INTEGER8>(silence.data(), silence.data() + 6, 3, 1)
+                  .PeakLevels(),
               (std::vector<double>{128.0, 128.0, 128.0}));
 
     std::vector<std::int32_t> extreme{INT32_MIN};
     auto* extremeBytes = reinterpret_cast<std::uint8_t*>(extreme.data());
-    EXPECT_EQ(SL::CReferentialSampleBuffer<EBitDepth::INTEGER32>(extremeBytes, extremeBytes + 4, 1, 1).PeakLevels(),
-              std::vector<double>{2147483648.0});
+    EXPECT_EQ(
+        SL::CReferentialSampleBuffer<EBitDepth::INTEGER32>(extremeBytes, extremeBytes + 4, 1, 1).PeakLevels(),
+        std::vector<double>{2147483648.0});
 
     Bytes bigEndianFloat{0xBF, 0xC0, 0x00, 0x00}; // -1.5
-    EXPECT_EQ(SL::CReferentialSampleBuffer<EBitDepth::FLOAT32>(bigEndianFloat.data(), bigEndianFloat.data() + 4, 1, 0)
+    EXPECT_EQ(SL::CReferentialSampleBuffer<EBitDepth::FLOAT32>(bigEndianFloat.data(),
+                                                               bigEndianFloat.data() + 4, 1, 0)
                   .PeakLevels(),
               std::vector<double>{1.5});
 }

@@ -42,7 +42,8 @@ TEST(SampleEndianConverter, MultiByteFormatsSwapUnlessNative) {
     EXPECT_EQ(Decode<EBitDepth::INTEGER16>(0, {0x12, 0x34}), 0x1234);
     EXPECT_EQ(Decode<EBitDepth::INTEGER16>(1, {0x12, 0x34}), 0x3412);
     EXPECT_EQ(Decode<EBitDepth::INTEGER16>(2, {0x12, 0x34}), 0x1234); // any order but 1 swaps
-    EXPECT_EQ(Decode<EBitDepth::INTEGER32>(0, {0x80, 0x00, 0x00, 0x01}), static_cast<std::int32_t>(0x80000001));
+    EXPECT_EQ(Decode<EBitDepth::INTEGER32>(0, {0x80, 0x00, 0x00, 0x01}),
+              static_cast<std::int32_t>(0x80000001));
     EXPECT_EQ(Decode<EBitDepth::FLOAT32>(0, {0x3F, 0x80, 0x00, 0x00}), 1.0f);
     EXPECT_EQ(Decode<EBitDepth::FLOAT32>(1, {0x00, 0x00, 0x80, 0xBF}), -1.0f);
     EXPECT_EQ(Decode<EBitDepth::FLOAT64>(0, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}), 1.0);

@@ -25,10 +25,8 @@ TEST(SampleIncrementer, SelectionsVisitTheirChannelsInListedOrder) {
         CChannelSelection selection;
         std::vector<std::int32_t> offsets; // K = 2
     } const cases[] = {
-        {4, {1, 3}, {2, 6, 10, 14, 18}},
-        {4, {2, 0}, {4, 0, 12, 8, 20}},
-        {3, {2}, {4, 10, 16, 22}},
-        {2, {0, 1}, {0, 2, 4, 6}},    // all channels in order: as the linear walk
+        {4, {1, 3}, {2, 6, 10, 14, 18}}, {4, {2, 0}, {4, 0, 12, 8, 20}}, {3, {2}, {4, 10, 16, 22}},
+        {2, {0, 1}, {0, 2, 4, 6}},     // all channels in order: as the linear walk
         {2, {1, 1}, {2, 2, 6, 6, 10}}, // repeats give zero steps
     };
     for (const Case& c : cases) {

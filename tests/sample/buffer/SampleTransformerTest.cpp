@@ -57,9 +57,10 @@ protected:
     }
 };
 
-using Formats = ::testing::Types<SL::SampleFormatTag<EBitDepth::INTEGER8>, SL::SampleFormatTag<EBitDepth::INTEGER16>,
-                                 SL::SampleFormatTag<EBitDepth::INTEGER24>, SL::SampleFormatTag<EBitDepth::INTEGER32>,
-                                 SL::SampleFormatTag<EBitDepth::FLOAT32>, SL::SampleFormatTag<EBitDepth::FLOAT64>>;
+using Formats =
+    ::testing::Types<SL::SampleFormatTag<EBitDepth::INTEGER8>, SL::SampleFormatTag<EBitDepth::INTEGER16>,
+                     SL::SampleFormatTag<EBitDepth::INTEGER24>, SL::SampleFormatTag<EBitDepth::INTEGER32>,
+                     SL::SampleFormatTag<EBitDepth::FLOAT32>, SL::SampleFormatTag<EBitDepth::FLOAT64>>;
 TYPED_TEST_SUITE(SampleTransformer, Formats);
 
 TYPED_TEST(SampleTransformer, IteratorToBufferResultsAndTails) {
@@ -72,28 +73,31 @@ TYPED_TEST(SampleTransformer, IteratorToBufferResultsAndTails) {
         bool zeroed;      // the rest of the buffer is zero, else untouched
         int sourceLeftAt; // index the source stands on afterwards (-1: used up)
     } const cases[] = {
-        {100, 256, 1, 1, 100, true, -1},   {300, 256, 1, 0, 256, false, 256}, {256, 256, 0, 2, 256, false, -1},
-        {256, 256, 1, 2, 256, false, -1},  {256, 256, 2, 2, 256, false, -1},  {256, 256, 3, 2, 256, false, -1},
-        {300, 256, 0, 0, 256, false, -1},  {300, 256, 2, 0, 256, false, -1},  {0, 256, 1, 1, 0, true, -1},
-        {0, 0, 1, 2, 0, false, -1},        {100, 256, 3, 1, 100, false, -1},  {100, 256, 0, 1, 100, false, -1},
+        {100, 256, 1, 1, 100, true, -1},  {300, 256, 1, 0, 256, false, 256}, {256, 256, 0, 2, 256, false, -1},
+        {256, 256, 1, 2, 256, false, -1}, {256, 256, 2, 2, 256, false, -1},  {256, 256, 3, 2, 256, false, -1},
+        {300, 256, 0, 0, 256, false, -1}, {300, 256, 2, 0, 256, false, -1},  {0, 256, 1, 1, 0, true, -1},
+        {0, 0, 1, 2, 0, false, -1},       {100, 256, 3, 1, 100, false, -1},  {100, 256, 0, 1, 100, false, -1},
     };
     for (const int order : {0, 1}) {
         for (const Case& c : cases) {
             const auto samples = TestFixture::Samples(c.sourceSamples);
             CVectorInputIterator<N> source(samples);
             Bytes block(c.bufferSamples * K + 8, 0xAA); // 8 guard bytes after the buffer
-            SL::CReferentialSampleBuffer<N> buffer(block.data(), block.data() + c.bufferSamples * K, 1, order);
+            SL::CReferentialSampleBuffer<N> buffer(block.data(), block.data() + c.bufferSamples * K, 1,
+                                                   order);
             const auto transformer = SL::CreateSampleTransformer(SL::CBitDepth(N));
             ASSERT_NE(transformer, nullptr);
 
             EXPECT_EQ(transformer->IteratorToBuffer(source, buffer, c.tail), c.result)
-                << c.sourceSamples << " into " << c.bufferSamples << ", tail " << c.tail << ", order " << order;
+                << c.sourceSamples << " into " << c.bufferSamples << ", tail " << c.tail << ", order "
+                << order;
 
             Bytes expected =
                 TestFixture::StoredRun(std::vector(samples.begin(), samples.begin() + c.written), order);
             expected.resize(c.bufferSamples * K, c.zeroed ? 0x00 : 0xAA);
             expected.resize(expected.size() + 8, 0xAA);
-            EXPECT_EQ(block, expected) << c.sourceSamples << " into " << c.bufferSamples << ", tail " << c.tail;
+            EXPECT_EQ(block, expected)
+                << c.sourceSamples << " into " << c.bufferSamples << ", tail " << c.tail;
             if (c.sourceLeftAt < 0)
                 EXPECT_FALSE(source.IsValid());
             else
@@ -125,7 +129,8 @@ TYPED_TEST(SampleTransformer, BufferToIteratorAndBufferToBuffer) {
         // Into a buffer of the other byte order: the values survive, the bytes are those of that order.
         for (const int size : {6, 10, 12}) {
             Bytes block(size * K, 0xAA);
-            SL::CReferentialSampleBuffer<N> destination(block.data(), block.data() + block.size(), 2, 1 - order);
+            SL::CReferentialSampleBuffer<N> destination(block.data(), block.data() + block.size(), 2,
+                                                        1 - order);
             EXPECT_EQ(transformer.BufferToBuffer(source, destination, 1), size < 10 ? 0 : size == 10 ? 2 : 1);
             std::vector<T> values(samples.begin(), samples.begin() + std::min(size, 10));
             values.resize(size, T{});
@@ -149,7 +154,8 @@ TEST(SampleTransformer, NeverWritesPastAPartialLastSample) {
 }
 
 TEST(SampleTransformer, RefusesOtherFormats) {
-    for (const EBitDepth code : {EBitDepth::NONE, EBitDepth::INTEGER8S, EBitDepth::COMPLEX32, EBitDepth::POINT64})
+    for (const EBitDepth code :
+         {EBitDepth::NONE, EBitDepth::INTEGER8S, EBitDepth::COMPLEX32, EBitDepth::POINT64})
         EXPECT_EQ(SL::CreateSampleTransformer(SL::CBitDepth(code)), nullptr);
 
     Bytes block(8);

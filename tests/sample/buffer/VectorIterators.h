@@ -12,8 +12,9 @@ public:
     using T = typename SL::CBufferSampleFormat<N>::T;
 
     explicit CVectorInputIterator(std::vector<T> samples, std::int32_t channels = 1)
-        : m_samples(std::move(samples)),
-          m_attribute(SL::CBitDepth(N), 44100.0, channels, static_cast<std::int32_t>(m_samples.size()) / channels) {}
+        : m_samples(std::move(samples)), m_attribute(SL::CBitDepth(N), 44100.0, channels,
+                                                     static_cast<std::int32_t>(m_samples.size()) / channels) {
+    }
 
     bool IsValid() const override { return m_index < m_samples.size(); }
     void Next() override { ++m_index; }
@@ -40,7 +41,8 @@ template <SL::EBitDepth N> class CVectorOutputIterator : public SL::ITypedOutput
 public:
     using T = typename SL::CBufferSampleFormat<N>::T;
 
-    explicit CVectorOutputIterator(std::size_t capacity) : m_capacity(capacity), m_attribute(SL::CBitDepth(N), 0.0, 1, 0) {}
+    explicit CVectorOutputIterator(std::size_t capacity)
+        : m_capacity(capacity), m_attribute(SL::CBitDepth(N), 0.0, 1, 0) {}
 
     bool IsValid() const override { return written.size() < m_capacity; }
     void Next() override { written.push_back(m_pending); }

@@ -19,7 +19,8 @@ using Bytes = std::vector<std::uint8_t>;
 inline const std::string& PythonWithSoundfile() {
     static const std::string python = [] {
         for (const char* candidate : {"python3", "/usr/bin/python3"}) {
-            if (qmtest::RunCommand(std::string(candidate) + " -c 'import numpy, soundfile' >/dev/null 2>&1") == 0)
+            if (qmtest::RunCommand(std::string(candidate) +
+                                   " -c 'import numpy, soundfile' >/dev/null 2>&1") == 0)
                 return std::string(candidate);
         }
         return std::string();
@@ -44,7 +45,8 @@ inline std::filesystem::path WaveFixtureDir() {
         qmtest::TempDir scratch;
         const std::filesystem::path fresh = scratch / "fixtures";
         std::filesystem::create_directory(fresh);
-        if (qmtest::RunCommand(PythonWithSoundfile() + " '" + script.string() + "' '" + fresh.string() + "'") != 0)
+        if (qmtest::RunCommand(PythonWithSoundfile() + " '" + script.string() + "' '" + fresh.string() +
+                               "'") != 0)
             return {};
         qmtest::WriteFile(fresh / "done", std::string());
         std::error_code ec;

@@ -31,7 +31,8 @@ void ReadEverything(const std::uint8_t* data, std::size_t size) {
         it->Seek(1);
     }
     if (const auto buffer = CFileSampleBufferFactory::CreateInputBufferFromSource(*source))
-        ASSERT_EQ(buffer->PeakLevels().size(), static_cast<std::size_t>(std::max(0, source->attribute.ChannelCount())));
+        ASSERT_EQ(buffer->PeakLevels().size(),
+                  static_cast<std::size_t>(std::max(0, source->attribute.ChannelCount())));
 }
 
 TEST(WaveSourceFuzz, MutatedFilesStayInsideTheStream) {
