@@ -4,94 +4,19 @@
 // to malloc.
 #include "sample/base/EnvelopeCurve.h"
 #include "sample/base/LoopFrameIterator.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-// From the sanitizer runtime's allocator interface.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-#endif
+QM_COUNTING_OPERATOR_NEW()
 
 namespace {
 
+using qmtest::CAllocationCounter;
+const bool& g_hooked = qmtest::g_allocationsHooked;
 const void* volatile g_sink = nullptr;
-std::atomic<long> g_allocations{0};
-thread_local bool t_counting = false;
-
-void CountAllocation() {
-    if (t_counting)
-        ++g_allocations;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-void MallocHook(const volatile void*, std::size_t) {
-    CountAllocation();
-}
-void FreeHook(const volatile void*) {}
-const bool g_hooked = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
-#else
-const bool g_hooked = true;
-#endif
-
-// Counts the allocations made on this thread while it lives.
-class CAllocationCounter {
-public:
-    CAllocationCounter() : m_start(g_allocations.load()) { t_counting = true; }
-    ~CAllocationCounter() { t_counting = false; }
-    long Count() const { return g_allocations.load() - m_start; }
-
-private:
-    long m_start;
-};
-
-} // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-// Kept out of line: inlined into a caller, GCC would take free() of new's memory for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    CountAllocation();
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    CountAllocation();
-    return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#endif
-
-namespace {
 
 TEST(NoAllocation, CounterSeesAllocations) {
     ASSERT_TRUE(g_hooked);
