@@ -29,6 +29,7 @@ COskFramework::COskFramework()
       m_resourceManager(std::make_unique<COskResourceManager>()) {}
 
 COskFramework::~COskFramework() {
+    m_viewManager->SetTipBar(nullptr);
     m_tipBar.reset();
     m_popupMenu.reset();
     m_scriptFolder.clear();
@@ -77,6 +78,11 @@ void COskFramework::SetProgressBar(COskProgressBar* progressBar) {
     m_viewManager->SetProgressBar(progressBar);
 }
 
+void COskFramework::SetTipBar(std::unique_ptr<COskTipBar> tipBar) {
+    m_tipBar = std::move(tipBar);
+    m_viewManager->SetTipBar(m_tipBar.get());
+}
+
 void COskFramework::SetMidiManager(std::unique_ptr<COskMidiManager> manager) {
     m_midiManager = std::move(manager);
     m_midiManager->SetLog(LogOut());
@@ -86,6 +92,7 @@ void COskFramework::SetViewManager(std::unique_ptr<COskViewManager> manager) {
     m_viewManager = std::move(manager);
     m_viewManager->SetLog(LogOut());
     m_viewManager->SetProgressBar(m_progressBar.get());
+    m_viewManager->SetTipBar(m_tipBar.get());
 }
 
 void COskFramework::SetResourceManager(std::unique_ptr<COskResourceManager> manager) {
@@ -179,6 +186,7 @@ void COskFramework::DestroyManagers() {
     m_midiManager->SetLog(nullptr);
     m_viewManager->SetLog(nullptr);
     m_resourceManager->SetLog(nullptr);
+    m_viewManager->SetTipBar(nullptr);
     m_tipBar.reset();
     m_viewManager->SetProgressBar(nullptr);
     m_progressBar.reset();
