@@ -2,6 +2,13 @@
 
 #include <iterator>
 
+#include "framework/gui/OskBarGraphControl.h"
+#include "framework/gui/OskBiasControl.h"
+#include "framework/gui/OskEnvelopeControl.h"
+#include "framework/gui/OskFadeRangeControl.h"
+#include "framework/gui/OskKeyboardControl.h"
+#include "framework/gui/OskLfoControl.h"
+
 namespace {
 
 COskControlFactory* g_registered = nullptr;
@@ -29,16 +36,16 @@ const CControlKind kControls[] = {
     {"unlatchButton", nullptr},
     {"latchButton", nullptr},
     {"incrementButton", nullptr},
-    {"bias", nullptr},
-    {"envelope", nullptr},
-    {"fadeRange", nullptr},
-    {"lfo", nullptr},
-    {"keyboard", nullptr},
+    {"bias", New<COskBiasControl>},
+    {"envelope", New<COskEnvelopeControl>},
+    {"fadeRange", New<COskFadeRangeControl>},
+    {"lfo", New<COskLfoControl>},
+    {"keyboard", New<COskKeyboardControl>},
     {"listControl", nullptr},
     {"scroll", nullptr},
     {"scrollButton", nullptr},
     {"label", nullptr},
-    {"barGraph", nullptr},
+    {"barGraph", New<COskBarGraphControl>},
     {"edit", nullptr},
     {"editDouble", nullptr},
     {"display", nullptr},

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "framework/gui/OskControlSupport.h"
+
 namespace {
 
 double Trunc(double x) {
@@ -312,4 +314,67 @@ COskLfoControl::CCurve COskLfoControl::ComputeCurve(const COskRect& rect, const 
     curve.delayX = mapping.ClampX(mapping.TimeToX(delay));
     curve.fadeX = mapping.ClampX(mapping.TimeToX(delay + FadeIndexToTime(parameters[kFadeTime])));
     return curve;
+}
+
+// ---- The control ----
+
+COskLfoControl::COskLfoControl() : m_drawer(OskNewGraphDrawer()) {}
+
+COskLfoControl::~COskLfoControl() = default;
+
+const char* COskLfoControl::TagName() const {
+    static const std::string tag = "lfo";
+    return tag.c_str();
+}
+
+bool COskLfoControl::ReadAttributes(COskScriptAttributes& attributes) {
+    if (!COskControl::ReadAttributes(attributes))
+        return false;
+    static const char* const kNames[kParameterCount] = {"waveFormValueRef",  "rateValueRef",     "offsetValueRef",
+                                                        "delayTimeValueRef", "fadeModeValueRef", "fadeTimeValueRef"};
+    std::string names[kParameterCount];
+    for (auto it = attributes.begin(); it != attributes.end();) {
+        bool used = false;
+        for (int i = 0; i < kParameterCount; ++i) {
+            if (it->name == kNames[i]) {
+                names[i] = it->value;
+                used = true;
+            }
+        }
+        it = used ? attributes.erase(it) : it + 1;
+    }
+    for (const std::string& name : names)
+        m_valueRefs.emplace_back(name);
+    return true;
+}
+
+bool COskLfoControl::Create(COskView* parent) {
+    if (!COskControl::Create(parent))
+        return LogFailure("Unable to create lfo control %s.\n", m_name.c_str());
+    if (m_valueRefs.size() != kParameterCount)
+        return LogFailure("There must be six value references for lfo control %s.\n", m_name.c_str());
+    return true;
+}
+
+void COskLfoControl::UpdateFromValue() {
+    CParameters parameters{};
+    for (int i = 0; i < kParameterCount; ++i)
+        parameters[i] = OskValueIndex(Value(i));
+    m_curve = ComputeCurve(m_rect, parameters);
+}
+
+void COskLfoControl::Draw(COskDrawContext& info) const {
+    if (!m_drawer || !info.IntersectsUpdate(m_rect))
+        return;
+    const COskColor& background = OskGraphBackground();
+    m_drawer->FillRect(info, m_rect, background);
+    const std::int32_t midY = (m_rect.top + m_rect.bottom) / 2;
+    m_drawer->MoveTo(info, {m_rect.left, midY});
+    m_drawer->LineTo(info, {m_rect.right, midY}, 1, OskGraphGuide());
+    for (std::int32_t x : {m_curve.delayX, m_curve.fadeX}) {
+        m_drawer->MoveTo(info, {x, m_rect.top});
+        m_drawer->LineTo(info, {x, m_rect.bottom}, 1, OskGraphGuide());
+    }
+    m_drawer->DrawPolyline(info, m_curve.points, 3, background.Blend(OskGraphCurve(), 0.3));
+    m_drawer->DrawPolyline(info, m_curve.points, 1, OskGraphCurve());
 }

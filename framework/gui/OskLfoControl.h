@@ -1,7 +1,7 @@
 #pragma once
-// The shape of a low-frequency oscillator over 1.125 time units, as a pixel curve: one generator per
-// wave form and a fade-in or fade-out after a delay. Curves repeat exactly for the same settings,
-// and every wave form or fade mode index, known or not, gives a curve inside the rectangle.
+// "lfo": the shape of a low-frequency oscillator over 1.125 time units, as a pixel curve: one
+// generator per wave form and a fade-in or fade-out after a delay. Curves repeat exactly for the same
+// settings, and every wave form or fade mode index, known or not, gives a curve inside the rectangle.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "framework/core/OskText.h"
+#include "framework/gui/OskControl.h"
+#include "framework/gui/OskGraphDrawer.h"
 
-class COskLfoControl {
+class COskLfoControl : public COskControl {
 public:
     struct CRange {
         double low = 0.0;
@@ -170,4 +172,21 @@ public:
     static double WrapPhase(double phase, double a);
     static const CRange& TimeRange();
     static const CRange& ValueRange();
+
+    COskLfoControl();
+    ~COskLfoControl() override;
+
+    // Appends the six references (wave form, rate, offset, delay time, fade mode, fade time).
+    bool ReadAttributes(COskScriptAttributes& attributes) override;
+    // Exactly six value references.
+    bool Create(COskView* parent) override;
+    void Draw(COskDrawContext& info) const override;
+    void UpdateFromValue() override;
+    const char* TagName() const override;
+
+    const CCurve& Curve() const { return m_curve; }
+
+private:
+    std::unique_ptr<COskGraphDrawer> m_drawer;
+    CCurve m_curve;
 };
