@@ -101,7 +101,7 @@ void COskFramework::SetResourceManager(std::unique_ptr<COskResourceManager> mana
 }
 
 bool COskFramework::ReadScript(std::istream& in) {
-    COskTagReader reader(in);
+    COskTagReader reader(in, LogOut());
     std::string body;
     body.reserve(kScriptBodyReserve);
     for (;;) {
@@ -111,7 +111,7 @@ bool COskFramework::ReadScript(std::istream& in) {
         if (tag == "structType" || tag == "panelType") {
             reader.ReadBody(body);
             COskScriptElement element;
-            ParseScriptElementBody(body, element);
+            ParseScriptElementBody(body, element, LogOut());
             (tag == "structType" ? m_bufferManager.StructTypes() : m_viewManager->PanelTypes())
                 .push_back(std::move(element));
             continue;
@@ -137,7 +137,7 @@ bool COskFramework::ReadScript(std::istream& in) {
             list = &m_resourceManager->NumberTableDefinitions();
         if (list) {
             reader.ReadBody(body);
-            ParseScriptDefinition(body, list->emplace_back());
+            ParseScriptDefinition(body, list->emplace_back(), LogOut());
             continue;
         }
         if (tag == "?xml version=\"1.0\" encoding=\"Shift_JIS\"?" ||

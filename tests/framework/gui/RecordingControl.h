@@ -59,6 +59,12 @@ public:
         return COskControl::Deactivate();
     }
 
+    // Stops recording events and drawing (for benchmarks).
+    void Silence() {
+        m_events = nullptr;
+        m_draw = nullptr;
+    }
+
     bool handleMouse = false;
     bool handleWheel = false;
     bool handleKey = false;

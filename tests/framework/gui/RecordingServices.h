@@ -187,8 +187,14 @@ public:
         Event("close " + Name());
         return COskRootPanel::Deactivate();
     }
+    bool OnBuffersChanged(const COskBufferList& changed) override {
+        batches.push_back(changed.size());
+        return COskRootPanel::OnBuffersChanged(changed);
+    }
 
     COskPoint origin{1000, 500};
+    // The size of every changed-buffer list that reached the panel.
+    std::vector<std::size_t> batches;
     std::vector<COskRect> invalidated;
     std::vector<COskRect> redrawn;
 
