@@ -4,6 +4,7 @@
 
 #include "framework/gui/OskBarGraphControl.h"
 #include "framework/gui/OskBiasControl.h"
+#include "framework/gui/OskButton.h"
 #include "framework/gui/OskEnvelopeControl.h"
 #include "framework/gui/OskFadeRangeControl.h"
 #include "framework/gui/OskKeyboardControl.h"
@@ -33,9 +34,9 @@ const CControlKind kControls[] = {
     {"picture", nullptr},
     {"staticTextPicture", nullptr},
     {"combo", nullptr},
-    {"unlatchButton", nullptr},
-    {"latchButton", nullptr},
-    {"incrementButton", nullptr},
+    {"unlatchButton", New<COskUnlatchButton>},
+    {"latchButton", New<COskLatchButton>},
+    {"incrementButton", New<COskIncrementButton>},
     {"bias", New<COskBiasControl>},
     {"envelope", New<COskEnvelopeControl>},
     {"fadeRange", New<COskFadeRangeControl>},
