@@ -33,9 +33,9 @@ bool COskBiasControl::ReadAttributes(COskScriptAttributes& attributes) {
 }
 
 bool COskBiasControl::Create(COskView* parent) {
-    const std::string name = AbsoluteName();
     if (!COskControl::Create(parent))
-        return LogFailure("Unable to create bias control %s.\n", name.c_str());
+        return LogFailure("Unable to create bias control %s.\n", AbsoluteName().c_str());
+    const std::string name = AbsoluteName();
     if (m_valueRefs.size() != 3)
         return LogFailure("There is no value reference for bias control %s.\n", name.c_str());
     if (OskValueCount(Value(0)) <= 1)

@@ -5,6 +5,8 @@
 #include "framework/gui/OskBarGraphControl.h"
 #include "framework/gui/OskBiasControl.h"
 #include "framework/gui/OskButton.h"
+#include "framework/gui/OskEditDoubleControl.h"
+#include "framework/gui/OskPopComboControl.h"
 #include "framework/gui/OskEnvelopeControl.h"
 #include "framework/gui/OskFadeRangeControl.h"
 #include "framework/gui/OskKeyboardControl.h"
@@ -33,7 +35,7 @@ const CControlKind kControls[] = {
     {"staticText", nullptr},
     {"picture", nullptr},
     {"staticTextPicture", nullptr},
-    {"combo", nullptr},
+    {"combo", New<COskPopComboControl>},
     {"unlatchButton", New<COskUnlatchButton>},
     {"latchButton", New<COskLatchButton>},
     {"incrementButton", New<COskIncrementButton>},
@@ -47,8 +49,8 @@ const CControlKind kControls[] = {
     {"scrollButton", nullptr},
     {"label", nullptr},
     {"barGraph", New<COskBarGraphControl>},
-    {"edit", nullptr},
-    {"editDouble", nullptr},
+    {"edit", New<COskPopEditControl>},
+    {"editDouble", New<COskEditDoubleControl>},
     {"display", nullptr},
 };
 
