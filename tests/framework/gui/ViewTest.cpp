@@ -182,6 +182,25 @@ TEST(View, UpdateCursorResetsOnlyOutsideAnUncapturedView) {
     EXPECT_EQ(cursor.calls.size(), 1u);
 }
 
+TEST(Rect, HalfOpenContainsIntersectAndClamp) {
+    const COskRect r = COskRect::FromOriginSize({10, 20}, {30, 5});
+    EXPECT_EQ(r, (COskRect{10, 20, 40, 25}));
+    EXPECT_TRUE(r.Contains({10, 20}));
+    EXPECT_TRUE(r.Contains({39, 24}));
+    EXPECT_FALSE(r.Contains({40, 24})) << "the right edge is outside";
+    EXPECT_FALSE(r.Contains({39, 25})) << "the bottom edge is outside";
+    EXPECT_EQ(r.Moved({1, -1}), (COskRect{11, 19, 41, 24}));
+    EXPECT_EQ(r.Moved({1, -1}).MovedBack({1, -1}), r);
+    COskRect out{1, 2, 3, 4};
+    EXPECT_TRUE(out.Intersect({0, 0, 10, 10}, {10, 0, 20, 10}));
+    EXPECT_EQ(out, (COskRect{10, 0, 10, 10}));
+    EXPECT_FALSE(out.Intersect({0, 0, 10, 10}, {11, 0, 20, 10}));
+    EXPECT_EQ(out, (COskRect{}));
+    EXPECT_EQ(Clamp(5, 10, 0), 5);
+    EXPECT_EQ(Clamp(-3, 10, 0), 0);
+    EXPECT_EQ(Clamp(12, 0, 10), 10);
+}
+
 TEST(View, DumpWritesNamePositionAndSize) {
     RecordingControl view;
     view.SetName("v");
