@@ -5,11 +5,16 @@
 #include "framework/gui/OskBarGraphControl.h"
 #include "framework/gui/OskBiasControl.h"
 #include "framework/gui/OskButton.h"
+#include "framework/gui/OskDisplayControl.h"
 #include "framework/gui/OskEditDoubleControl.h"
 #include "framework/gui/OskPopComboControl.h"
 #include "framework/gui/OskEnvelopeControl.h"
 #include "framework/gui/OskFadeRangeControl.h"
 #include "framework/gui/OskKeyboardControl.h"
+#include "framework/gui/OskLabelControl.h"
+#include "framework/gui/OskPictureControl.h"
+#include "framework/gui/OskStaticTextControl.h"
+#include "framework/gui/OskStaticTextPictureControl.h"
 #include "framework/gui/OskLfoControl.h"
 
 namespace {
@@ -32,9 +37,9 @@ struct CControlKind {
 const CControlKind kControls[] = {
     {"slider", nullptr},
     {"knob", nullptr},
-    {"staticText", nullptr},
-    {"picture", nullptr},
-    {"staticTextPicture", nullptr},
+    {"staticText", New<COskStaticTextControl>},
+    {"picture", New<COskPictureControl>},
+    {"staticTextPicture", New<COskStaticTextPictureControl>},
     {"combo", New<COskPopComboControl>},
     {"unlatchButton", New<COskUnlatchButton>},
     {"latchButton", New<COskLatchButton>},
@@ -47,11 +52,11 @@ const CControlKind kControls[] = {
     {"listControl", nullptr},
     {"scroll", nullptr},
     {"scrollButton", nullptr},
-    {"label", nullptr},
+    {"label", New<COskLabelControl>},
     {"barGraph", New<COskBarGraphControl>},
     {"edit", New<COskPopEditControl>},
     {"editDouble", New<COskEditDoubleControl>},
-    {"display", nullptr},
+    {"display", New<COskDisplayControl>},
 };
 
 class CFrameworkControlFactory : public COskControlFactory {
