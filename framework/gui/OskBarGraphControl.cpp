@@ -32,7 +32,8 @@ bool COskBarGraphControl::Create(COskView* parent) {
         return LogFailure("Unable to create %s. : %s\n", TagName(), AbsoluteName().c_str());
     // Full scale and level: reading past the list would show nothing sensible.
     if (m_valueRefs.size() < 2)
-        return LogFailure("Two value references are necessary for %s. : %s\n", TagName(), AbsoluteName().c_str());
+        return LogFailure("Two value references are necessary for %s. : %s\n", TagName(),
+                          AbsoluteName().c_str());
     if (!m_bitmap->Acquire())
         return LogFailure("Unable to create bitmap for %s. : %s\n", TagName(), AbsoluteName().c_str());
     if (m_bitmap->BitmapSize().cx < m_rect.Width())

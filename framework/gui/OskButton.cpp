@@ -19,11 +19,13 @@ bool COskButton::ReadAttributes(COskScriptAttributes& attributes) {
         if (it->name == "bitmapRef") {
             m_bitmap = OskFindBitmap(text);
             if (!m_bitmap)
-                return LogFailure("Unable to find bitmap for button. : %s : %s\n", name.c_str(), text.c_str());
+                return LogFailure("Unable to find bitmap for button. : %s : %s\n", name.c_str(),
+                                  text.c_str());
         } else if (it->name == "textWriterRef") {
             COskTextWriter* writer = OskFindTextWriter(text);
             if (!writer)
-                return LogFailure("Unable to find text writer for button. : %s : %s.\n", name.c_str(), text.c_str());
+                return LogFailure("Unable to find text writer for button. : %s : %s.\n", name.c_str(),
+                                  text.c_str());
             m_writers.push_back(writer);
         } else if (it->name == "label") {
             m_label = text;
@@ -36,8 +38,8 @@ bool COskButton::ReadAttributes(COskScriptAttributes& attributes) {
             std::int32_t result = 0;
             m_enableCondition = text;
             if (!EvaluateExpressionAndBind(text, result, m_valueRefs))
-                return LogFailure("Unable to interpret enable condition for button. : %s : %s\n", name.c_str(),
-                                  text.c_str());
+                return LogFailure("Unable to interpret enable condition for button. : %s : %s\n",
+                                  name.c_str(), text.c_str());
         } else if (it->name == "feedback") {
             if (!OskParseLong(text, m_feedback))
                 return LogFailure("Feedback is invalid for button. : %s\n", name.c_str());
@@ -295,7 +297,8 @@ bool COskLatchButton::Create(COskView* parent) {
         return LogFailure("Latch button bitmap must have %d states. : %s\n", static_cast<int>(required),
                           AbsoluteName().c_str());
     if (!OskIsNumericValue(Value(0)))
-        return LogFailure("Referred value type must be integer for latch button. : %s\n", AbsoluteName().c_str());
+        return LogFailure("Referred value type must be integer for latch button. : %s\n",
+                          AbsoluteName().c_str());
     return true;
 }
 

@@ -38,8 +38,8 @@ bool COskDisplayControl::ReadAttributes(COskScriptAttributes& attributes) {
         } else if (it->name == "pictorialBitmapRef") {
             m_pictorialBitmap = OskFindBitmap(it->value);
             if (!m_pictorialBitmap)
-                return LogFailure("Unable to find pictorial bitmap for display control. : %s : %s.\n", name.c_str(),
-                                  it->value.c_str());
+                return LogFailure("Unable to find pictorial bitmap for display control. : %s : %s.\n",
+                                  name.c_str(), it->value.c_str());
         } else if (it->name == "unit") {
             m_unit = it->value;
         } else {
@@ -59,7 +59,8 @@ bool COskDisplayControl::Create(COskView* parent) {
         m_buttonPosition = m_rect.TopLeft();
     if (m_textRect.left < m_rect.left || m_textRect.top < m_rect.top) {
         const COskRect button = ButtonRect();
-        m_textRect = COskRect::FromOriginSize({button.right, button.top}, {m_textRect.Width(), m_textRect.Height()});
+        m_textRect =
+            COskRect::FromOriginSize({button.right, button.top}, {m_textRect.Width(), m_textRect.Height()});
     }
     if (m_textRect.Width() < 1 || m_textRect.Height() < 1) {
         m_textRect.right = m_rect.right;
@@ -70,13 +71,14 @@ bool COskDisplayControl::Create(COskView* parent) {
     if (m_pictorialBitmap && !m_pictorialBitmap->Acquire())
         return LogFailure("Unable to create pictorial bitmap for display control. : %s\n", name.c_str());
     if (m_pictorialTable && !m_pictorialBitmap)
-        return LogFailure(
-            "The pictorial bitmap reference is necessary for pictorial string table on display control. : %s\n",
-            name.c_str());
-    if (m_pictorialTable && m_pictorialTable->Count() != m_pictorialBitmap->StateCount())
-        return LogFailure("'Pictorial bitmap state count and pictorial string table element count must be same for "
-                          "display control. : %s\n",
+        return LogFailure("The pictorial bitmap reference is necessary for pictorial string table on display "
+                          "control. : %s\n",
                           name.c_str());
+    if (m_pictorialTable && m_pictorialTable->Count() != m_pictorialBitmap->StateCount())
+        return LogFailure(
+            "'Pictorial bitmap state count and pictorial string table element count must be same for "
+            "display control. : %s\n",
+            name.c_str());
     return true;
 }
 
@@ -99,8 +101,8 @@ void COskDisplayControl::UpdateFromValue() {
         m_pictorialState = -1;
         return;
     }
-    m_pictorialState =
-        static_cast<std::int32_t>(Clamp<std::int64_t>(i - (count - pictures), 0, std::max<std::int64_t>(pictures - 1, 0)));
+    m_pictorialState = static_cast<std::int32_t>(
+        Clamp<std::int64_t>(i - (count - pictures), 0, std::max<std::int64_t>(pictures - 1, 0)));
     m_text = m_pictorialTable ? OskClampedEntry(*m_pictorialTable, m_pictorialState) : std::string();
 }
 
@@ -150,7 +152,8 @@ void COskDisplayControl::SetText(const std::string& text) {
             index = Clamp<std::int64_t>(typed, -(std::int64_t{1} << 40), std::int64_t{1} << 40) -
                     value->Definition()->minimum - m_offset;
     } else if (!m_stringTable) {
-        index = static_cast<std::int64_t>(OskBestMatchIndex(text, t)) + count - static_cast<std::int64_t>(t.size());
+        index = static_cast<std::int64_t>(OskBestMatchIndex(text, t)) + count -
+                static_cast<std::int64_t>(t.size());
     } else if (m_pictorialTable) {
         std::vector<std::string> candidates = s;
         candidates.insert(candidates.end(), t.begin(), t.end());

@@ -16,5 +16,6 @@ public:
     // The names of the groups holding value `index`, each followed by the delimiter: the name
     // entries standing directly before the count entry at which the running sum first exceeds the
     // index. Empty when no count entry reaches it.
-    static std::string Path(const std::vector<std::string>& table, std::int32_t index, const std::string& delimiter);
+    static std::string Path(const std::vector<std::string>& table, std::int32_t index,
+                            const std::string& delimiter);
 };

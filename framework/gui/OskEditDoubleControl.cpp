@@ -47,5 +47,6 @@ void COskEditDoubleControl::SetText(const std::string& text) {
     if (!value || !value->Definition())
         return;
     const COskValueDefinition& definition = *value->Definition();
-    CommitIntegerValue(value, OskDecimalTextToValue(text, m_division, m_offset, definition.minimum, definition.maximum));
+    CommitIntegerValue(
+        value, OskDecimalTextToValue(text, m_division, m_offset, definition.minimum, definition.maximum));
 }

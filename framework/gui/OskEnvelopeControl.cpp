@@ -61,7 +61,8 @@ bool COskEnvelopeControl::Create(COskView* parent) {
     if (missing.empty())
         return true;
     missing.resize(missing.size() - 2);
-    return LogFailure("There is no value reference %s for envelope control %s.\n", missing.c_str(), m_name.c_str());
+    return LogFailure("There is no value reference %s for envelope control %s.\n", missing.c_str(),
+                      m_name.c_str());
 }
 
 void COskEnvelopeControl::UpdateFromValue() {

@@ -55,7 +55,8 @@ bool COskFadeRangeControl::ReadAttributes(COskScriptAttributes& attributes) {
         return LogFailure("Either or both of range value references are not defined for fade range. : %s\n",
                           name.c_str());
     if (given[2] != given[3])
-        return LogFailure("Either of fade width value references is not defined for fade range. : %s\n", name.c_str());
+        return LogFailure("Either of fade width value references is not defined for fade range. : %s\n",
+                          name.c_str());
     if (!hasDisplayRange)
         return LogFailure("There is no display range for fade range. : %s\n", name.c_str());
     const int count = given[2] ? 4 : 2;

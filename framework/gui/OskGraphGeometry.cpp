@@ -19,13 +19,15 @@ std::int32_t OskBarLength(std::int32_t full, std::int32_t level, std::int32_t wi
     return To32(std::clamp<std::int64_t>(length, 0, width));
 }
 
-std::vector<COskPicturePiece> OskBarPieces(const COskRect& rect, std::int32_t length, const COskSize& bitmap) {
+std::vector<COskPicturePiece> OskBarPieces(const COskRect& rect, std::int32_t length,
+                                           const COskSize& bitmap) {
     const std::int32_t half = length >> 1;
     return {{{rect.left, rect.top}, {half, bitmap.cy}, {0, 0}},
             {{rect.left + half, rect.top}, {half, bitmap.cy}, {bitmap.cx - half, 0}}};
 }
 
-COskPoint OskBiasSlopeEndPoint(const COskPoint& p, std::int64_t k, std::int64_t x, std::int64_t t, std::int64_t b) {
+COskPoint OskBiasSlopeEndPoint(const COskPoint& p, std::int64_t k, std::int64_t x, std::int64_t t,
+                               std::int64_t b) {
     const std::int64_t g = k * (x - p.x);
     const std::int64_t y = p.y + g / 100;
     if (t <= y && y <= b)
@@ -87,8 +89,9 @@ std::vector<COskPoint> OskEnvelopePolyline(const COskRect& rect, const COskEnvel
     return points;
 }
 
-std::vector<COskFadeBand> OskFadeRangeBands(const COskRect& rect, std::int32_t dL, std::int32_t dU, std::int32_t rL,
-                                            std::int32_t rU, std::int32_t fL, std::int32_t fU) {
+std::vector<COskFadeBand> OskFadeRangeBands(const COskRect& rect, std::int32_t dL, std::int32_t dU,
+                                            std::int32_t rL, std::int32_t rU, std::int32_t fL,
+                                            std::int32_t fU) {
     if (dU <= dL)
         return {};
     auto x = [&](std::int64_t v) {

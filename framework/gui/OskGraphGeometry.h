@@ -34,7 +34,8 @@ constexpr std::int32_t kOskBiasMinimumWidth = 4;
 // kOskBiasMinimumWidth or counts below 2. A direction outside 0 .. 3 gives flat sides.
 std::vector<COskPoint> OskBiasPolyline(const COskRect& rect, const COskBiasInput& input);
 // The end of a line of slope k (100 x dy/dx) from p toward x, cut at the rows t and b (hundredths).
-COskPoint OskBiasSlopeEndPoint(const COskPoint& p, std::int64_t k, std::int64_t x, std::int64_t t, std::int64_t b);
+COskPoint OskBiasSlopeEndPoint(const COskPoint& p, std::int64_t k, std::int64_t x, std::int64_t t,
+                               std::int64_t b);
 
 // ---- Envelope ----
 
@@ -43,7 +44,8 @@ struct COskEnvelopeParameter {
     std::int32_t index = 0;
     std::int32_t count = 1;
 };
-std::vector<COskPoint> OskEnvelopePolyline(const COskRect& rect, const COskEnvelopeParameter (&parameters)[9]);
+std::vector<COskPoint> OskEnvelopePolyline(const COskRect& rect,
+                                           const COskEnvelopeParameter (&parameters)[9]);
 
 // ---- Fade range ----
 
@@ -54,6 +56,7 @@ struct COskFadeBand {
     EKind kind;
 };
 // The five bands across the display range lower .. upper; empty when upper <= lower.
-std::vector<COskFadeBand> OskFadeRangeBands(const COskRect& rect, std::int32_t displayLower, std::int32_t displayUpper,
-                                            std::int32_t rangeLower, std::int32_t rangeUpper, std::int32_t fadeLower,
+std::vector<COskFadeBand> OskFadeRangeBands(const COskRect& rect, std::int32_t displayLower,
+                                            std::int32_t displayUpper, std::int32_t rangeLower,
+                                            std::int32_t rangeUpper, std::int32_t fadeLower,
                                             std::int32_t fadeUpper);

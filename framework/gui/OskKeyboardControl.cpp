@@ -116,7 +116,8 @@ void COskKeyboardControl::Draw(COskDrawContext& info) const {
         return;
     for (std::int32_t note = m_layout.LowestNote(); note < m_layout.EndNote(); ++note) {
         const std::int32_t i = NoteIndex(note);
-        const bool pressed = i >= 0 && i <= 127 && static_cast<std::size_t>(i) < m_notes.size() && m_notes[i] > 0;
+        const bool pressed =
+            i >= 0 && i <= 127 && static_cast<std::size_t>(i) < m_notes.size() && m_notes[i] > 0;
         DrawKey(info, note, pressed);
     }
 }

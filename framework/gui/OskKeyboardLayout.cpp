@@ -132,7 +132,8 @@ bool COskKeyboardLayout::BuildShapeTable(const CShapeMap& shapes) {
     }
     if (!shapes.contains(kHighestShape)) {
         m_shapes[kHighestShape] = m_shapes[std::max(0, KeyShapeIndex(HighestNote(), false, true))];
-        m_shapes[kHighestShape + kPressedShapes] = m_shapes[std::max(0, KeyShapeIndex(HighestNote(), true, true))];
+        m_shapes[kHighestShape + kPressedShapes] =
+            m_shapes[std::max(0, KeyShapeIndex(HighestNote(), true, true))];
     }
     for (std::int32_t k = 0; k < kPressedShapes; ++k) {
         if (!SameSize(m_shapes[k].upper, m_shapes[k + kPressedShapes].upper))
@@ -219,7 +220,8 @@ std::int32_t COskKeyboardLayout::HitTest(const COskPoint& point, const COskRect&
     const std::int32_t octave = OctaveWidth();
     if (octave <= 0 || rect.right <= rect.left || rect.bottom <= rect.top)
         return -1;
-    const COskPoint p{std::clamp(point.x, rect.left, rect.right - 1), std::clamp(point.y, rect.top, rect.bottom - 1)};
+    const COskPoint p{std::clamp(point.x, rect.left, rect.right - 1),
+                      std::clamp(point.y, rect.top, rect.bottom - 1)};
     const COskPoint origin{rect.left, rect.top};
     const std::int32_t start = m_lowest + (p.x - rect.left) / octave * 12;
     if (p.y < KeyRects(m_lowest, origin).upper.bottom) {

@@ -14,8 +14,8 @@ bool COskLabelControl::ReadAttributes(COskScriptAttributes& attributes) {
         if (it->name == "textWriterRef") {
             m_writer = OskFindTextWriter(it->value);
             if (!m_writer)
-                return LogFailure("Unable to find text writer for label. : %s : %s.\n", AbsoluteName().c_str(),
-                                  it->value.c_str());
+                return LogFailure("Unable to find text writer for label. : %s : %s.\n",
+                                  AbsoluteName().c_str(), it->value.c_str());
         } else if (it->name == "label") {
             m_label = it->value;
         } else {
@@ -31,7 +31,8 @@ bool COskLabelControl::Create(COskView* parent) {
     if (!COskControl::Create(parent))
         return LogFailure("Unable to create label control. : %s.\n", AbsoluteName().c_str());
     if (!m_writer)
-        return LogFailure("There is no text writer reference for label control. : %s\n", AbsoluteName().c_str());
+        return LogFailure("There is no text writer reference for label control. : %s\n",
+                          AbsoluteName().c_str());
     return true;
 }
 

@@ -60,8 +60,8 @@ std::int32_t COskLfoControl::CMapper::ClampY(double y) const {
 }
 
 COskRect COskLfoControl::CMapper::Bounds() const {
-    return {RoundHalfAwayFromZero(Trunc(x0)), RoundHalfAwayFromZero(Trunc(yHigh)), RoundHalfAwayFromZero(Trunc(x1)),
-            RoundHalfAwayFromZero(Trunc(yLow))};
+    return {RoundHalfAwayFromZero(Trunc(x0)), RoundHalfAwayFromZero(Trunc(yHigh)),
+            RoundHalfAwayFromZero(Trunc(x1)), RoundHalfAwayFromZero(Trunc(yLow))};
 }
 
 // ---- Shared arithmetic ----
@@ -70,8 +70,9 @@ std::int32_t COskLfoControl::RoundHalfAwayFromZero(double x) {
     if (std::isnan(x))
         return 0;
     const double rounded = Trunc(x < 0 ? x - 0.5 : x + 0.5);
-    return static_cast<std::int32_t>(std::clamp(rounded, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
-                                                static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+    return static_cast<std::int32_t>(
+        std::clamp(rounded, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                   static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
 std::int32_t COskLfoControl::RateToFrequency(std::int32_t index) {
@@ -149,8 +150,8 @@ double COskLfoControl::CSaw::Value(double x) {
     return m_rising ? m_centre + m_amplitude * (u - 1.0) : m_centre + m_amplitude * (1.0 - u);
 }
 
-COskLfoControl::CTrapezoid::CTrapezoid(double amplitude, double frequency, double start, double centre, double p,
-                                       double q)
+COskLfoControl::CTrapezoid::CTrapezoid(double amplitude, double frequency, double start, double centre,
+                                       double p, double q)
     : CWaveForm(amplitude, frequency, start, centre), m_p(p), m_q(q) {}
 
 double COskLfoControl::CTrapezoid::Value(double x) {
@@ -225,7 +226,8 @@ double COskLfoControl::CSampleHold::Value(double x) {
     return m_centre + m_amplitude * found->second;
 }
 
-COskLfoControl::CFader::CFader(double t0, double t1, double y0, double y1) : m_t0(t0), m_t1(t1), m_y0(y0), m_y1(y1) {}
+COskLfoControl::CFader::CFader(double t0, double t1, double y0, double y1)
+    : m_t0(t0), m_t1(t1), m_y0(y0), m_y1(y1) {}
 
 double COskLfoControl::CFader::Value(double t) {
     if (t < m_t0)
@@ -237,12 +239,15 @@ double COskLfoControl::CFader::Value(double t) {
 
 // ---- Factories and the curve ----
 
-std::unique_ptr<COskLfoControl::IWaveForm> COskLfoControl::CreateWaveForm(std::int32_t waveForm, std::int32_t rate,
-                                                                          std::int32_t offset, const CMapper& m) {
+std::unique_ptr<COskLfoControl::IWaveForm> COskLfoControl::CreateWaveForm(std::int32_t waveForm,
+                                                                          std::int32_t rate,
+                                                                          std::int32_t offset,
+                                                                          const CMapper& m) {
     if (waveForm < 0 || waveForm > 10)
         return nullptr;
     const double amplitude = Trunc((m.yHigh - m.yLow) * 100.0 / (m.value.high - m.value.low));
-    const std::int64_t mid = (static_cast<std::int64_t>(Trunc(m.yLow)) + static_cast<std::int64_t>(Trunc(m.yHigh))) / 2;
+    const std::int64_t mid =
+        (static_cast<std::int64_t>(Trunc(m.yLow)) + static_cast<std::int64_t>(Trunc(m.yHigh))) / 2;
     const double f = RateToFrequency(rate);
     // A rate whose frequency is not positive, like a narrow control, gets the shortest cycle.
     double pixels = (m.x1 - m.x0) / ((m.time.high - m.time.low) * f);
@@ -250,7 +255,8 @@ std::unique_ptr<COskLfoControl::IWaveForm> COskLfoControl::CreateWaveForm(std::i
     if (pixels < 4.0)
         pixels = 4.0;
     const double frequency = 1.0 / pixels;
-    const double shift = RoundHalfAwayFromZero((m.yHigh - m.yLow) * (100.0 - 50.0 * offset) / (m.value.high - m.value.low));
+    const double shift =
+        RoundHalfAwayFromZero((m.yHigh - m.yLow) * (100.0 - 50.0 * offset) / (m.value.high - m.value.low));
     const double centre = static_cast<double>(mid) - shift;
     const double start = Trunc(m.x0);
     switch (waveForm) {
@@ -303,10 +309,12 @@ COskLfoControl::CCurve COskLfoControl::ComputeCurve(const COskRect& rect, const 
     const std::int32_t x0 = rect.left + 1;
     const std::int32_t x1 = rect.right - 1;
     for (std::int32_t i = x0; i < x1; ++i) {
-        const double t = mapping.time.low + (i - mapping.x0) * (mapping.time.high - mapping.time.low) / (mapping.x1 - mapping.x0);
+        const double t = mapping.time.low + (i - mapping.x0) * (mapping.time.high - mapping.time.low) /
+                                                (mapping.x1 - mapping.x0);
         std::int32_t y = midY;
         if (wave)
-            y = std::clamp(RoundHalfAwayFromZero(wave->Value(i)), std::min(top, bottom), std::max(top, bottom));
+            y = std::clamp(RoundHalfAwayFromZero(wave->Value(i)), std::min(top, bottom),
+                           std::max(top, bottom));
         const double factor = fader ? fader->Value(t) : 1.0;
         curve.points.push_back({i, RoundHalfAwayFromZero(factor * (static_cast<double>(y) - midY) + midY)});
     }
@@ -330,8 +338,9 @@ const char* COskLfoControl::TagName() const {
 bool COskLfoControl::ReadAttributes(COskScriptAttributes& attributes) {
     if (!COskControl::ReadAttributes(attributes))
         return false;
-    static const char* const kNames[kParameterCount] = {"waveFormValueRef",  "rateValueRef",     "offsetValueRef",
-                                                        "delayTimeValueRef", "fadeModeValueRef", "fadeTimeValueRef"};
+    static const char* const kNames[kParameterCount] = {"waveFormValueRef", "rateValueRef",
+                                                        "offsetValueRef",   "delayTimeValueRef",
+                                                        "fadeModeValueRef", "fadeTimeValueRef"};
     std::string names[kParameterCount];
     for (auto it = attributes.begin(); it != attributes.end();) {
         bool used = false;

@@ -150,8 +150,8 @@ public:
     };
 
     // None for a wave form index outside 0 .. 10.
-    static std::unique_ptr<IWaveForm> CreateWaveForm(std::int32_t waveForm, std::int32_t rate, std::int32_t offset,
-                                                     const CMapper& mapping);
+    static std::unique_ptr<IWaveForm> CreateWaveForm(std::int32_t waveForm, std::int32_t rate,
+                                                     std::int32_t offset, const CMapper& mapping);
     // None for a fade mode outside 0 .. 3.
     static std::unique_ptr<CFader> CreateFader(std::int32_t mode, std::int32_t delay, std::int32_t fadeTime);
     // The curve and the two markers for a rectangle; without a wave the curve lies flat on the middle

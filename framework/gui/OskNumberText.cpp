@@ -107,6 +107,7 @@ std::int32_t OskIntegerTextToValue(const std::string& text, std::int32_t offset,
     // Saturate the subtraction: a number at a 64-bit limit stays beyond every 32-bit bound.
     std::int64_t value = 0;
     if (__builtin_sub_overflow(number, static_cast<std::int64_t>(offset), &value))
-        value = number < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        value =
+            number < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int32_t>(OskClampBetween(value, minimum, maximum));
 }

@@ -44,8 +44,8 @@ bool COskPictureControl::Create(COskView* parent) {
 
 void COskPictureControl::UpdateFromValue() {
     const std::int64_t states = m_bitmap ? m_bitmap->StateCount() : 1;
-    m_state = static_cast<std::int32_t>(
-        Clamp<std::int64_t>(std::int64_t{OskValueIndex(Value(0))} + m_offsetIndex, 0, std::max<std::int64_t>(states - 1, 0)));
+    m_state = static_cast<std::int32_t>(Clamp<std::int64_t>(
+        std::int64_t{OskValueIndex(Value(0))} + m_offsetIndex, 0, std::max<std::int64_t>(states - 1, 0)));
 }
 
 void COskPictureControl::SetRect(const COskRect& rect) {

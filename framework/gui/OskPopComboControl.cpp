@@ -1,12 +1,12 @@
 #include "framework/gui/OskPopComboControl.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "framework/core/OskFramework.h"
 #include "framework/core/OskServices.h"
 #include "framework/gui/OskControlSupport.h"
 #include "framework/gui/OskDivisionTable.h"
+#include "framework/gui/OskStringTablePopupMenuUtility.h"
 
 namespace {
 
@@ -15,20 +15,6 @@ std::vector<std::string> Entries(const COskStringTable& table) {
     for (std::int32_t i = 0; i < table.Count(); ++i)
         entries.push_back(table.At(i));
     return entries;
-}
-
-// The starts of the groups of about `size` values that n values are split into.
-std::vector<std::int32_t> DivisionStarts(std::int32_t n, std::int32_t size) {
-    std::vector<std::int32_t> starts;
-    if (n <= 0)
-        return starts;
-    if (n % size != 0) {
-        const std::int32_t groups = n / size + 1;
-        size = n / groups + (n % groups != 0 ? 1 : 0);
-    }
-    for (std::int32_t start = 0; start < n; start += size)
-        starts.push_back(start);
-    return starts;
 }
 
 std::int32_t DigitCount(std::int64_t n) {
@@ -54,8 +40,9 @@ bool COskPopComboControl::ReadAttributes(COskScriptAttributes& attributes) {
         } else if (it->name == "divisionStringTableRef") {
             m_divisionTable = OskFindStringTable(it->value);
             if (!m_divisionTable)
-                return LogFailure("Unable to find division string table for pop combo control\xEF\xBC\x8E: %s : %s\n",
-                                  name.c_str(), it->value.c_str());
+                return LogFailure(
+                    "Unable to find division string table for pop combo control\xEF\xBC\x8E: %s : %s\n",
+                    name.c_str(), it->value.c_str());
         } else if (it->name == "delimiter") {
             m_delimiter = it->value;
         } else {
@@ -84,12 +71,14 @@ bool COskPopComboControl::Create(COskView* parent) {
     if (Value(0)->ValueKind() != 0)
         return LogFailure("Referred value type must be integer for combo control. : %s\n", name.c_str());
     if (m_divisionTable && !m_stringTable)
-        return LogFailure("String table must be specified when using division string table for combo control. : %s\n",
-                          name.c_str());
+        return LogFailure(
+            "String table must be specified when using division string table for combo control. : %s\n",
+            name.c_str());
     if (m_divisionTable && COskDivisionTable::CountSum(Entries(*m_divisionTable)) != m_stringTable->Count())
-        return LogFailure("Summation of element count in division string table must be same as string table element "
-                          "count for combo control. : %s\n",
-                          name.c_str());
+        return LogFailure(
+            "Summation of element count in division string table must be same as string table element "
+            "count for combo control. : %s\n",
+            name.c_str());
     return true;
 }
 
@@ -119,29 +108,31 @@ void COskPopComboControl::UpdateFromValue() {
 }
 
 void COskPopComboControl::BuildItems(COskPopupMenuItem& root, std::int32_t count) const {
-    COskPopupMenuItemList& top = root.EnsureSubItems();
-    const bool tableCaptions = m_stringTable && m_divisionItemOffset != 0 && m_divisionItemOffset != 1;
-    const std::int32_t offset = m_stringTable ? m_divisionItemOffset : m_offset;
+    using Utility = COskStringTablePopupMenuUtility;
+    // Leaves print through this combo.
+    class CPrinter : public Utility::IPrinter {
+    public:
+        explicit CPrinter(const COskPopComboControl& combo) : m_combo(combo) {}
+        std::string Print(long key) override { return m_combo.Print(static_cast<std::int32_t>(key)); }
+
+    private:
+        const COskPopComboControl& m_combo;
+    };
     const std::int32_t width = DigitCount(std::int64_t{m_divisionItemOffset} + count - 1);
-    COskPopupMenuItemList* group = nullptr;
-    const std::vector<std::int32_t> starts = DivisionStarts(count, 32);
-    std::size_t next = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (next < starts.size() && starts[next] == i) {
-            ++next;
-            std::string caption;
-            if (tableCaptions) {
-                caption = m_stringTable->At(Clamp(i, 0, m_stringTable->Count() - 1)) + "...";
-            } else {
-                char buffer[32];
-                std::snprintf(buffer, sizeof buffer, "%*lld...", static_cast<int>(width),
-                              static_cast<long long>(std::int64_t{i} + offset));
-                caption = buffer;
-            }
-            group = &top.Append(caption).EnsureSubItems();
-        }
-        group->Append(Print(i));
-    }
+    std::unique_ptr<Utility::IPrinter> captions;
+    if (m_stringTable && (m_divisionItemOffset == 0 || m_divisionItemOffset == 1))
+        captions = std::make_unique<Utility::CDivisionItemPrinter>(width, m_divisionItemOffset);
+    else if (m_stringTable)
+        captions = std::make_unique<Utility::CDivisionItemPrinter>(*m_stringTable);
+    else
+        captions = std::make_unique<Utility::CDivisionItemPrinter>(width, m_offset);
+    std::vector<std::unique_ptr<Utility::IItemCreator>> creators;
+    creators.push_back(std::make_unique<Utility::CElementItemCreator>(std::make_unique<CPrinter>(*this)));
+    creators.push_back(std::make_unique<Utility::CDivisionItemCreator>(std::move(captions), count, 32));
+    Utility::CBuilder builder(std::move(creators));
+    CCountingIterator<long> keys(count);
+    builder.Build(root, keys);
+    root.EnsureSubItems();
     CollapseSingleItemSubmenus(root);
 }
 
@@ -166,7 +157,8 @@ void COskPopComboControl::BuildDivisionItems(COskPopupMenuItem& root) const {
             }
         }
         if (!found)
-            found = &level->Append(std::make_unique<COskPopupMenuItem>(name, std::make_unique<COskPopupMenuItemList>()));
+            found = &level->Append(
+                std::make_unique<COskPopupMenuItem>(name, std::make_unique<COskPopupMenuItemList>()));
         level = found->SubItems();
     }
 }
@@ -182,7 +174,8 @@ void COskPopComboControl::ShowPopup(std::int32_t count) {
     const std::int32_t current = OskValueIndex(Value(0));
     const std::int32_t mark = current >= 0 && current < count ? current : -1;
     COskPopupMenu* menu = COskFramework::Instance().PopupMenu();
-    const std::int32_t chosen = menu && root.SubItems() ? menu->TrackList(*root.SubItems(), mark, &point, false) : -1;
+    const std::int32_t chosen =
+        menu && root.SubItems() ? menu->TrackList(*root.SubItems(), mark, &point, false) : -1;
     if (chosen != -1)
         SetIndex(chosen);
     ReleaseButton();

@@ -25,25 +25,29 @@ bool COskPopControl::ReadAttributes(COskScriptAttributes& attributes) {
         } else if (it->name == "textWriterRef") {
             m_writer = OskFindTextWriter(text);
             if (!m_writer)
-                return LogFailure("Unable to find text writer for pop control. : %s : %s\n", name.c_str(), text.c_str());
+                return LogFailure("Unable to find text writer for pop control. : %s : %s\n", name.c_str(),
+                                  text.c_str());
         } else if (it->name == "bitmapRef") {
             m_bitmap = OskFindBitmap(text);
             if (!m_bitmap)
-                return LogFailure("Unable to find bitmap for pop control. : %s : %s\n", name.c_str(), text.c_str());
+                return LogFailure("Unable to find bitmap for pop control. : %s : %s\n", name.c_str(),
+                                  text.c_str());
         } else if (it->name == "stringTableRef") {
             m_stringTable = OskFindStringTable(text);
             if (!m_stringTable)
-                return LogFailure("Unable to find string table for pop control\xEF\xBC\x8E: %s : %s\n", name.c_str(),
-                                  text.c_str());
+                return LogFailure("Unable to find string table for pop control\xEF\xBC\x8E: %s : %s\n",
+                                  name.c_str(), text.c_str());
         } else if (it->name == "offsetValue") {
             if (!OskParseLong(text, m_offset))
-                return LogFailure("Offset value is invalid for pop control. : %s : %s\n", name.c_str(), text.c_str());
+                return LogFailure("Offset value is invalid for pop control. : %s : %s\n", name.c_str(),
+                                  text.c_str());
         } else if (it->name == "useWheel") {
             if (!OskParseLong(text, m_useWheel))
-                return LogFailure("%s is invalid for pop control. : %s : %s\n", "useWheel", name.c_str(), text.c_str());
-            if (m_useWheel < 0 || m_useWheel > 2)
-                return LogFailure("%s value must be [0,2] for pop control. : %s : %s\n", "useWheel", name.c_str(),
+                return LogFailure("%s is invalid for pop control. : %s : %s\n", "useWheel", name.c_str(),
                                   text.c_str());
+            if (m_useWheel < 0 || m_useWheel > 2)
+                return LogFailure("%s value must be [0,2] for pop control. : %s : %s\n", "useWheel",
+                                  name.c_str(), text.c_str());
         } else {
             ++it;
             continue;
@@ -66,8 +70,9 @@ bool COskPopControl::Create(COskView* parent) {
     if (m_bitmap && !m_bitmap->Acquire())
         return LogFailure("Unable to create bitmap for pop control. : %s\n", name.c_str());
     if (m_stringTable && Value(0)->ValueKind() != 0)
-        return LogFailure("Referred value type must be integer when string table is referred for pop control. : %s\n",
-                          name.c_str());
+        return LogFailure(
+            "Referred value type must be integer when string table is referred for pop control. : %s\n",
+            name.c_str());
     const COskPoint origin = m_rect.TopLeft();
     m_buttonPosition = {m_buttonPosition.x + origin.x, m_buttonPosition.y + origin.y};
     m_textRect.Offset(origin);
@@ -179,7 +184,8 @@ bool COskPopEditControl::Create(COskView* parent) {
         m_buttonPosition = m_rect.TopLeft();
     if (m_textRect.left < m_rect.left || m_textRect.top < m_rect.top) {
         const COskRect button = ButtonRect();
-        m_textRect = COskRect::FromOriginSize({button.right, button.top}, {m_textRect.Width(), m_textRect.Height()});
+        m_textRect =
+            COskRect::FromOriginSize({button.right, button.top}, {m_textRect.Width(), m_textRect.Height()});
     }
     if (m_textRect.Width() < 1 || m_textRect.Height() < 1) {
         m_textRect.right = m_rect.right;
@@ -218,9 +224,11 @@ void COskPopEditControl::SetText(const std::string& text) {
         return;
     const COskValueDefinition& definition = *value->Definition();
     if (value->ValueKind() == 0 && m_stringTable && m_stringTable->Count() > 0) {
-        buffers->SetValueByIndex(value, Clamp(m_stringTable->FindNumericIndex(text), 0, m_stringTable->Count() - 1));
+        buffers->SetValueByIndex(value,
+                                 Clamp(m_stringTable->FindNumericIndex(text), 0, m_stringTable->Count() - 1));
     } else if (value->ValueKind() == 0) {
-        buffers->SetIntegerValue(value, OskIntegerTextToValue(text, m_offset, definition.minimum, definition.maximum));
+        buffers->SetIntegerValue(
+            value, OskIntegerTextToValue(text, m_offset, definition.minimum, definition.maximum));
     } else if (value->ValueKind() == 1) {
         buffers->SetStringValue(value, text);
     }

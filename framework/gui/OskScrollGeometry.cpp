@@ -55,7 +55,8 @@ bool COskScrollGeometry::CRange::CanScroll() const {
 std::int64_t COskScrollGeometry::MulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
     if (c == 0)
         return 0;
-    const double r = std::trunc(static_cast<double>(a) * static_cast<double>(b) / static_cast<double>(c) + 0.5);
+    const double r =
+        std::trunc(static_cast<double>(a) * static_cast<double>(b) / static_cast<double>(c) + 0.5);
     constexpr double kLimit = 4.0e18;
     return static_cast<std::int64_t>(std::clamp(r, -kLimit, kLimit));
 }
@@ -81,9 +82,9 @@ COskRect COskScrollGeometry::Knob(const CRange& range) const {
     if (!range.CanScroll())
         return m_control;
     const std::int32_t track = m_horizontal ? width : height;
-    const auto length = To32(Clamp(
-        MulDivRound(static_cast<std::int64_t>(range.cU) - range.cL, track, static_cast<std::int64_t>(range.sU) - range.sL),
-        10, track));
+    const auto length = To32(Clamp(MulDivRound(static_cast<std::int64_t>(range.cU) - range.cL, track,
+                                               static_cast<std::int64_t>(range.sU) - range.sL),
+                                   10, track));
     const COskSize size = m_horizontal ? COskSize{length, height} : COskSize{width, length};
     const COskPoint at = KnobPosition(range, size, range.cL);
     return {at.x, at.y, at.x + size.cx, at.y + size.cy};
@@ -96,29 +97,32 @@ COskPoint COskScrollGeometry::KnobPosition(const CRange& range, const COskSize& 
     std::int32_t along = a;
     if (s > 0 && b > a)
         along = To32(Clamp(a + MulDivRound(p - range.sL, static_cast<std::int64_t>(b) - a, s), a, b));
-    const std::int32_t across =
-        m_horizontal ? (m_control.top + m_control.bottom) / 2 - knob.cy / 2
-                     : (m_control.left + m_control.right) / 2 - knob.cx / 2;
+    const std::int32_t across = m_horizontal ? (m_control.top + m_control.bottom) / 2 - knob.cy / 2
+                                             : (m_control.left + m_control.right) / 2 - knob.cx / 2;
     return m_horizontal ? COskPoint{along, across} : COskPoint{across, along};
 }
 
-std::int32_t COskScrollGeometry::PositionToValue(const CRange& range, const COskSize& knob, std::int32_t along) const {
+std::int32_t COskScrollGeometry::PositionToValue(const CRange& range, const COskSize& knob,
+                                                 std::int32_t along) const {
     const std::int32_t a = TrackStart();
     const std::int32_t b = TrackEnd(knob);
     const std::int64_t s = range.Scrollable();
     if (s < 1 || b <= a)
         return range.sL;
-    return To32(Clamp(range.sL + MulDivRound(static_cast<std::int64_t>(along) - a, s, static_cast<std::int64_t>(b) - a),
-                      range.sL, range.sL + s));
+    return To32(Clamp(
+        range.sL + MulDivRound(static_cast<std::int64_t>(along) - a, s, static_cast<std::int64_t>(b) - a),
+        range.sL, range.sL + s));
 }
 
-std::int32_t COskScrollGeometry::PageTarget(const CRange& range, std::int32_t direction, std::int32_t underPointer) {
+std::int32_t COskScrollGeometry::PageTarget(const CRange& range, std::int32_t direction,
+                                            std::int32_t underPointer) {
     if (!range.CanScroll())
         return range.cL;
     const std::int64_t page = std::max<std::int64_t>(static_cast<std::int64_t>(range.cU) - range.cL - 1, 1);
     const std::int64_t s = range.Scrollable();
     std::int64_t target = Clamp(direction < 1 ? range.cL - page : range.cL + page, range.sL, range.sL + s);
-    target = direction < 1 ? std::max<std::int64_t>(target, underPointer) : std::min<std::int64_t>(target, underPointer);
+    target = direction < 1 ? std::max<std::int64_t>(target, underPointer)
+                           : std::min<std::int64_t>(target, underPointer);
     return To32(target);
 }
 

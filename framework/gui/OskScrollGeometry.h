@@ -58,7 +58,7 @@ private:
 // of the knob; a knob more than twice the cell's size repeats the cell's centre column or row
 // between them. Every source lies inside the cell.
 struct COskKnobPiece {
-    COskPoint at;     // destination, relative to the knob's top-left
+    COskPoint at; // destination, relative to the knob's top-left
     COskSize size;
     COskPoint source; // relative to the cell's top-left
 };

@@ -24,7 +24,8 @@ bool COskStaticTextControl::ReadAttributes(COskScriptAttributes& attributes) {
                 return LogFailure("Unable to find text writer %s.\n", text.c_str());
         } else if (it->name == "offsetValue") {
             if (!OskParseLong(text, m_offset))
-                return LogFailure("StaticText %s offsetValue is invalid. : %s\n", m_name.c_str(), text.c_str());
+                return LogFailure("StaticText %s offsetValue is invalid. : %s\n", m_name.c_str(),
+                                  text.c_str());
         } else if (it->name == "stringTableRef") {
             m_stringTable = OskFindStringTable(text);
             if (!m_stringTable)

@@ -17,19 +17,19 @@ bool COskStaticTextPictureControl::ReadAttributes(COskScriptAttributes& attribut
         if (it->name == "textWriterRef") {
             m_writer = OskFindTextWriter(text);
             if (!m_writer)
-                return LogFailure("Unable to find text writer for static text picture. : %s : %s.\n", name.c_str(),
-                                  text.c_str());
+                return LogFailure("Unable to find text writer for static text picture. : %s : %s.\n",
+                                  name.c_str(), text.c_str());
         } else if (it->name == "offsetValue") {
             if (!OskParseLong(text, m_offset))
-                return LogFailure("Offset value is invalid for static text picture. : %s : %s\n", name.c_str(),
-                                  text.c_str());
+                return LogFailure("Offset value is invalid for static text picture. : %s : %s\n",
+                                  name.c_str(), text.c_str());
         } else if (it->name == "unit") {
             m_unit = text;
         } else if (it->name == "stringTableRef") {
             m_stringTable = OskFindStringTable(text);
             if (!m_stringTable)
-                return LogFailure("Unable to find string table for static text picture. : %s : %s.\n", name.c_str(),
-                                  text.c_str());
+                return LogFailure("Unable to find string table for static text picture. : %s : %s.\n",
+                                  name.c_str(), text.c_str());
         } else if (it->name == "bitmapRef") {
             m_bitmap = OskFindBitmap(text);
             if (!m_bitmap)
@@ -73,7 +73,8 @@ void COskStaticTextPictureControl::UpdateFromValue() {
         return;
     }
     m_text.clear();
-    m_pictureState = static_cast<std::int32_t>(Clamp<std::int64_t>(i - textCount, 0, std::max<std::int64_t>(k - 1, 0)));
+    m_pictureState =
+        static_cast<std::int32_t>(Clamp<std::int64_t>(i - textCount, 0, std::max<std::int64_t>(k - 1, 0)));
 }
 
 void COskStaticTextPictureControl::Draw(COskDrawContext& info) const {
@@ -85,5 +86,6 @@ void COskStaticTextPictureControl::Draw(COskDrawContext& info) const {
         return;
     }
     const COskSize cell = m_bitmap->StateSize();
-    m_bitmap->Draw(info, {m_rect.right - cell.cx, (m_rect.top + m_rect.bottom) / 2 - cell.cy / 2}, m_pictureState);
+    m_bitmap->Draw(info, {m_rect.right - cell.cx, (m_rect.top + m_rect.bottom) / 2 - cell.cy / 2},
+                   m_pictureState);
 }

@@ -61,14 +61,16 @@ std::size_t OskBestMatchIndex(const std::string& text, const std::vector<std::st
     std::sort(order.begin(), order.end(),
               [](const Entry& l, const Entry& r) { return LowerCaseLess(l.lower, r.lower); });
     const std::string typed = OskToLowerCase(text);
-    const auto bound = std::upper_bound(order.begin(), order.end(), typed,
-                                        [](const std::string& t, const Entry& e) { return LowerCaseLess(t, e.lower); });
+    const auto bound =
+        std::upper_bound(order.begin(), order.end(), typed,
+                         [](const std::string& t, const Entry& e) { return LowerCaseLess(t, e.lower); });
     if (bound == order.begin())
         return bound->index;
     const auto before = bound - 1;
     double number = 0.0;
     if (ReadsAsNumber(typed, number) || bound == order.end())
         return before->index;
-    return OskCharacterDistance(typed, before->lower) < OskCharacterDistance(typed, bound->lower) ? before->index
-                                                                                                  : bound->index;
+    return OskCharacterDistance(typed, before->lower) < OskCharacterDistance(typed, bound->lower)
+               ? before->index
+               : bound->index;
 }

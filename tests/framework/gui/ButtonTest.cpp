@@ -14,13 +14,12 @@ using qmtest::GuiFixture;
 // t.v.bit 0..1 (0), t.v.eight 0..7 (5), t.v.step 0..3 (2); bitmaps b1 .. b6 of 1 to 6 states
 // (40 x 24 pictures, cells stacked); text writers w0 .. w3.
 std::string Script() {
-    std::string script =
-        "<structType><type>tvT</type><name>v</name>"
-        "<value><name>bit</name><range>0,1</range><default>0</default></value>"
-        "<value><name>eight</name><range>0,7</range><default>5</default></value>"
-        "<value><name>step</name><range>0,3</range><default>2</default></value>"
-        "</structType><structType><type>tT</type><name>t</name><address>02 00 00</address>"
-        "<struct><type>tvT</type></struct></structType><struct><type>tT</type></struct>";
+    std::string script = "<structType><type>tvT</type><name>v</name>"
+                         "<value><name>bit</name><range>0,1</range><default>0</default></value>"
+                         "<value><name>eight</name><range>0,7</range><default>5</default></value>"
+                         "<value><name>step</name><range>0,3</range><default>2</default></value>"
+                         "</structType><structType><type>tT</type><name>t</name><address>02 00 00</address>"
+                         "<struct><type>tvT</type></struct></structType><struct><type>tT</type></struct>";
     for (int n = 1; n <= 6; ++n)
         script += "<bitmap><name>b" + std::to_string(n) + "</name><stateCount>" + std::to_string(n) +
                   "</stateCount></bitmap>";
@@ -62,7 +61,9 @@ struct Functor : IOskFunctor {
 };
 
 struct Registered {
-    Registered(const char* name, Functor& f) : name(name) { COskFunctorRegistry::Instance().Register(name, &f); }
+    Registered(const char* name, Functor& f) : name(name) {
+        COskFunctorRegistry::Instance().Register(name, &f);
+    }
     ~Registered() { COskFunctorRegistry::Instance().Unregister(name); }
     std::string name;
 };
@@ -78,26 +79,40 @@ TEST(Button, ReadingAndCreationFailures) {
         std::string log;
     } const cases[] = {
         {0, {{"name", "u"}, {"bitmapRef", "nope"}}, "Unable to find bitmap for button. : u : nope\n"},
-        {0, {{"name", "u"}, {"bitmapRef", "b2"}, {"textWriterRef", "x"}}, "Unable to find text writer for button. : u : x.\n"},
-        {0, {{"name", "u"}, {"bitmapRef", "b2"}, {"flatLabel", "x"}}, "Flat label is invalid for button. : u\n"},
-        {0, {{"name", "u"}, {"bitmapRef", "b2"}, {"enableCondition", "t.v.bit +"}},
+        {0,
+         {{"name", "u"}, {"bitmapRef", "b2"}, {"textWriterRef", "x"}},
+         "Unable to find text writer for button. : u : x.\n"},
+        {0,
+         {{"name", "u"}, {"bitmapRef", "b2"}, {"flatLabel", "x"}},
+         "Flat label is invalid for button. : u\n"},
+        {0,
+         {{"name", "u"}, {"bitmapRef", "b2"}, {"enableCondition", "t.v.bit +"}},
          "Unable to interpret enable condition for button. : u : t.v.bit +\n"},
         {0, {{"name", "u"}, {"bitmapRef", "b2"}, {"feedback", "x"}}, "Feedback is invalid for button. : u\n"},
         {0, {{"name", "u"}}, "There is no bitmap reference for button. : u\n"},
         {0, {{"name", "u"}, {"bitmapRef", "b1"}}, "Unlatch button bitmap must have 2 states. : u\n"},
-        {0, {{"name", "u"}, {"bitmapRef", "b2"}, {"enableCondition", "t.v.bit"}},
+        {0,
+         {{"name", "u"}, {"bitmapRef", "b2"}, {"enableCondition", "t.v.bit"}},
          "Unlatch button bitmap must have 3 states. : u\n"},
-        {0, {{"name", "u"}, {"bitmapRef", "b2"}, {"valueRef", "t.v.none"}},
+        {0,
+         {{"name", "u"}, {"bitmapRef", "b2"}, {"valueRef", "t.v.none"}},
          "Unable to create control u.\nUnable to create button. : uUnable to create unlatch button. : u"},
         {1, {{"name", "l"}, {"bitmapRef", "b4"}}, "There is no value reference for latch button. : l\n"},
-        {1, {{"name", "l"}, {"bitmapRef", "b4"}, {"valueRef", "t.v.bit"}, {"onValue", "("}},
+        {1,
+         {{"name", "l"}, {"bitmapRef", "b4"}, {"valueRef", "t.v.bit"}, {"onValue", "("}},
          "Unable to interpret on value for latch button. : l : (\n"},
-        {1, {{"name", "l"}, {"bitmapRef", "b4"}, {"valueRef", "t.v.bit"}, {"offValue", "*"}},
+        {1,
+         {{"name", "l"}, {"bitmapRef", "b4"}, {"valueRef", "t.v.bit"}, {"offValue", "*"}},
          "Unable to interpret off value for latch button. : l : *\n"},
-        {1, {{"name", "l"}, {"bitmapRef", "b3"}, {"valueRef", "t.v.bit"}}, "Latch button bitmap must have 4 states. : l\n"},
-        {1, {{"name", "l"}, {"bitmapRef", "b4"}, {"valueRef", "t.v.bit"}, {"enableCondition", "t.v.step"}},
+        {1,
+         {{"name", "l"}, {"bitmapRef", "b3"}, {"valueRef", "t.v.bit"}},
+         "Latch button bitmap must have 4 states. : l\n"},
+        {1,
+         {{"name", "l"}, {"bitmapRef", "b4"}, {"valueRef", "t.v.bit"}, {"enableCondition", "t.v.step"}},
          "Latch button bitmap must have 5 states. : l\n"},
-        {2, {{"name", "i"}, {"bitmapRef", "b2"}, {"deltaValue", "up"}}, "Increment button delta value is invalid. : i : up\n"},
+        {2,
+         {{"name", "i"}, {"bitmapRef", "b2"}, {"deltaValue", "up"}},
+         "Increment button delta value is invalid. : i : up\n"},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -113,8 +128,11 @@ TEST(Button, ReadingAndCreationFailures) {
     }
     Fixture f;
     bool ok = false;
-    auto accepted = f.Make<COskUnlatchButton>({{"name", "u"}, {"bitmapRef", "b3"}, {"enableCondition", "t.v.bit"},
-                                               {"action", "x"}, {"size", "99,99"}},
+    auto accepted = f.Make<COskUnlatchButton>({{"name", "u"},
+                                               {"bitmapRef", "b3"},
+                                               {"enableCondition", "t.v.bit"},
+                                               {"action", "x"},
+                                               {"size", "99,99"}},
                                               &ok);
     EXPECT_TRUE(ok) << f.Log();
     EXPECT_EQ(accepted->Rect(), (COskRect{0, 0, 40, 8})); // the bitmap's state size
@@ -125,7 +143,8 @@ TEST(Button, WriterChoice) {
         std::int32_t writers, states;
         std::vector<std::int32_t> byState;
     } const cases[] = {
-        {1, 4, {0, 0, 0, 0}}, {2, 4, {0, 0, 1, 1}}, {3, 4, {0, 0, 1, 1}}, {4, 4, {0, 1, 2, 3}}, {1, 6, {0, 0, 0, 0, 0, 0}},
+        {1, 4, {0, 0, 0, 0}}, {2, 4, {0, 0, 1, 1}},       {3, 4, {0, 0, 1, 1}},
+        {4, 4, {0, 1, 2, 3}}, {1, 6, {0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         for (std::int32_t state = 0; state < c.states; ++state)
@@ -138,8 +157,11 @@ TEST(UnlatchButton, ActionZeroRunsAtOnceAndLetsGo) {
     Fixture f;
     Functor functor;
     Registered registered("Go", functor);
-    auto button = f.Make<COskUnlatchButton>({{"name", "u"}, {"position", "10,10"}, {"bitmapRef", "b2"},
-                                             {"function", "Go"}, {"arguments", "1 2"}});
+    auto button = f.Make<COskUnlatchButton>({{"name", "u"},
+                                             {"position", "10,10"},
+                                             {"bitmapRef", "b2"},
+                                             {"function", "Go"},
+                                             {"arguments", "1 2"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     EXPECT_TRUE(Press(*button, 12, 12));
     EXPECT_EQ(functor.calls, (std::vector<std::string>{"1 2"}));
@@ -168,8 +190,8 @@ TEST(UnlatchButton, OtherActionsQueueOnReleaseInside) {
     Fixture f;
     Functor functor;
     Registered registered("Later", functor);
-    auto button =
-        f.Make<COskUnlatchButton>({{"name", "u"}, {"bitmapRef", "b2"}, {"function", "Later"}, {"action", "1"}});
+    auto button = f.Make<COskUnlatchButton>(
+        {{"name", "u"}, {"bitmapRef", "b2"}, {"function", "Later"}, {"action", "1"}});
     const std::size_t queued = COskFunctorRegistry::Instance().QueuedCount();
     EXPECT_TRUE(Press(*button, 1, 1));
     EXPECT_TRUE(button->IsCaptured());
@@ -187,7 +209,8 @@ TEST(UnlatchButton, OtherActionsQueueOnReleaseInside) {
 
 TEST(UnlatchButton, EnableConditionDisables) {
     Fixture f;
-    auto button = f.Make<COskUnlatchButton>({{"name", "u"}, {"bitmapRef", "b3"}, {"enableCondition", "t.v.bit"}});
+    auto button =
+        f.Make<COskUnlatchButton>({{"name", "u"}, {"bitmapRef", "b3"}, {"enableCondition", "t.v.bit"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     EXPECT_EQ(button->State(), 2);
     EXPECT_FALSE(Press(*button, 1, 1));
@@ -213,8 +236,11 @@ TEST(LatchButton, TogglesBetweenOnAndOff) {
     };
     for (const Case& c : cases) {
         Fixture f;
-        auto button = f.Make<COskLatchButton>(
-            {{"name", "l"}, {"bitmapRef", "b4"}, {"valueRef", c.value}, {"onValue", c.on}, {"offValue", c.off}});
+        auto button = f.Make<COskLatchButton>({{"name", "l"},
+                                               {"bitmapRef", "b4"},
+                                               {"valueRef", c.value},
+                                               {"onValue", c.on},
+                                               {"offValue", c.off}});
         ASSERT_TRUE(f.Log().empty()) << f.Log();
         f.Set(c.value, c.start);
         for (std::int32_t expected : c.clicks) {
@@ -229,8 +255,8 @@ TEST(LatchButton, TogglesBetweenOnAndOff) {
 
 TEST(IncrementButton, StepsOnPressThenRepeatsWhileHeldInside) {
     Fixture f;
-    auto button = f.Make<COskIncrementButton>({{"name", "i"}, {"bitmapRef", "b2"}, {"valueRef", "t.v.eight"},
-                                               {"deltaValue", "-1"}});
+    auto button = f.Make<COskIncrementButton>(
+        {{"name", "i"}, {"bitmapRef", "b2"}, {"valueRef", "t.v.eight"}, {"deltaValue", "-1"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     COskValue* value = f.Value("t.v.eight");
     auto tick = [&](std::uint32_t ms) {
@@ -282,9 +308,13 @@ TEST(Button, HoverFeedbackFollowsTheCursor) {
 
 TEST(Button, DrawsItsStateAndALabelThatMovesWhenPressed) {
     Fixture f;
-    auto button = f.Make<COskIncrementButton>({{"name", "i"}, {"position", "4,6"}, {"bitmapRef", "b4"},
-                                               {"valueRef", "t.v.eight"}, {"textWriterRef", "w0"},
-                                               {"textWriterRef", "w1"}, {"label", "Up"}});
+    auto button = f.Make<COskIncrementButton>({{"name", "i"},
+                                               {"position", "4,6"},
+                                               {"bitmapRef", "b4"},
+                                               {"valueRef", "t.v.eight"},
+                                               {"textWriterRef", "w0"},
+                                               {"textWriterRef", "w1"},
+                                               {"label", "Up"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     qmtest::FakeDrawInfo info;
     button->Draw(info);

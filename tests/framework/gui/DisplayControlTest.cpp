@@ -40,8 +40,10 @@ struct Fixture : GuiFixture {
     }
 };
 
-const COskScriptAttributes kPictorial = {{"valueRef", "t.v.n"}, {"pictorialBitmapRef", "onoff"},
-                                         {"pictorialStringTableRef", "onoffTexts"}, {"unit", "ms"}};
+const COskScriptAttributes kPictorial = {{"valueRef", "t.v.n"},
+                                         {"pictorialBitmapRef", "onoff"},
+                                         {"pictorialStringTableRef", "onoffTexts"},
+                                         {"unit", "ms"}};
 
 TEST(DisplayControl, PictorialValuesAndUnit) {
     Fixture f;
@@ -104,13 +106,15 @@ TEST(DisplayControl, CreationChecks) {
         std::string log;
     } const cases[] = {
         {{{"valueRef", "t.v.n"}, {"pictorialBitmapRef", "onoff"}, {"pictorialStringTableRef", "three"}},
-         "'Pictorial bitmap state count and pictorial string table element count must be same for display control. : "
+         "'Pictorial bitmap state count and pictorial string table element count must be same for display "
+         "control. : "
          "d\n"},
         {{{"valueRef", "t.v.n"}, {"pictorialStringTableRef", "three"}},
          "The pictorial bitmap reference is necessary for pictorial string table on display control. : d\n"},
         {{{"valueRef", "t.v.n"}, {"pictorialBitmapRef", "nope"}},
          "Unable to find pictorial bitmap for display control. : d : nope.\n"},
-        {{{"valueRef", "t.v.n"}, {"textPosition", "70,0"}}, "Text position is invalid for display control. : d\n"},
+        {{{"valueRef", "t.v.n"}, {"textPosition", "70,0"}},
+         "Text position is invalid for display control. : d\n"},
         {{}, "There is no value reference for pop control. : d\nUnable to create display control. : d\n"},
     };
     for (const Case& c : cases) {

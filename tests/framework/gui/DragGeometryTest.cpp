@@ -9,8 +9,8 @@ TEST(OskKnobGeometry, AnglesAndIndexes) {
     struct Case {
         COskPoint point;
         std::int32_t angle;
-    } const angles[] = {{{20, 40}, 0}, {{0, 20}, 90}, {{20, 0}, 180}, {{40, 20}, 270}, {{20, 20}, 270},
-                        {{0, 40}, 45}, {{40, 40}, 315}, {{19, 40}, 2}};
+    } const angles[] = {{{20, 40}, 0},   {{0, 20}, 90}, {{20, 0}, 180},  {{40, 20}, 270},
+                        {{20, 20}, 270}, {{0, 40}, 45}, {{40, 40}, 315}, {{19, 40}, 2}};
     for (const Case& c : angles)
         EXPECT_EQ(COskKnobGeometry::PointToAngle(c.point, rect), c.angle) << c.point.x << "," << c.point.y;
 

@@ -38,8 +38,7 @@ struct Fixture : GuiFixture {
 };
 
 // Reads and creates; the log must equal `log` (empty for success).
-template <class T>
-std::unique_ptr<T> Make(Fixture& f, COskScriptAttributes attributes, bool* ok = nullptr) {
+template <class T> std::unique_ptr<T> Make(Fixture& f, COskScriptAttributes attributes, bool* ok = nullptr) {
     auto control = std::make_unique<T>();
     const bool made = control->ReadAttributes(attributes) && control->Create(nullptr);
     if (ok)
@@ -76,10 +75,15 @@ TEST(BarGraph, Failures) {
     ExpectFailures<COskBarGraphControl>({
         {{{"name", "g"}, {"bitmapRef", "nope"}}, "Unable to find bitmap for barGraph. : g : nope\n"},
         {{{"name", "g"}}, "There is no bitmap reference for barGraph. : g\n"},
-        {{{"name", "g"}, {"bitmapRef", "bar"}, {"valueRef", "t.v.b"}}, "Two value references are necessary for barGraph. : g\n"},
+        {{{"name", "g"}, {"bitmapRef", "bar"}, {"valueRef", "t.v.b"}},
+         "Two value references are necessary for barGraph. : g\n"},
         {{{"name", "g"}, {"bitmapRef", "missing"}, {"valueRef", "t.v.b"}, {"valueRef", "t.v.a"}},
          "Unable to create bitmap for barGraph. : g\n"},
-        {{{"name", "g"}, {"size", "41,8"}, {"bitmapRef", "bar"}, {"valueRef", "t.v.b"}, {"valueRef", "t.v.a"}},
+        {{{"name", "g"},
+          {"size", "41,8"},
+          {"bitmapRef", "bar"},
+          {"valueRef", "t.v.b"},
+          {"valueRef", "t.v.a"}},
          "Bitmap size can not be less than control size for barGraph. : g\n"},
         {{{"name", "g"}, {"bitmapRef", "bar"}, {"valueRef", "t.v.nothing"}, {"valueRef", "t.v.a"}},
          "Unable to create control g.\nUnable to create barGraph. : g\n"},
@@ -92,9 +96,12 @@ TEST(BarGraph, DrawsBothCapsOfTheBitmap) {
     } const cases[] = {{10, 0, 0}, {10, 10, 15}, {5, 10, 15}, {10, 7, 10}, {0, 5, 0}};
     for (const Case& c : cases) {
         Fixture f;
-        auto bar = Make<COskBarGraphControl>(
-            f, {{"name", "g"}, {"position", "5,3"}, {"size", "30,8"}, {"bitmapRef", "bar"}, {"valueRef", "t.v.b"},
-                {"valueRef", "t.v.a"}});
+        auto bar = Make<COskBarGraphControl>(f, {{"name", "g"},
+                                                 {"position", "5,3"},
+                                                 {"size", "30,8"},
+                                                 {"bitmapRef", "bar"},
+                                                 {"valueRef", "t.v.b"},
+                                                 {"valueRef", "t.v.a"}});
         ASSERT_TRUE(f.Log().empty()) << f.Log();
         f.Set("t.v.b", c.full);
         f.Set("t.v.a", c.level);
@@ -113,8 +120,8 @@ TEST(BarGraph, DrawsBothCapsOfTheBitmap) {
 }
 
 TEST(Bias, Failures) {
-    const COskScriptAttributes refs = {{"levelValueRef", "t.v.b"}, {"positionValueRef", "t.v.c"},
-                                       {"directionValueRef", "t.v.d"}};
+    const COskScriptAttributes refs = {
+        {"levelValueRef", "t.v.b"}, {"positionValueRef", "t.v.c"}, {"directionValueRef", "t.v.d"}};
     auto with = [&](COskScriptAttributes extra) {
         COskScriptAttributes all = {{"name", "b"}, {"size", "40,20"}};
         all.insert(all.end(), extra.begin(), extra.end());
@@ -128,7 +135,8 @@ TEST(Bias, Failures) {
          "Level value for bias control b must have some range.\n"},
         {with({{"levelValueRef", "t.v.b"}, {"positionValueRef", "t.v.one"}, {"directionValueRef", "t.v.d"}}),
          "Position value for bias control b must have some range.\n"},
-        {with({{"levelValueRef", "t.v.b"}, {"positionValueRef", "t.v.c"}}), "Unable to create bias control b.\n"},
+        {with({{"levelValueRef", "t.v.b"}, {"positionValueRef", "t.v.c"}}),
+         "Unable to create bias control b.\n"},
     });
     for (const char* size : {"0,20", "3,20"}) {
         COskScriptAttributes narrow = refs;
@@ -140,8 +148,11 @@ TEST(Bias, Failures) {
 
 TEST(Bias, DrawsBackgroundGuidesAndTheCurveTwice) {
     Fixture f;
-    auto bias = Make<COskBiasControl>(f, {{"name", "b"}, {"size", "103,53"}, {"levelValueRef", "t.v.b"},
-                                          {"positionValueRef", "t.v.c"}, {"directionValueRef", "t.v.d"}});
+    auto bias = Make<COskBiasControl>(f, {{"name", "b"},
+                                          {"size", "103,53"},
+                                          {"levelValueRef", "t.v.b"},
+                                          {"positionValueRef", "t.v.c"},
+                                          {"directionValueRef", "t.v.d"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     // Level 5 of 0..10 is the middle: flat through the corner at the middle of 0..4.
     const std::vector<COskPoint> flat = {{1, 26}, {51, 26}, {101, 26}};
@@ -168,7 +179,11 @@ TEST(Bias, DrawsBackgroundGuidesAndTheCurveTwice) {
 
 TEST(Envelope, MissingParametersAreNamedInOrder) {
     ExpectFailures<COskEnvelopeControl>({
-        {{{"name", "e"}, {"L1ValueRef", "t.v.a"}, {"L2ValueRef", "t.v.a"}, {"T1ValueRef", "t.v.a"}, {"T3ValueRef", "t.v.a"},
+        {{{"name", "e"},
+          {"L1ValueRef", "t.v.a"},
+          {"L2ValueRef", "t.v.a"},
+          {"T1ValueRef", "t.v.a"},
+          {"T3ValueRef", "t.v.a"},
           {"T4ValueRef", "t.v.a"}},
          "There is no value reference L3, T2 for envelope control e.\n"},
         {{{"name", "e"}}, "There is no value reference L1, L2, L3, T1, T2, T3, T4 for envelope control e.\n"},
@@ -177,10 +192,16 @@ TEST(Envelope, MissingParametersAreNamedInOrder) {
 
 TEST(Envelope, PointsFollowTheValues) {
     Fixture f;
-    auto envelope = Make<COskEnvelopeControl>(
-        f, {{"name", "e"}, {"size", "102,52"}, {"valueRef", "t.v.d"}, {"T1ValueRef", "t.v.a"}, {"L1ValueRef", "t.v.b"},
-            {"L2ValueRef", "t.v.b"}, {"L3ValueRef", "t.v.b"}, {"T2ValueRef", "t.v.a"}, {"T3ValueRef", "t.v.a"},
-            {"T4ValueRef", "t.v.a"}});
+    auto envelope = Make<COskEnvelopeControl>(f, {{"name", "e"},
+                                                  {"size", "102,52"},
+                                                  {"valueRef", "t.v.d"},
+                                                  {"T1ValueRef", "t.v.a"},
+                                                  {"L1ValueRef", "t.v.b"},
+                                                  {"L2ValueRef", "t.v.b"},
+                                                  {"L3ValueRef", "t.v.b"},
+                                                  {"T2ValueRef", "t.v.a"},
+                                                  {"T3ValueRef", "t.v.a"},
+                                                  {"T4ValueRef", "t.v.a"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     const auto& p = envelope->Polyline();
     ASSERT_EQ(p.size(), 7u);
@@ -213,7 +234,10 @@ TEST(FadeRange, ReadingTheDisplayRange) {
         {with("5"), "Display range is invalid for fade range. : r :5\n"},
         {{{"name", "r"}, {"displayRange", "0,10"}, {"rangeLowerValueRef", "t.v.a"}},
          "Either or both of range value references are not defined for fade range. : r\n"},
-        {{{"name", "r"}, {"displayRange", "0,10"}, {"rangeLowerValueRef", "t.v.a"}, {"rangeUpperValueRef", "t.v.b"},
+        {{{"name", "r"},
+          {"displayRange", "0,10"},
+          {"rangeLowerValueRef", "t.v.a"},
+          {"rangeUpperValueRef", "t.v.b"},
           {"fadeWidthLowerValueRef", "t.v.c"}},
          "Either of fade width value references is not defined for fade range. : r\n"},
         {refs, "There is no display range for fade range. : \n"},
@@ -226,9 +250,13 @@ TEST(FadeRange, ReadingTheDisplayRange) {
 
 TEST(FadeRange, DrawsFiveBevelledBands) {
     Fixture f;
-    auto fade = Make<COskFadeRangeControl>(
-        f, {{"name", "r"}, {"size", "100,10"}, {"displayRange", "0,10"}, {"rangeLowerValueRef", "t.v.c"},
-            {"rangeUpperValueRef", "t.v.b"}, {"fadeWidthLowerValueRef", "t.v.c"}, {"fadeWidthUpperValueRef", "t.v.c"}});
+    auto fade = Make<COskFadeRangeControl>(f, {{"name", "r"},
+                                               {"size", "100,10"},
+                                               {"displayRange", "0,10"},
+                                               {"rangeLowerValueRef", "t.v.c"},
+                                               {"rangeUpperValueRef", "t.v.b"},
+                                               {"fadeWidthLowerValueRef", "t.v.c"},
+                                               {"fadeWidthUpperValueRef", "t.v.c"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     const auto drawn = f.Drawn(*fade);
     ASSERT_EQ(drawn.size(), 25u);
@@ -246,16 +274,25 @@ TEST(FadeRange, DrawsFiveBevelledBands) {
 
 TEST(Lfo, NeedsSixReferencesAndDrawsMarkers) {
     ExpectFailures<COskLfoControl>({
-        {{{"name", "l"}, {"valueRef", "t.v.a"}, {"waveFormValueRef", "t.v.a"}, {"rateValueRef", "t.v.a"},
-          {"offsetValueRef", "t.v.c"}, {"delayTimeValueRef", "t.v.a"}, {"fadeModeValueRef", "t.v.a"},
+        {{{"name", "l"},
+          {"valueRef", "t.v.a"},
+          {"waveFormValueRef", "t.v.a"},
+          {"rateValueRef", "t.v.a"},
+          {"offsetValueRef", "t.v.c"},
+          {"delayTimeValueRef", "t.v.a"},
+          {"fadeModeValueRef", "t.v.a"},
           {"fadeTimeValueRef", "t.v.a"}},
          "There must be six value references for lfo control l.\n"},
         {{{"name", "l"}}, "Unable to create lfo control l.\n"},
     });
     Fixture f;
-    auto lfo = Make<COskLfoControl>(f, {{"name", "l"}, {"size", "102,82"}, {"waveFormValueRef", "t.v.a"},
-                                        {"rateValueRef", "t.v.a"}, {"offsetValueRef", "t.v.c"},
-                                        {"delayTimeValueRef", "t.v.b"}, {"fadeModeValueRef", "t.v.a"},
+    auto lfo = Make<COskLfoControl>(f, {{"name", "l"},
+                                        {"size", "102,82"},
+                                        {"waveFormValueRef", "t.v.a"},
+                                        {"rateValueRef", "t.v.a"},
+                                        {"offsetValueRef", "t.v.c"},
+                                        {"delayTimeValueRef", "t.v.b"},
+                                        {"fadeModeValueRef", "t.v.a"},
                                         {"fadeTimeValueRef", "t.v.b"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     ASSERT_EQ(lfo->Curve().points.size(), 100u);

@@ -51,19 +51,31 @@ public:
 
 // Upper parts C 8, D 4, E 8, F 8, G 4, A 4, B 8 and black 8 wide, 40 high; lower parts 12 x 20.
 COskScriptAttributes Shapes() {
-    return {{"cKeyUpsideRectangle", "0,0,8,40"},          {"dKeyUpsideRectangle", "8,0,12,40"},
-            {"eKeyUpsideRectangle", "12,0,20,40"},        {"fKeyUpsideRectangle", "20,0,28,40"},
-            {"gKeyUpsideRectangle", "28,0,32,40"},        {"aKeyUpsideRectangle", "32,0,36,40"},
-            {"bKeyUpsideRectangle", "36,0,44,40"},        {"ebonyKeyRectangle", "44,0,52,40"},
-            {"ivoryKeyDownsideRectangle", "60,0,72,20"},  {"cKeyUpsideRectanglePressed", "0,100,8,140"},
-            {"dKeyUpsideRectanglePressed", "8,100,12,140"}, {"eKeyUpsideRectanglePressed", "12,100,20,140"},
-            {"fKeyUpsideRectanglePressed", "20,100,28,140"}, {"gKeyUpsideRectanglePressed", "28,100,32,140"},
-            {"aKeyUpsideRectanglePressed", "32,100,36,140"}, {"bKeyUpsideRectanglePressed", "36,100,44,140"},
-            {"ebonyKeyRectanglePressed", "44,100,52,140"},  {"ivoryKeyDownsideRectanglePressed", "60,100,72,120"}};
+    return {{"cKeyUpsideRectangle", "0,0,8,40"},
+            {"dKeyUpsideRectangle", "8,0,12,40"},
+            {"eKeyUpsideRectangle", "12,0,20,40"},
+            {"fKeyUpsideRectangle", "20,0,28,40"},
+            {"gKeyUpsideRectangle", "28,0,32,40"},
+            {"aKeyUpsideRectangle", "32,0,36,40"},
+            {"bKeyUpsideRectangle", "36,0,44,40"},
+            {"ebonyKeyRectangle", "44,0,52,40"},
+            {"ivoryKeyDownsideRectangle", "60,0,72,20"},
+            {"cKeyUpsideRectanglePressed", "0,100,8,140"},
+            {"dKeyUpsideRectanglePressed", "8,100,12,140"},
+            {"eKeyUpsideRectanglePressed", "12,100,20,140"},
+            {"fKeyUpsideRectanglePressed", "20,100,28,140"},
+            {"gKeyUpsideRectanglePressed", "28,100,32,140"},
+            {"aKeyUpsideRectanglePressed", "32,100,36,140"},
+            {"bKeyUpsideRectanglePressed", "36,100,44,140"},
+            {"ebonyKeyRectanglePressed", "44,100,52,140"},
+            {"ivoryKeyDownsideRectanglePressed", "60,100,72,120"}};
 }
 
 COskScriptAttributes Attributes(COskScriptAttributes extra) {
-    COskScriptAttributes all = {{"name", "k"}, {"position", "10,20"}, {"size", "5,5"}, {"bitmapRef", "keys"},
+    COskScriptAttributes all = {{"name", "k"},
+                                {"position", "10,20"},
+                                {"size", "5,5"},
+                                {"bitmapRef", "keys"},
                                 {"physicalKeyRange", "48,59"}};
     const COskScriptAttributes shapes = Shapes();
     all.insert(all.end(), shapes.begin(), shapes.end());
@@ -87,11 +99,12 @@ TEST(Keyboard, ReadingFailures) {
         {Attributes({{"bitmapRef", "nope"}}), "Unable to find bitmap nope.\n"},
         {Attributes({{"physicalKeyRange", "0,129"}}), "Keyboard physicalKeyRange is invalid. : 0,129\n"},
         {Attributes({{"physicalKeyRange", "12"}}), "Keyboard physicalKeyRange is invalid. : 12\n"},
-        {Attributes({{"cKeyUpsideRectangle", "1,2,3"}}), "Keyboard cKeyUpsideRectangle is invalid. : 1,2,3\n"},
+        {Attributes({{"cKeyUpsideRectangle", "1,2,3"}}),
+         "Keyboard cKeyUpsideRectangle is invalid. : 1,2,3\n"},
         {Attributes({{"ivoryKeyDownsideRectanglePressed", "x"}}),
          "Keyboard ivoryKeyDownsideRectanglePressed is invalid. : x\n"},
         {{{"name", "k"}}, "Keyboard control k needs bitmap. : k\n"},
-        {Attributes({{"eKeyUpsideRectanglePressed", "12,100,21,140"}}), ""},  // pressed size differs
+        {Attributes({{"eKeyUpsideRectanglePressed", "12,100,21,140"}}), ""}, // pressed size differs
         {Attributes({{"lowestKeyUpsideRectangle", "0,0,8,40"}}), ""},        // no pressed form
     };
     for (const Case& c : cases) {
@@ -106,7 +119,8 @@ TEST(Keyboard, ReadingFailures) {
 TEST(Keyboard, SizeFollowsTheShapes) {
     Fixture f;
     Keyboard keyboard;
-    COskScriptAttributes attributes = Attributes({{"octaveValueRef", "vs.c.level"}, {"onVelocityValueRef", "vs.c.sel"}});
+    COskScriptAttributes attributes =
+        Attributes({{"octaveValueRef", "vs.c.level"}, {"onVelocityValueRef", "vs.c.sel"}});
     ASSERT_TRUE(keyboard.ReadAttributes(attributes)) << f.Log();
     EXPECT_TRUE(attributes.empty());
     ASSERT_TRUE(keyboard.Create(nullptr)) << f.Log();

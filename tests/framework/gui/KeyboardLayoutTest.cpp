@@ -18,7 +18,8 @@ Layout::CShapeMap Shapes(bool withPressed = true, std::int32_t low = 0, std::int
         const COskRect lower = k < 7 ? COskRect{200, 0, 212, 20} : COskRect{};
         shapes[k] = {{x, 0, x + widths[k], 40}, lower};
         if (withPressed)
-            shapes[k + 10] = {{x, 100, x + widths[k], 140}, k < 7 ? COskRect{200, 100, 212, 120} : COskRect{}};
+            shapes[k + 10] = {{x, 100, x + widths[k], 140},
+                              k < 7 ? COskRect{200, 100, 212, 120} : COskRect{}};
         x += widths[k];
     }
     for (std::int32_t k : {8, 18}) {
@@ -48,14 +49,15 @@ TEST(OskKeyboardLayout, EveryKeyOfTheRangeIsFoundUnderItsRectangles) {
     struct Range {
         int lowest, highest, low, high;
     } const ranges[] = {{0, 127, 8, 8}, {36, 96, 8, 12}, {40, 100, 12, 8}, {60, 60, 8, 12},
-                        {48, 59, 0, 0}, {53, 64, 0, 0}, {41, 71, 0, 0}};
+                        {48, 59, 0, 0}, {53, 64, 0, 0},  {41, 71, 0, 0}};
     for (const auto& [lowest, highest, low, high] : ranges) {
         const Layout layout = Built(lowest, highest, Shapes(true, low, high));
         const COskSize size = layout.KeyboardSize();
         const COskRect rect{10, 20, 10 + size.cx, 20 + size.cy};
         for (int note = lowest; note <= highest; ++note) {
             const Layout::CKeyRects keys = layout.KeyRects(note, {rect.left, rect.top});
-            EXPECT_EQ(layout.HitTest(Centre(keys.upper), rect), note) << lowest << ".." << highest << " " << note;
+            EXPECT_EQ(layout.HitTest(Centre(keys.upper), rect), note)
+                << lowest << ".." << highest << " " << note;
             EXPECT_EQ(layout.HitTest({keys.upper.right - 1, keys.upper.top}, rect), note) << note;
             if (Layout::IsWhiteKey(note)) {
                 EXPECT_EQ(layout.HitTest(Centre(keys.lower), rect), note) << note;
@@ -70,7 +72,7 @@ TEST(OskKeyboardLayout, SizeAndClampedPoints) {
     EXPECT_EQ(layout.KeyboardSize().cx, 5 * 84 + 12);
     EXPECT_EQ(layout.KeyboardSize().cy, 60);
     const COskRect rect{0, 0, 432, 60};
-    EXPECT_EQ(layout.HitTest({-50, 50}, rect), 36);  // clamped into the rectangle
+    EXPECT_EQ(layout.HitTest({-50, 50}, rect), 36); // clamped into the rectangle
     EXPECT_EQ(layout.HitTest({999, 999}, rect), 96);
     const Layout::CKeyRects top = layout.KeyRects(47, {0, 0}); // B of the first octave
     EXPECT_EQ(top.lower.left, 72);

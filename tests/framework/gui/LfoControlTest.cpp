@@ -100,7 +100,8 @@ TEST(OskLfoControl, FadeScalesTheDistanceFromTheMiddleRow) {
             EXPECT_EQ(p.y, 41) << p.x;
         }
     }
-    EXPECT_EQ(in.points.back().y, 41 - 20); // full size after the fade (44 pixels per cycle: column 100 is in the upper half)
+    EXPECT_EQ(in.points.back().y,
+              41 - 20); // full size after the fade (44 pixels per cycle: column 100 is in the upper half)
     const Lfo::CCurve out = Lfo::ComputeCurve(kRect, Params(4, 0, 2, 127, 1, 127));
     EXPECT_EQ(out.points.front().y, 21); // full size before the delay
     EXPECT_EQ(out.points.back().y, 41);

@@ -15,9 +15,9 @@ TEST(OskNumberText, ReadRealRefusesWhatNoFiniteNumberHolds) {
         bool reads;
         double value;
     } const cases[] = {
-        {"1.5", true, 1.5},      {"  -0.25x", true, -0.25}, {"+3", true, 3.0},   {".5", true, 0.5},
-        {"2e3", true, 2000.0},   {"abc", false, 0},         {"", false, 0},      {"-", false, 0},
-        {"inf", false, 0},       {"nan", false, 0},         {"1e999", false, 0}, {"-.", false, 0},
+        {"1.5", true, 1.5},    {"  -0.25x", true, -0.25}, {"+3", true, 3.0},   {".5", true, 0.5},
+        {"2e3", true, 2000.0}, {"abc", false, 0},         {"", false, 0},      {"-", false, 0},
+        {"inf", false, 0},     {"nan", false, 0},         {"1e999", false, 0}, {"-.", false, 0},
     };
     for (const Case& c : cases) {
         double value = 0.0;
@@ -44,21 +44,18 @@ TEST(OskNumberText, DecimalEditConversions) {
         const char* text;
         std::int32_t division, offset, minimum, maximum, stored;
     } const cases[] = {
-        {"0.55", 10, 0, 0, 100, 5},      // digits beyond the division are cut
-        {"12.59", 10, 0, 0, 1000, 125},
-        {"-0.5", 10, 0, 0, 100, 0},      // clamped to the minimum
-        {"abc", 100, 0, -5, 100, -5},    // not a number: the minimum
-        {"1.13", 100, 0, 0, 1000, 113},  // binary rounding does not lose a unit
-        {"0.29", 100, 0, 0, 1000, 29},
-        {"-1.13", 100, 0, -1000, 1000, -113},
+        {"0.55", 10, 0, 0, 100, 5},                                   // digits beyond the division are cut
+        {"12.59", 10, 0, 0, 1000, 125},   {"-0.5", 10, 0, 0, 100, 0}, // clamped to the minimum
+        {"abc", 100, 0, -5, 100, -5},                                 // not a number: the minimum
+        {"1.13", 100, 0, 0, 1000, 113},                               // binary rounding does not lose a unit
+        {"0.29", 100, 0, 0, 1000, 29},    {"-1.13", 100, 0, -1000, 1000, -113},
         {"1e300", 100, 0, 0, 1000, 1000}, // clamped before it becomes an integer
-        {"-1e300", 100, 0, -7, 1000, -7},
-        {"inf", 100, 0, 3, 1000, 3},
-        {"nan", 100, 0, 3, 1000, 3},
-        {"2.5", 10, 5, 0, 100, 20},      // the offset is subtracted
+        {"-1e300", 100, 0, -7, 1000, -7}, {"inf", 100, 0, 3, 1000, 3},
+        {"nan", 100, 0, 3, 1000, 3},      {"2.5", 10, 5, 0, 100, 20}, // the offset is subtracted
     };
     for (const Case& c : cases)
-        EXPECT_EQ(OskDecimalTextToValue(c.text, c.division, c.offset, c.minimum, c.maximum), c.stored) << c.text;
+        EXPECT_EQ(OskDecimalTextToValue(c.text, c.division, c.offset, c.minimum, c.maximum), c.stored)
+            << c.text;
 
     EXPECT_EQ(OskDecimalText(1205, 0, 10, 1), "120.5");
     EXPECT_EQ(OskDecimalText(5, 0, 10, 1), "0.5");
@@ -94,7 +91,7 @@ TEST(OskTextMatch, OrderAndDistance) {
     EXPECT_TRUE(OskNumericAwareLess("10", "abc"));
     EXPECT_FALSE(OskNumericAwareLess("abc", "10"));
     EXPECT_TRUE(OskNumericAwareLess("Delay", "reverb"));
-    EXPECT_FALSE(OskNumericAwareLess("", "")); // an empty text is no number
+    EXPECT_FALSE(OskNumericAwareLess("", ""));      // an empty text is no number
     EXPECT_TRUE(OskNumericAwareLess("info", "ja")); // "inf" is not read as a number
     EXPECT_EQ(OskCharacterDistance("dly", "Delay"), 24);
     EXPECT_EQ(OskCharacterDistance("dly", "reverb"), 30);
@@ -110,7 +107,7 @@ TEST(OskTextMatch, BestMatch) {
         const char* text;
         std::size_t index;
     } const cases[] = {
-        {&numbers, "7", 2},   {&numbers, "100", 0}, {&numbers, "-3", 1}, {&numbers, "5", 2},
+        {&numbers, "7", 2},   {&numbers, "100", 0}, {&numbers, "-3", 1},  {&numbers, "5", 2},
         {&effects, "dly", 1}, {&effects, "", 0},    {&effects, "zzz", 2}, {&effects, "REVERB", 2},
         {&onOff, "on", 1},    {&onOff, "of", 0},
     };

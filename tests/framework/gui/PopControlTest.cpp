@@ -66,9 +66,11 @@ TEST(PopControls, ReadingAndCreationFailures) {
         COskScriptAttributes attributes;
         std::string log;
     } const cases[] = {
-        {true, With(kCombo, {{"textWriterRef", "x"}}), "Unable to find text writer for pop control. : c : x\n"},
+        {true, With(kCombo, {{"textWriterRef", "x"}}),
+         "Unable to find text writer for pop control. : c : x\n"},
         {true, With(kCombo, {{"bitmapRef", "x"}}), "Unable to find bitmap for pop control. : c : x\n"},
-        {true, With(kCombo, {{"stringTableRef", "x"}}), "Unable to find string table for pop control\xEF\xBC\x8E: c : x\n"},
+        {true, With(kCombo, {{"stringTableRef", "x"}}),
+         "Unable to find string table for pop control\xEF\xBC\x8E: c : x\n"},
         {true, With(kCombo, {{"offsetValue", "x"}}), "Offset value is invalid for pop control. : c : x\n"},
         {true, With(kCombo, {{"useWheel", "x"}}), "useWheel is invalid for pop control. : c : x\n"},
         {true, With(kCombo, {{"useWheel", "3"}}), "useWheel value must be [0,2] for pop control. : c : 3\n"},
@@ -76,22 +78,36 @@ TEST(PopControls, ReadingAndCreationFailures) {
          "Division item offset value is invalid for pop combo control. : c : x\n"},
         {true, With(kCombo, {{"divisionStringTableRef", "x"}}),
          "Unable to find division string table for pop combo control\xEF\xBC\x8E: c : x\n"},
-        {true, kCombo, "There is no value reference for pop control. : p.c\nUnable to create combo conrol. : p.c\n"},
-        {true, {{"name", "c"}, {"valueRef", "t.v.n"}}, "There is no text writer reference for pop control. : p.c\n"},
+        {true, kCombo,
+         "There is no value reference for pop control. : p.c\nUnable to create combo conrol. : p.c\n"},
+        {true,
+         {{"name", "c"}, {"valueRef", "t.v.n"}},
+         "There is no text writer reference for pop control. : p.c\n"},
         {true, With(kCombo, {{"valueRef", "t.v.s"}, {"stringTableRef", "two"}}),
          "Referred value type must be integer when string table is referred for pop control. : p.c\n"},
         {true, With(kCombo, {{"valueRef", "t.v.n"}, {"bitmapRef", "button"}, {"buttonPosition", "100,0"}}),
          "Button position is invalid for combo control. : p.c\n"},
         {true, With(kCombo, {{"valueRef", "t.v.n"}, {"textPosition", "0,30"}}),
          "Text position is invalid for combo control. : p.c\n"},
-        {true, With(kCombo, {{"valueRef", "t.v.s"}}), "Referred value type must be integer for combo control. : p.c\n"},
+        {true, With(kCombo, {{"valueRef", "t.v.s"}}),
+         "Referred value type must be integer for combo control. : p.c\n"},
         {true, With(kCombo, {{"valueRef", "t.v.n"}, {"divisionStringTableRef", "divisions"}}),
          "String table must be specified when using division string table for combo control. : p.c\n"},
-        {true, With(kCombo, {{"valueRef", "t.v.n"}, {"divisionStringTableRef", "divisions"}, {"stringTableRef", "two"}}),
+        {true,
+         With(kCombo,
+              {{"valueRef", "t.v.n"}, {"divisionStringTableRef", "divisions"}, {"stringTableRef", "two"}}),
          "Summation of element count in division string table must be same as string table element count for "
          "combo control. : p.c\n"},
-        {false, {{"name", "e"}, {"textWriterRef", "w"}}, "There is no value reference for pop control. : p.e\nUnable to create edit. : p.e\n"},
-        {false, {{"name", "e"}, {"size", "10,10"}, {"textWriterRef", "w"}, {"valueRef", "t.v.n"}, {"textSize", "0,-3"}, {"textPosition", "12,0"}},
+        {false,
+         {{"name", "e"}, {"textWriterRef", "w"}},
+         "There is no value reference for pop control. : p.e\nUnable to create edit. : p.e\n"},
+        {false,
+         {{"name", "e"},
+          {"size", "10,10"},
+          {"textWriterRef", "w"},
+          {"valueRef", "t.v.n"},
+          {"textSize", "0,-3"},
+          {"textPosition", "12,0"}},
          "Text position is invalid for edit control. : p.e\n"},
     };
     for (const Case& c : cases) {
@@ -109,14 +125,21 @@ TEST(PopControls, ReadingAndCreationFailures) {
 TEST(PopControls, DefaultLayouts) {
     Fixture f;
     f.parent.SetRect({10, 10, 500, 500});
-    auto combo = f.Make<COskPopComboControl>(
-        {{"name", "c"}, {"position", "5,5"}, {"size", "100,20"}, {"textWriterRef", "w"}, {"valueRef", "t.v.n"},
-         {"bitmapRef", "button"}});
+    auto combo = f.Make<COskPopComboControl>({{"name", "c"},
+                                              {"position", "5,5"},
+                                              {"size", "100,20"},
+                                              {"textWriterRef", "w"},
+                                              {"valueRef", "t.v.n"},
+                                              {"bitmapRef", "button"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     EXPECT_EQ(combo->ButtonRect(), (COskRect{75, 15, 115, 25}));
     EXPECT_EQ(combo->TextRect(), (COskRect{15, 15, 75, 35}));
-    auto edit = f.Make<COskPopEditControl>({{"name", "e"}, {"position", "5,5"}, {"size", "100,20"},
-                                            {"textWriterRef", "w"}, {"valueRef", "t.v.n"}, {"bitmapRef", "button"}});
+    auto edit = f.Make<COskPopEditControl>({{"name", "e"},
+                                            {"position", "5,5"},
+                                            {"size", "100,20"},
+                                            {"textWriterRef", "w"},
+                                            {"valueRef", "t.v.n"},
+                                            {"bitmapRef", "button"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     EXPECT_EQ(edit->ButtonRect(), (COskRect{15, 15, 55, 25}));
     EXPECT_EQ(edit->TextRect(), (COskRect{55, 15, 115, 35}));
@@ -183,8 +206,11 @@ TEST(EditDouble, DecimalTextsInTheCLocale) {
     };
     for (const Case& c : cases) {
         Fixture f;
-        auto edit = f.Make<COskEditDoubleControl>({{"name", "d"}, {"size", "50,10"}, {"textWriterRef", "w"},
-                                                   {"valueRef", "t.v.n"}, {"divisionValue", c.division},
+        auto edit = f.Make<COskEditDoubleControl>({{"name", "d"},
+                                                   {"size", "50,10"},
+                                                   {"textWriterRef", "w"},
+                                                   {"valueRef", "t.v.n"},
+                                                   {"divisionValue", c.division},
                                                    {"precision", c.precision}});
         ASSERT_TRUE(f.Log().empty()) << f.Log();
         f.Set("t.v.n", c.start);
@@ -219,7 +245,8 @@ TEST(Combo, MenusGroupLongValueLists) {
         combo->BuildItems(root, c.count);
         Lines top;
         for (const auto& item : root.SubItems()->Items())
-            top.push_back(item->Text() + " " + std::to_string(item->SubItems() ? item->SubItems()->Count() : 0));
+            top.push_back(item->Text() + " " +
+                          std::to_string(item->SubItems() ? item->SubItems()->Count() : 0));
         EXPECT_EQ(top, c.top) << c.count;
     }
 }
@@ -250,7 +277,8 @@ TEST(Combo, ChoosingSetsTheValueAndDismissingReleases) {
 
 TEST(Combo, DivisionTables) {
     Fixture f;
-    auto combo = f.Make<COskPopComboControl>(With(kCombo, {{"valueRef", "t.v.small"}, {"stringTableRef", "five"},
+    auto combo = f.Make<COskPopComboControl>(With(kCombo, {{"valueRef", "t.v.small"},
+                                                           {"stringTableRef", "five"},
                                                            {"divisionStringTableRef", "divisions"},
                                                            {"delimiter", "/"}}));
     ASSERT_TRUE(f.Log().empty()) << f.Log();
@@ -261,11 +289,13 @@ TEST(Combo, DivisionTables) {
     combo->BuildDivisionItems(root);
     Lines tree;
     RecordingPopupMenu::Describe(*root.SubItems(), 0, tree);
-    EXPECT_EQ(tree, (Lines{"Drums", "  Kicks", "    K1", "    K2", "    K3", "  Snares", "    S1", "    S2"}));
+    EXPECT_EQ(tree,
+              (Lines{"Drums", "  Kicks", "    K1", "    K2", "    K3", "  Snares", "    S1", "    S2"}));
 
     // A group name equal to a value standing at that level opens a group beside it.
     auto clash = f.Make<COskPopComboControl>(
-        With(kCombo, {{"valueRef", "t.v.small"}, {"stringTableRef", "five"}, {"divisionStringTableRef", "clash"}}));
+        With(kCombo,
+             {{"valueRef", "t.v.small"}, {"stringTableRef", "five"}, {"divisionStringTableRef", "clash"}}));
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     COskPopupMenuItem other;
     clash->BuildDivisionItems(other);
@@ -282,14 +312,17 @@ TEST(PopControls, WheelStepsByNotches) {
         bool handled;
         std::int32_t index;
     } const cases[] = {
-        {"1", 1000, 0, true, 65},  {"1", 250, 0, true, 64},        {"2", 1000, 0, true, 63},
-        {"0", 1000, 0, false, 64}, {"1", 1000, kOskShift, true, 74}, {"1", -1000, kOskShift, true, 54},
+        {"1", 1000, 0, true, 65},   {"1", 250, 0, true, 64},          {"2", 1000, 0, true, 63},
+        {"0", 1000, 0, false, 64},  {"1", 1000, kOskShift, true, 74}, {"1", -1000, kOskShift, true, 54},
         {"1", 99000, 0, true, 127},
     };
     for (const Case& c : cases) {
         Fixture f;
-        auto edit = f.Make<COskPopEditControl>(
-            {{"name", "e"}, {"size", "50,10"}, {"textWriterRef", "w"}, {"valueRef", "t.v.n"}, {"useWheel", c.useWheel}});
+        auto edit = f.Make<COskPopEditControl>({{"name", "e"},
+                                                {"size", "50,10"},
+                                                {"textWriterRef", "w"},
+                                                {"valueRef", "t.v.n"},
+                                                {"useWheel", c.useWheel}});
         ASSERT_TRUE(f.Log().empty()) << f.Log();
         EXPECT_EQ(edit->OnWheel(COskWheelInfo(5, 5, c.delta, c.modifiers)), c.handled);
         EXPECT_EQ(f.Value("t.v.n")->GetIndex(), c.index) << c.useWheel << " " << c.delta;

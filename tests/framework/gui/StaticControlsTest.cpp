@@ -58,26 +58,37 @@ template <class T> void ExpectFailure(COskScriptAttributes attributes, const std
 }
 
 TEST(StaticControls, Failures) {
-    ExpectFailure<COskPictureControl>({{"name", "x"}, {"bitmapRef", "no"}}, "Unable to find bitmap for picture. : x : no.\n");
-    ExpectFailure<COskPictureControl>({{"name", "x"}, {"offsetIndex", "o"}}, "Offset index is invalid for picture. : x : o\n");
+    ExpectFailure<COskPictureControl>({{"name", "x"}, {"bitmapRef", "no"}},
+                                      "Unable to find bitmap for picture. : x : no.\n");
+    ExpectFailure<COskPictureControl>({{"name", "x"}, {"offsetIndex", "o"}},
+                                      "Offset index is invalid for picture. : x : o\n");
     ExpectFailure<COskPictureControl>({{"name", "x"}, {"bitmapRef", "three"}},
                                       "There is no value reference for picture control p.x.\n");
     ExpectFailure<COskPictureControl>({{"name", "x"}, {"valueRef", "t.v.n"}},
                                       "There is no bitmap reference for picture control p.x.\n");
-    ExpectFailure<COskPictureControl>({{"name", "x"}, {"valueRef", "t.v.none"}}, "Unable to create picture control x.\n");
-    ExpectFailure<COskStaticTextControl>({{"name", "x"}, {"textWriterRef", "no"}}, "Unable to find text writer no.\n");
-    ExpectFailure<COskStaticTextControl>({{"name", "x"}, {"offsetValue", "o"}}, "StaticText x offsetValue is invalid. : o\n");
-    ExpectFailure<COskStaticTextControl>({{"name", "x"}, {"stringTableRef", "no"}}, "Unable to find string table no.\n");
-    ExpectFailure<COskStaticTextControl>({{"name", "x"}, {"textWriterRef", "w"}}, "There is no value reference.\n");
-    ExpectFailure<COskStaticTextControl>({{"name", "x"}, {"valueRef", "t.v.n"}}, "There is no text writer reference.\n");
+    ExpectFailure<COskPictureControl>({{"name", "x"}, {"valueRef", "t.v.none"}},
+                                      "Unable to create picture control x.\n");
+    ExpectFailure<COskStaticTextControl>({{"name", "x"}, {"textWriterRef", "no"}},
+                                         "Unable to find text writer no.\n");
+    ExpectFailure<COskStaticTextControl>({{"name", "x"}, {"offsetValue", "o"}},
+                                         "StaticText x offsetValue is invalid. : o\n");
+    ExpectFailure<COskStaticTextControl>({{"name", "x"}, {"stringTableRef", "no"}},
+                                         "Unable to find string table no.\n");
+    ExpectFailure<COskStaticTextControl>({{"name", "x"}, {"textWriterRef", "w"}},
+                                         "There is no value reference.\n");
+    ExpectFailure<COskStaticTextControl>({{"name", "x"}, {"valueRef", "t.v.n"}},
+                                         "There is no text writer reference.\n");
     ExpectFailure<COskStaticTextPictureControl>({{"name", "x"}, {"bitmapRef", "no"}},
                                                 "Unable to find bitmap for static text picture. : x : no.\n");
-    ExpectFailure<COskStaticTextPictureControl>({{"name", "x"}, {"valueRef", "t.v.n"}, {"textWriterRef", "w"}},
-                                                "There is no bitmap reference for static text picture. : p.x\n");
+    ExpectFailure<COskStaticTextPictureControl>(
+        {{"name", "x"}, {"valueRef", "t.v.n"}, {"textWriterRef", "w"}},
+        "There is no bitmap reference for static text picture. : p.x\n");
     ExpectFailure<COskStaticTextPictureControl>({{"name", "x"}, {"offsetValue", "?"}},
                                                 "Offset value is invalid for static text picture. : x : ?\n");
-    ExpectFailure<COskLabelControl>({{"name", "x"}, {"textWriterRef", "no"}}, "Unable to find text writer for label. : x : no.\n");
-    ExpectFailure<COskLabelControl>({{"name", "x"}, {"label", "Hi"}}, "There is no text writer reference for label control. : p.x\n");
+    ExpectFailure<COskLabelControl>({{"name", "x"}, {"textWriterRef", "no"}},
+                                    "Unable to find text writer for label. : x : no.\n");
+    ExpectFailure<COskLabelControl>({{"name", "x"}, {"label", "Hi"}},
+                                    "There is no text writer reference for label control. : p.x\n");
 }
 
 TEST(PictureControl, StateFollowsTheIndexWithinTheBitmap) {
@@ -87,8 +98,11 @@ TEST(PictureControl, StateFollowsTheIndexWithinTheBitmap) {
     } const cases[] = {{"0", 5, 2}, {"-1", 0, 0}, {"1", 1, 2}, {"0", 1, 1}};
     for (const Case& c : cases) {
         Fixture f;
-        auto picture = f.Make<COskPictureControl>({{"name", "x"}, {"position", "10,10"}, {"size", "50,50"},
-                                                   {"bitmapRef", "three"}, {"valueRef", "t.v.n"},
+        auto picture = f.Make<COskPictureControl>({{"name", "x"},
+                                                   {"position", "10,10"},
+                                                   {"size", "50,50"},
+                                                   {"bitmapRef", "three"},
+                                                   {"valueRef", "t.v.n"},
                                                    {"offsetIndex", c.offset}});
         ASSERT_TRUE(f.Log().empty()) << f.Log();
         EXPECT_EQ(picture->Rect(), (COskRect{10, 10, 26, 26}));
@@ -131,8 +145,12 @@ TEST(StaticTextControl, Texts) {
 TEST(StaticTextPictureControl, HighestIndexesShowAsPictures) {
     Fixture f;
     qmtest::RecordingPicture::Install({16, 48}, f.draw, f.pictureEvents);
-    auto control = f.Make<COskStaticTextPictureControl>({{"name", "x"}, {"size", "60,30"}, {"textWriterRef", "w"},
-                                                         {"bitmapRef", "two"}, {"valueRef", "t.v.wide"}, {"unit", "%"}});
+    auto control = f.Make<COskStaticTextPictureControl>({{"name", "x"},
+                                                         {"size", "60,30"},
+                                                         {"textWriterRef", "w"},
+                                                         {"bitmapRef", "two"},
+                                                         {"valueRef", "t.v.wide"},
+                                                         {"unit", "%"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     struct Case {
         std::int32_t value;
@@ -155,7 +173,8 @@ TEST(StaticTextPictureControl, HighestIndexesShowAsPictures) {
 
 TEST(LabelControl, DrawsItsLabel) {
     Fixture f;
-    auto label = f.Make<COskLabelControl>({{"name", "x"}, {"size", "40,10"}, {"textWriterRef", "w"}, {"label", "Hi"}});
+    auto label =
+        f.Make<COskLabelControl>({{"name", "x"}, {"size", "40,10"}, {"textWriterRef", "w"}, {"label", "Hi"}});
     ASSERT_TRUE(f.Log().empty()) << f.Log();
     label->SetLabel("Ho");
     const auto drawn = f.Drawn(*label);
