@@ -141,3 +141,13 @@ void COskStateBitmap::Draw(COskDrawContext& context, const COskPoint& at, std::i
     else
         m_picture->Draw(context, at, source);
 }
+
+void COskStateBitmap::DrawPart(COskDrawContext& context, const COskPoint& at, const COskRect& source) {
+    if (!m_loaded)
+        return;
+    const COskSize size = BitmapSize();
+    COskRect part;
+    if (!part.Intersect(source, {0, 0, size.cx, size.cy}) || part.Width() <= 0 || part.Height() <= 0)
+        return;
+    m_picture->Draw(context, {at.x + part.left - source.left, at.y + part.top - source.top}, part);
+}

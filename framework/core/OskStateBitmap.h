@@ -54,6 +54,9 @@ public:
     std::string FilePath() const;
     // A state outside 0 .. StateCount() - 1 draws the nearest cell.
     void Draw(COskDrawContext& context, const COskPoint& at, std::int32_t state);
+    // Copies the part `source` of the whole picture, unmasked, to `at`; what lies outside the
+    // picture is left out.
+    void DrawPart(COskDrawContext& context, const COskPoint& at, const COskRect& source);
 
     COskSize BitmapSize() const;
     COskSize StateSize() const;

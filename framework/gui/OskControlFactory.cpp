@@ -2,6 +2,21 @@
 
 #include <iterator>
 
+#include "framework/gui/OskBarGraphControl.h"
+#include "framework/gui/OskBiasControl.h"
+#include "framework/gui/OskButton.h"
+#include "framework/gui/OskDisplayControl.h"
+#include "framework/gui/OskEditDoubleControl.h"
+#include "framework/gui/OskPopComboControl.h"
+#include "framework/gui/OskEnvelopeControl.h"
+#include "framework/gui/OskFadeRangeControl.h"
+#include "framework/gui/OskKeyboardControl.h"
+#include "framework/gui/OskLabelControl.h"
+#include "framework/gui/OskPictureControl.h"
+#include "framework/gui/OskStaticTextControl.h"
+#include "framework/gui/OskStaticTextPictureControl.h"
+#include "framework/gui/OskLfoControl.h"
+
 namespace {
 
 COskControlFactory* g_registered = nullptr;
@@ -22,26 +37,26 @@ struct CControlKind {
 const CControlKind kControls[] = {
     {"slider", nullptr},
     {"knob", nullptr},
-    {"staticText", nullptr},
-    {"picture", nullptr},
-    {"staticTextPicture", nullptr},
-    {"combo", nullptr},
-    {"unlatchButton", nullptr},
-    {"latchButton", nullptr},
-    {"incrementButton", nullptr},
-    {"bias", nullptr},
-    {"envelope", nullptr},
-    {"fadeRange", nullptr},
-    {"lfo", nullptr},
-    {"keyboard", nullptr},
+    {"staticText", New<COskStaticTextControl>},
+    {"picture", New<COskPictureControl>},
+    {"staticTextPicture", New<COskStaticTextPictureControl>},
+    {"combo", New<COskPopComboControl>},
+    {"unlatchButton", New<COskUnlatchButton>},
+    {"latchButton", New<COskLatchButton>},
+    {"incrementButton", New<COskIncrementButton>},
+    {"bias", New<COskBiasControl>},
+    {"envelope", New<COskEnvelopeControl>},
+    {"fadeRange", New<COskFadeRangeControl>},
+    {"lfo", New<COskLfoControl>},
+    {"keyboard", New<COskKeyboardControl>},
     {"listControl", nullptr},
     {"scroll", nullptr},
     {"scrollButton", nullptr},
-    {"label", nullptr},
-    {"barGraph", nullptr},
-    {"edit", nullptr},
-    {"editDouble", nullptr},
-    {"display", nullptr},
+    {"label", New<COskLabelControl>},
+    {"barGraph", New<COskBarGraphControl>},
+    {"edit", New<COskPopEditControl>},
+    {"editDouble", New<COskEditDoubleControl>},
+    {"display", New<COskDisplayControl>},
 };
 
 class CFrameworkControlFactory : public COskControlFactory {
