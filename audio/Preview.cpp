@@ -169,6 +169,7 @@ void CPreview::SwapEventLists() {
     CEventList* filled = m_fill ? m_fill : &m_lists[0];
     m_active = filled;
     m_fill = OtherList(filled);
+    m_activeLength = m_fillPosition;
     m_fillPosition = 0.0;
     m_ratio = 1000;
     m_baseTempo = m_fillTempo;
@@ -184,6 +185,7 @@ int CPreview::Start(bool swap) {
         else
             m_active = OtherList(m_fill);
         m_dispatchIndex = 0;
+        m_activeOffset = 0.0;
         m_clock.ResetPosition();
     }
     NotifyListeners(0);
@@ -209,14 +211,17 @@ bool CPreview::IsActive() const {
 
 void CPreview::OnBlock(std::int64_t startFrame, int frames) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!m_active)
-        return;
-    DispatchEvents(startFrame, frames);
-    if (m_active)
-        return;
-    if (m_current && m_current->IsPlaying())
-        m_current->ScheduleNextCycle();
-    SwapEventLists();
+    // A list that plays through hands the rest of the block to the next one, so the next list's
+    // first events sound in this block already. A few lists at most: empty ones pass at once.
+    for (int pass = 0; pass < 4 && m_active; ++pass) {
+        DispatchEvents(startFrame, frames);
+        if (m_active)
+            return;
+        if (m_current && m_current->IsPlaying())
+            m_current->ScheduleNextCycle();
+        SwapEventLists();
+        startFrame = 0; // the new list counts from this block's first frame
+    }
 }
 
 void CPreview::DispatchEvents(std::int64_t startFrame, int frames) {
@@ -224,17 +229,23 @@ void CPreview::DispatchEvents(std::int64_t startFrame, int frames) {
     if (!m_active)
         return;
     const std::int64_t last = startFrame + frames - 1;
+    const auto offset = static_cast<std::int64_t>(m_activeOffset);
     std::vector<CEvent>& events = m_active->events;
     for (; m_dispatchIndex < events.size(); ++m_dispatchIndex) {
         const CEvent& event = events[m_dispatchIndex];
+        // 64-bit: long steps at a changed tempo do not wrap.
         std::int64_t t = event.sampleTime;
         if (m_ratio != 1000)
             t = static_cast<std::int64_t>(static_cast<std::uint32_t>(event.sampleTime)) * 1000 / m_ratio;
-        if (t > last)
+        if (t + offset > last)
             return;
         if (event.type == kPadNote)
             TriggerDrumPad(m_synthesizer, event.pad, 1);
     }
+    // The next list counts from this block's first frame; where its time 0 truly lies is kept
+    // as the next offset.
+    const double length = m_ratio != 1000 ? m_activeLength * 1000.0 / m_ratio : m_activeLength;
+    m_activeOffset = std::clamp(m_activeOffset + length - static_cast<double>(startFrame), 0.0, 2.0 * frames);
     m_dispatchIndex = 0;
     m_clock.ResetPosition();
     m_active = nullptr;

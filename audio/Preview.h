@@ -135,4 +135,8 @@ private:
     std::size_t m_dispatchIndex = 0;
     unsigned m_baseTempo = 0;
     unsigned m_ratio = 1000;
+    // Frames from the playing list's origin (a block start) to where its time 0 truly lies, and
+    // the list's exact length: each list follows the last without the block grid adding up.
+    double m_activeOffset = 0.0;
+    double m_activeLength = 0.0;
 };

@@ -81,6 +81,9 @@ public:
 
     using CVoiceEntry = SL::CVoiceEntry<CVoice>;
 
+    // The synthesizer as the player's 16-bit sample source (audio/SynthSampleIterator.h).
+    class CSampleIterator;
+
     // Proof that the voice lock is held.
     class CModifiedMutexLocker {
     public:
