@@ -15,8 +15,7 @@ void CAudioDeviceBase::ATransaction::ReadInput(ISampleBuffer& buffer) {
 }
 
 void CAudioDeviceBase::CRunner::Run() {
-    GT::CThread* thread = m_device->m_thread.get();
-    while (!thread->IsStopRequested()) {
+    while (!m_thread->IsStopRequested()) {
         m_device->DropFinishedTransaction();
         GT::SleepMilliseconds(10);
     }
@@ -28,6 +27,7 @@ CAudioDeviceBase::CAudioDeviceBase(std::string name, IAudioDeviceFacade* facade,
     m_factory->SetLatency(0.4);
     m_runner = std::make_unique<CRunner>(this);
     m_thread = GT::CThread::Create(m_runner.get());
+    m_runner->SetThread(m_thread.get());
     m_thread->Start();
 }
 

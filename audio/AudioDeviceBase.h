@@ -57,10 +57,13 @@ public:
     class CRunner : public GT::IRunnable {
     public:
         explicit CRunner(CAudioDeviceBase* device) : m_device(device) {}
+        // The thread whose stop request ends the loop; set before the thread starts.
+        void SetThread(GT::CThread* thread) { m_thread = thread; }
         void Run() override;
 
     private:
         CAudioDeviceBase* m_device;
+        GT::CThread* m_thread = nullptr;
     };
 
     // Starts the runner thread.
