@@ -39,19 +39,21 @@ CAudioDeviceBase::~CAudioDeviceBase() {
         std::lock_guard<std::mutex> lock(m_listenerMutex);
         m_listeners.Clear();
     }
-    m_transaction.store(nullptr);
+    m_transaction.Store(nullptr);
 }
 
 bool CAudioDeviceBase::DropFinishedTransaction() {
-    std::shared_ptr<ITransaction> transaction = m_transaction.load();
+    const std::shared_ptr<ITransaction> transaction = m_transaction.Load();
     if (!transaction || !transaction->IsFinished())
         return false;
+    // The stream is ended (its callback thread done) before anyone can see the device idle.
+    transaction->Abort();
     // Only this transaction goes: one that play set meanwhile stays.
-    return m_transaction.compare_exchange_strong(transaction, nullptr);
+    return m_transaction.ClearIf(transaction);
 }
 
 int CAudioDeviceBase::CurrentPosition() {
-    const std::shared_ptr<ITransaction> transaction = m_transaction.load();
+    const std::shared_ptr<ITransaction> transaction = m_transaction.Load();
     if (!transaction)
         return 0;
     Update();

@@ -2,9 +2,10 @@
 // The part of an audio device that does not depend on PortAudio: its name, the facade that made
 // it, the buffer factory describing the stream, the current transaction (one playback), event
 // listeners and a runner thread that drops a finished transaction every 10 ms. The transaction
-// field is atomic: the user-interface thread, the runner and the callback may all reach it.
+// field is guarded: the user-interface thread, the runner and the audio thread may all reach it.
 #include "audio/AudioDevice.h"
 #include "audio/AudioDeviceFacade.h"
+#include "audio/SharedSlot.h"
 #include "foundation/SafeReferenceSet.h"
 #include "foundation/Thread.h"
 #include "sample/buffer/ReferentialSampleBufferFactory.h"
@@ -90,12 +91,10 @@ public:
     IAudioDeviceFacade* Facade() const { return m_facade; }
     const std::shared_ptr<ASampleBufferFactory>& BufferFactory() const { return m_factory; }
 
-    std::shared_ptr<ITransaction> Transaction() const { return m_transaction.load(); }
-    void SetTransaction(std::shared_ptr<ITransaction> transaction) { m_transaction.store(std::move(transaction)); }
+    std::shared_ptr<ITransaction> Transaction() const { return m_transaction.Load(); }
+    void SetTransaction(std::shared_ptr<ITransaction> transaction) { m_transaction.Store(std::move(transaction)); }
     // Empties the field when it still holds this transaction.
-    bool ClearTransaction(std::shared_ptr<ITransaction> expected) {
-        return m_transaction.compare_exchange_strong(expected, nullptr);
-    }
+    bool ClearTransaction(const std::shared_ptr<ITransaction>& expected) { return m_transaction.ClearIf(expected); }
 
 private:
     // Drops the transaction when it is finished; true when it did.
@@ -104,7 +103,7 @@ private:
     std::string m_name;
     IAudioDeviceFacade* m_facade;
     std::shared_ptr<ASampleBufferFactory> m_factory;
-    std::atomic<std::shared_ptr<ITransaction>> m_transaction;
+    CSharedSlot<ITransaction> m_transaction;
     std::mutex m_listenerMutex;
     GT::CSafeReferenceSet<IAudioDeviceEventListener> m_listeners;
     std::atomic<bool> m_hasListeners{false};

@@ -56,6 +56,7 @@ CPaAudioDeviceBase::CTransaction::CTransaction(CPaAudioDeviceBase* device, int d
 }
 
 CPaAudioDeviceBase::CTransaction::~CTransaction() {
+    std::lock_guard<std::mutex> lock(m_control);
     if (m_stream && Pa_IsStreamStopped(m_stream) == 0) {
         m_stopping = true;
         Pa_AbortStream(m_stream);
@@ -68,6 +69,7 @@ CPaAudioDeviceBase::CTransaction::~CTransaction() {
 }
 
 bool CPaAudioDeviceBase::CTransaction::Start() {
+    std::lock_guard<std::mutex> lock(m_control);
     if (!m_stream)
         return false;
     if (Pa_IsStreamActive(m_stream) == 1)
@@ -80,6 +82,7 @@ bool CPaAudioDeviceBase::CTransaction::Start() {
 }
 
 bool CPaAudioDeviceBase::CTransaction::Stop() {
+    std::lock_guard<std::mutex> lock(m_control);
     if (!m_stream)
         return false;
     if (Pa_IsStreamStopped(m_stream) != 0)
@@ -91,6 +94,7 @@ bool CPaAudioDeviceBase::CTransaction::Stop() {
 }
 
 bool CPaAudioDeviceBase::CTransaction::Abort() {
+    std::lock_guard<std::mutex> lock(m_control);
     if (!m_stream)
         return false;
     if (Pa_IsStreamStopped(m_stream) != 0)
@@ -102,10 +106,12 @@ bool CPaAudioDeviceBase::CTransaction::Abort() {
 }
 
 bool CPaAudioDeviceBase::CTransaction::IsActive() const {
+    std::lock_guard<std::mutex> lock(m_control);
     return m_stream && Pa_IsStreamActive(m_stream) == 1;
 }
 
 bool CPaAudioDeviceBase::CTransaction::IsStopped() const {
+    std::lock_guard<std::mutex> lock(m_control);
     return m_stream && Pa_IsStreamStopped(m_stream) == 1;
 }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace SL {
 
@@ -39,6 +40,9 @@ public:
         int Process(const void* input, void* output, unsigned long frames);
 
         CPaAudioDeviceBase* m_device;
+        // Serialises the stream's control calls (the user-interface thread stops, the runner
+        // ends finished streams); the callback never takes it.
+        mutable std::mutex m_control;
         PaStream* m_stream = nullptr;
         std::atomic<bool> m_started{false};
         std::atomic<bool> m_stopping{false};

@@ -45,7 +45,7 @@ APlayer::APlayer(std::shared_ptr<SL::IAudioDeviceFacade> facade) {
 
 APlayer::~APlayer() {
     Stop();
-    m_device.store(nullptr);
+    m_device.Store(nullptr);
 }
 
 bool APlayer::Play(std::shared_ptr<CSource> source) {
@@ -112,14 +112,14 @@ int APlayer::ScalePosition(double ratio) {
 void APlayer::SetFacade(std::shared_ptr<SL::IAudioDeviceFacade> facade) {
     if (const auto device = Device(); device && device->IsPlaying())
         Stop();
-    m_device.store(nullptr);
+    m_device.Store(nullptr);
     m_facade = std::move(facade);
     if (!m_facade)
         return;
     const std::string name = m_facade->DefaultOutputDeviceName();
     if (COskTextOut* log = COskFramework::Instance().LogOut())
         log->Printf("deviceName='%s' \n", name.c_str());
-    m_device.store(std::shared_ptr<SL::IAudioOutDevice>(m_facade->CreateOutputDevice(name)));
+    m_device.Store(std::shared_ptr<SL::IAudioOutDevice>(m_facade->CreateOutputDevice(name)));
 }
 
 void APlayer::SelectDevice(const std::string& name) {
@@ -131,7 +131,7 @@ void APlayer::SelectDevice(const std::string& name) {
     std::shared_ptr<SL::IAudioOutDevice> device(m_facade->CreateOutputDevice(name));
     if (!device)
         return;
-    m_device.store(std::move(device));
+    m_device.Store(std::move(device));
     m_deviceName = name;
 }
 

@@ -7,6 +7,7 @@
 #include "audio/AudioDevice.h"
 #include "audio/AudioDeviceFacade.h"
 #include "audio/Preview.h"
+#include "audio/SharedSlot.h"
 #include "audio/SynthesizeGenerator.h"
 #include "sample/buffer/SampleIterator.h"
 
@@ -58,7 +59,7 @@ public:
     static std::shared_ptr<CSource> MakeStereoSource(std::shared_ptr<CSource> source);
 
     const std::shared_ptr<SL::IAudioDeviceFacade>& Facade() const { return m_facade; }
-    std::shared_ptr<SL::IAudioOutDevice> Device() const { return m_device.load(); }
+    std::shared_ptr<SL::IAudioOutDevice> Device() const { return m_device.Load(); }
     bool HasDevice() const { return m_facade && Device(); }
     const std::string& DeviceName() const { return m_deviceName; }
     void SetLatency(double seconds);
@@ -75,7 +76,7 @@ private:
     std::string m_deviceName;
     CSource* m_currentSource = nullptr;
     std::shared_ptr<SL::IAudioDeviceFacade> m_facade;
-    std::atomic<std::shared_ptr<SL::IAudioOutDevice>> m_device;
+    CSharedSlot<SL::IAudioOutDevice> m_device;
 };
 
 class CPlayer : public APlayer {

@@ -5,6 +5,7 @@
 // which the model replaces whenever it commits a change, so edits are heard within a cycle and the
 // audio thread never reads data that the user-interface thread is changing.
 #include "audio/Preview.h"
+#include "audio/SharedSlot.h"
 #include "model/Arrange.h"
 #include "model/Pattern.h"
 
@@ -12,27 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-
-// A shared pointer that one thread replaces while another takes copies of it.
-template <class T> class CSnapshot {
-public:
-    std::shared_ptr<const T> Load() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_value;
-    }
-    void Store(std::shared_ptr<const T> value) {
-        std::shared_ptr<const T> old;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            old.swap(m_value);
-            m_value = std::move(value);
-        }
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::shared_ptr<const T> m_value;
-};
 
 class APreviewer {
 public:
@@ -97,7 +77,7 @@ private:
     bool ScheduleChunk(const CPattern& pattern, std::uint32_t begin, std::uint32_t end, std::uint32_t& chunkEnd);
     bool ScheduleWholePattern(const CPattern& pattern);
 
-    CSnapshot<CPattern> m_pattern;
+    CSharedSlot<const CPattern> m_pattern;
     std::atomic<bool> m_loop{true};
     std::atomic<std::uint32_t> m_startTick{0};
     std::atomic<std::uint32_t> m_endTick{0};
@@ -145,9 +125,9 @@ private:
         bool Schedule(CPreview& preview);
     };
 
-    CSnapshot<CArrange> m_arrangement;
-    CSnapshot<CPatterns> m_presetPatterns;
-    CSnapshot<CPatterns> m_songPatterns;
+    CSharedSlot<const CArrange> m_arrangement;
+    CSharedSlot<const CPatterns> m_presetPatterns;
+    CSharedSlot<const CPatterns> m_songPatterns;
     std::atomic<int> m_startStep{0};
     std::atomic<int> m_currentStep{0};
     CStepWalker m_walker;

@@ -20,6 +20,7 @@ protected:
         s_home = std::make_unique<qmtest::TempDir>();
         qmtest::WriteFile(*s_home / ".asoundrc", std::string("pcm.!default {\n    type null\n}\n"));
         setenv("HOME", s_home->Path().c_str(), 1);
+        setenv("JACK_NO_START_SERVER", "1", 1); // no JACK server is started to probe for one
     }
     static void TearDownTestSuite() { s_home.reset(); }
 
