@@ -264,30 +264,65 @@ void CSynthesizeGenerator::RenderEntry(CVoiceEntry& entry, bool first, double* b
     const int toneChannels = voice.toneChannelCount;
     const bool spread = toneChannels < channels;
     const std::size_t gainCount = voice.channelGains.size();
+    const double* gains = voice.channelGains.data();
+    // Kept in locals for the block: the output buffer cannot alias them.
+    double fade = state.fade;
+    double lastValue = state.lastValue;
+    double masterGain = m_masterGain;
+    const double target = m_targetMasterGain;
     double* out = buffer;
-    for (int f = 0; f < frames; ++f) {
-        if (m_masterGain < m_targetMasterGain)
-            m_masterGain = std::min(m_masterGain + kMasterGainStep, m_targetMasterGain);
-        else if (m_masterGain > m_targetMasterGain)
-            m_masterGain = std::max(m_masterGain - kMasterGainStep, m_targetMasterGain);
+    auto stepMasterGain = [&] {
+        if (masterGain < target)
+            masterGain = std::min(masterGain + kMasterGainStep, target);
+        else if (masterGain > target)
+            masterGain = std::max(masterGain - kMasterGainStep, target);
+    };
+    // The common case, a mono tone on stereo output, in a loop of its own.
+    const bool monoOnStereo = spread && toneChannels == 1 && channels == 2 && gainCount == 2;
+    for (int f = 0; monoOnStereo && f < frames; ++f, out += 2) {
+        stepMasterGain();
+        const double value = it.Value();
+        it.Next();
+        double left = value * gains[0] * level;
+        if (fade != 1.0) {
+            fade = std::max(fade - kFadeStep, 0.0);
+            left *= fade;
+        }
+        left *= masterGain;
+        double right = value * gains[1] * level;
+        if (fade != 1.0) {
+            fade = std::max(fade - kFadeStep, 0.0);
+            right *= fade;
+        }
+        right *= masterGain;
+        lastValue = right;
+        out[0] = first ? left * scale : out[0] + left * scale;
+        out[1] = first ? right * scale : out[1] + right * scale;
+    }
+    for (int f = 0; !monoOnStereo && f < frames; ++f) {
+        stepMasterGain();
+        // Spread: every output channel reads the same tone sample, so it is read once a frame.
+        const double spreadValue = spread ? it.Value() : 0.0;
+        if (spread)
+            for (int c = 0; c < toneChannels; ++c)
+                it.Next();
         for (int i = 0; i < channels; ++i, ++out) {
-            double v = it.Value();
+            double v;
             if (spread) {
-                if (i == channels - 1)
-                    for (int c = 0; c < toneChannels; ++c)
-                        it.Next();
+                v = spreadValue;
                 if (static_cast<std::size_t>(i) < gainCount)
-                    v *= voice.channelGains[static_cast<std::size_t>(i)];
+                    v *= gains[i];
             } else {
+                v = it.Value();
                 it.Next();
             }
             double m = v * level;
-            if (state.fade != 1.0) {
-                state.fade = std::max(state.fade - kFadeStep, 0.0);
-                m *= state.fade;
+            if (fade != 1.0) {
+                fade = std::max(fade - kFadeStep, 0.0);
+                m *= fade;
             }
-            m *= m_masterGain;
-            state.lastValue = m;
+            m *= masterGain;
+            lastValue = m;
             m *= scale;
             if (first)
                 *out = m;
@@ -298,6 +333,9 @@ void CSynthesizeGenerator::RenderEntry(CVoiceEntry& entry, bool first, double* b
             for (int c = channels; c < toneChannels; ++c)
                 it.Next();
     }
+    state.fade = fade;
+    state.lastValue = lastValue;
+    m_masterGain = masterGain;
     state.position = it.Position();
     state.envelopeEnd = SL::EnvelopeEndFrame(voice.envelope, it.HasEnvelope());
     state.valid = it.IsValid();
