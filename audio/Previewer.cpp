@@ -1,5 +1,7 @@
 #include "audio/Previewer.h"
 
+#include "audio/SynthesizeGenerator.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -231,4 +233,20 @@ bool CArrangePreviewer::CStepWalker::Schedule(CPreview& preview) {
     }
     done = true;
     return true;
+}
+
+CPreviewStopper& CPreviewStopper::Instance() {
+    static CPreviewStopper stopper(CPatternPreviewer::Instance(), CArrangePreviewer::Instance(),
+                                   CPreview::Instance().Synthesizer());
+    return stopper;
+}
+
+void CPreviewStopper::StopPreviews() {
+    if (m_arrangements.IsPlaying())
+        m_arrangements.Stop();
+    if (m_patterns.IsPlaying())
+        m_patterns.Stop();
+    CSynthesizeGenerator::CModifier modifier(m_synthesizer);
+    modifier.Reset();
+    modifier.RemoveAllVoices();
 }

@@ -8,6 +8,7 @@
 #include "audio/SharedSlot.h"
 #include "model/Arrange.h"
 #include "model/Pattern.h"
+#include "model/PreviewStopper.h"
 
 #include <atomic>
 #include <cstdint>
@@ -131,4 +132,21 @@ private:
     std::atomic<int> m_startStep{0};
     std::atomic<int> m_currentStep{0};
     CStepWalker m_walker;
+};
+
+// Silences the previews before the model changes kits or tone samples: stops both previewers when
+// they play and removes every voice of the synthesizer, under its voice lock.
+class CPreviewStopper : public IPreviewStopper {
+public:
+    // The stopper of the two previewer singletons and the player's synthesizer.
+    static CPreviewStopper& Instance();
+    CPreviewStopper(CPatternPreviewer& patterns, CArrangePreviewer& arrangements, CSynthesizeGenerator& synthesizer)
+        : m_patterns(patterns), m_arrangements(arrangements), m_synthesizer(synthesizer) {}
+
+    void StopPreviews() override;
+
+private:
+    CPatternPreviewer& m_patterns;
+    CArrangePreviewer& m_arrangements;
+    CSynthesizeGenerator& m_synthesizer;
 };

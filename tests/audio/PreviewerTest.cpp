@@ -186,3 +186,27 @@ TEST_F(PreviewerTest, PlayingPreviewFollowsAReplacedPatternWithinAChunk) {
     other.Stop();
     EXPECT_EQ(h.preview.CurrentPreviewer(), nullptr);
 }
+
+TEST_F(PreviewerTest, StopperStopsBothPreviewsAndEveryVoice) {
+    Harness h;
+    CPatternPreviewer patterns(h.preview);
+    CArrangePreviewer arrangements(h.preview);
+    CPreviewStopper stopper(patterns, arrangements, h.synth);
+    IPreviewStopper::Install(&stopper);
+    CTones longTones;
+    h.preview.SetDrumKit(MakeKit(longTones, {40}, 4000));
+    auto pattern = std::make_shared<CPattern>();
+    pattern->Events().push_back({0, 10, 40, 127});
+    patterns.SetPattern(pattern);
+    patterns.Start(1200);
+    h.synth.Render(64); // the note at tick 0 sounds
+    std::vector<CSynthesizeGenerator::CVoiceInfo> voices;
+    CSynthesizeGenerator::CModifier(h.synth).ListVoices(voices);
+    EXPECT_EQ(voices.size(), 1u);
+    StopPreviews();
+    IPreviewStopper::Install(nullptr);
+    EXPECT_FALSE(patterns.IsPlaying());
+    EXPECT_FALSE(h.preview.IsActive());
+    CSynthesizeGenerator::CModifier(h.synth).ListVoices(voices);
+    EXPECT_TRUE(voices.empty());
+}
