@@ -1,0 +1,76 @@
+#pragma once
+// Multiplies the samples of an inner input iterator by an envelope's gain at the current frame,
+// stepping an envelope cursor along with the samples. Stepping never allocates or locks.
+#include "sample/base/EnvelopeCurve.h"
+#include "sample/base/SampleAttribute.h"
+
+#include <memory>
+
+namespace SL {
+
+template <int N, class TInner> class CSampleIteratorEnvelopeDecorator {
+public:
+    CSampleIteratorEnvelopeDecorator(std::shared_ptr<TInner> inner, const CEnvelope& envelope)
+        : m_inner(std::move(inner)), m_hasEnvelope(!envelope.empty()), m_cursor(envelope),
+          m_linear(envelope.CurveType().Value() == IEnvelope::CCurveType::kLinear) {}
+
+    bool IsValid() const { return m_inner->IsValid(); }
+    void Next() {
+        if (m_hasEnvelope)
+            m_cursor.Increment();
+        m_inner->Next();
+    }
+    const CSampleAttribute& Attribute() const { return m_inner->Attribute(); }
+    bool IsGood() const { return true; }
+    int TranslateIndex(int index) const { return m_inner->TranslateIndex(index); }
+    double Value() {
+        m_gain = m_hasEnvelope ? CursorGain() : 1.0;
+        return m_inner->Value() * m_gain;
+    }
+
+    void Seek(int frame) {
+        if (m_hasEnvelope)
+            m_cursor.Seek(frame);
+        m_inner->Seek(frame);
+    }
+    int Position() const { return m_inner->Position(); }
+    int Offset(int frames) const { return m_inner->Offset(frames); }
+
+    // The gain of the last Value.
+    double Gain() const { return m_gain; }
+    // The gain at the cursor, without storing it.
+    double EnvelopeGain() const { return m_hasEnvelope ? m_cursor.Value() : 1.0; }
+    bool HasEnvelope() const { return m_hasEnvelope; }
+
+private:
+    // The cursor's value; straight lines are evaluated here, with the segment's constants kept
+    // until the cursor moves to another segment.
+    double CursorGain() {
+        if (!m_linear)
+            return m_cursor.Value();
+        const CEnvelopeSegment segment = m_cursor.Segment();
+        if (segment.lo != m_segment.lo || segment.hi != m_segment.hi) {
+            m_segment = segment;
+            const CEnvelopeCurve& curve = m_cursor.Curve();
+            m_flat = segment.hi == &curve.First() || segment.lo == &curve.Last() || segment.lo->y == segment.hi->y;
+            m_flatGain = segment.hi == &curve.First() ? segment.hi->y : segment.lo->y;
+            m_inverseWidth = m_flat ? 0.0 : 1.0 / (segment.hi->x - segment.lo->x);
+        }
+        if (m_flat)
+            return m_flatGain;
+        const double x = m_cursor.Position();
+        return ((x - m_segment.lo->x) * m_segment.hi->y + (m_segment.hi->x - x) * m_segment.lo->y) * m_inverseWidth;
+    }
+
+    std::shared_ptr<TInner> m_inner;
+    bool m_hasEnvelope;
+    CEnvelopeCursor m_cursor;
+    bool m_linear;
+    CEnvelopeSegment m_segment;
+    bool m_flat = true;
+    double m_flatGain = 1.0;
+    double m_inverseWidth = 0.0;
+    double m_gain = 1.0;
+};
+
+} // namespace SL
