@@ -19,6 +19,7 @@
 #include <atomic>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -244,6 +245,12 @@ void CDomain::WarnIfEditingWithoutSong() {
 }
 
 void CDomain::ExecuteCommand(const std::string& name) {
+    static const std::set<std::string> kCommands = {
+        "ReadSongPanel",     "ToneLoad",          "ToneCopyPanel",     "ClearPattern",
+        "ImportPattern",     "ClearArrange",      "Connect",           "WriteDrumKitPanel",
+        "WritePatternPanel", "WriteArrangePanel", "ToneToNoAssign"};
+    if (!kCommands.count(name))
+        return;
     if (name != "ToneToNoAssign")
         StopPreviews();
     CModel& model = CModel::Instance();

@@ -240,7 +240,6 @@ void CModel::ToneCopy(const CDrumKit* sourceKit) {
 
 void CModel::ClearPadTone() {
     COskWaitCursor wait;
-    StopPreviews();
     {
         CDrumKitModifier modifier(*this);
         if (!modifier.DrumKit().ClearPadTone(NoteNumber()))

@@ -189,7 +189,8 @@ TEST_F(ControllerFixture, PanelCommandsCheckFirstAndPresetTheChosenEntries) {
 
     MakeCard(cardA, "--songs 2");
     UseDrives({cardA.Path().string()});
-    ASSERT_TRUE(Domain().Connect(true));
+    ASSERT_TRUE(Domain().Initialize());
+    ASSERT_TRUE(Domain().IsConnected());
     Domain().ExecuteCommand("ReadSongPanel");
     EXPECT_EQ(Int(Values().ReadSongPanel()), 1);
     EXPECT_EQ(CDomain::Choices().song, 0);

@@ -128,6 +128,7 @@ TEST_F(ModelFixture, QueriesAnswerNullFalseOrMinusOneAndReportOnlyWhenAsked) {
 
 TEST_F(ModelFixture, WriteChecksRefuseBlankNamesAndAskForProtectedSongs) {
     EXPECT_FALSE(Model().CanWriteSong(true));
+    Idle();
     FakeSong(true);
     {
         CModel::CPatternModifier modifier;

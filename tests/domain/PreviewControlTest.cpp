@@ -108,6 +108,7 @@ TEST_F(PreviewFixture, CommandsMessagesAndKitChangesSilenceThePreviewsFirst) {
     EXPECT_FALSE(Plays(IPreviewAudio::kPattern)) << "a kit change while the preview plays";
     EXPECT_GT(audio.silenced, silenced);
 
+    ASSERT_TRUE(Domain().Initialize()); // registers the functors
     Domain().PlayPattern(false);
     COskFunctorRegistry::Instance().Call("ExportPattern", "", -1);
     EXPECT_FALSE(Plays(IPreviewAudio::kPattern));

@@ -42,11 +42,12 @@ protected:
     }
     CModel& Model() { return CModel::Instance(); }
 
-    // Connects to a card laid out from the description, as the start-up does.
+    // Starts the domain up on a card laid out from the description.
     fs::path Connect(const std::string& json) {
         songFolder = modeltest::MakeCard(card, json);
         UseDrives({card.Path().string()});
-        EXPECT_TRUE(CDomain::Instance().Connect(true));
+        EXPECT_TRUE(CDomain::Instance().Initialize());
+        EXPECT_TRUE(CDomain::Instance().IsConnected());
         return songFolder;
     }
 
@@ -210,29 +211,26 @@ TEST_F(SongFixture, AFailedWriteShowsMessage23AndKeepsTheSong) {
         CModel::CPatternModifier modifier;
         modifier->SetName("Lost");
     }
+    const std::string before = Model().Song().Patterns()[4].Name();
     fs::remove_all(songFolder);
     Model().WritePattern(4);
     EXPECT_EQ(ReportedNumbers(), std::vector<int>{23});
-    EXPECT_TRUE(Model().Song().Patterns()[4].Name().empty());
+    EXPECT_EQ(Model().Song().Patterns()[4].Name(), before);
     EXPECT_TRUE(Model().IsPatternEdited());
 }
 
 class SmfImport : public SongFixture {
 protected:
-    // A format 0 file with a kick on every beat of one 4/4 measure, made by mido.
+    // A format 0 file with a kick on every beat of one 4/4 measure, made by csvmidi.
     fs::path MakeSmf(const std::string& name) {
         const fs::path path = card / name;
-        const std::string script =
-            "import mido,sys\n"
-            "f=mido.MidiFile(type=0,ticks_per_beat=96)\n"
-            "t=mido.MidiTrack();f.tracks.append(t)\n"
-            "t.append(mido.MetaMessage('time_signature',numerator=4,denominator=4,time=0))\n"
-            "for i in range(4):\n"
-            "  t.append(mido.Message('note_on',channel=9,note=36,velocity=100,time=0 if i==0 else 72))\n"
-            "  t.append(mido.Message('note_off',channel=9,note=36,velocity=0,time=24))\n"
-            "f.save(sys.argv[1])\n";
-        qmtest::WriteFile(card / "make_smf.py", script);
-        EXPECT_EQ(qmtest::RunCommand("python3 '" + (card / "make_smf.py").string() + "' '" + path.string() + "'"), 0);
+        std::string csv = "0, 0, Header, 0, 1, 96\n1, 0, Start_track\n1, 0, Time_signature, 4, 2, 24, 8\n";
+        for (int beat = 0; beat < 4; ++beat)
+            csv += "1, " + std::to_string(96 * beat) + ", Note_on_c, 9, 36, 100\n1, " + std::to_string(96 * beat + 24) +
+                   ", Note_off_c, 9, 36, 0\n";
+        csv += "1, 384, End_track\n0, 0, End_of_file\n";
+        qmtest::WriteFile(card / "beat.csv", csv);
+        EXPECT_EQ(qmtest::RunCommand("csvmidi '" + (card / "beat.csv").string() + "' '" + path.string() + "'"), 0);
         return path;
     }
 };

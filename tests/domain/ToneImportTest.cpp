@@ -72,7 +72,11 @@ protected:
     std::string Sox(const std::string& name, const std::string& options, const std::string& length,
                     const std::string& voices = "sine 440") {
         const fs::path path = files / name;
-        const std::string command = "sox -n " + options + " '" + path.string() + "' synth " + length + " " + voices;
+        // The generator runs at the output rate, so that lengths in samples count output samples.
+        const std::size_t rate = options.find("-r ");
+        const std::string input = rate == std::string::npos ? "" : options.substr(rate, options.find(' ', rate + 3) - rate);
+        const std::string command =
+            "sox -D " + input + " -n " + options + " '" + path.string() + "' synth " + length + " " + voices;
         EXPECT_EQ(qmtest::RunCommand(command), 0) << command;
         return path.string();
     }
@@ -253,15 +257,18 @@ TEST_F(ToneImportFixture, AnUnreadableToneFileOnTheCardIsNotAFreeSlot) {
 
 TEST_F(ToneImportFixture, FailuresShowMessage20AndRestoreTheEditedState) {
     ConnectWithTones("", 38);
-    // Every slot in use and a pad without a tone.
+    // Every slot in use, and a pad that plays no song tone of its own.
     for (int i = 0; i < CSong::kToneCount; ++i)
         Model().Song().Tones()[static_cast<std::size_t>(i)].id = SongToneId(i);
     const std::string wav = Sox("ok.wav", "-r 44100 -c 1 -b 16", "0.2");
+    const CDrumPad before = *Model().EditDrumKit().FindPad(38);
+    ASSERT_NE(before.toneSource, CDrumPad::kSongSource);
     listener.events.clear();
     Model().ImportTone(wav);
     EXPECT_EQ(ReportedNumbers(), std::vector<int>{20});
     EXPECT_FALSE(Model().IsDrumKitEdited());
-    EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneSource, CDrumPad::kNoTone);
+    EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneSource, before.toneSource);
+    EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneNumber, before.toneNumber);
     EXPECT_EQ(listener.events.back(), (domaintest::RecordingListener::Event{5, -1, -1}));
 
     Idle();
