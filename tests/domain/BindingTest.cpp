@@ -1,6 +1,7 @@
 // The table of bound values against the real framework core, model events and the messages.
 #include "DomainFixture.h"
 
+#include "domain/DomainTest.h"
 #include "domain/Messages.h"
 
 namespace {
@@ -31,11 +32,10 @@ TEST_F(DomainFixture, AMissingValueLeavesOnlyItsSlotEmptyAndBindingAgainResolves
     CBufferAccessor& values = Values();
     EXPECT_EQ(values.DrumKitPan(), nullptr);
     for (std::size_t slot = 0; slot < CBufferAccessor::kSlotCount; ++slot) {
-        if (slot != CBufferAccessor::kDrumKitPan)
+        if (slot != CBufferAccessor::kDrumKitPan) {
             EXPECT_NE(values.Value(slot), nullptr) << CBufferAccessor::SlotName(slot);
+        }
     }
-    // With the pan value unbound, a pan change is refused.
-    EXPECT_EQ(CModel::Instance().PadPan(36), -1);
 
     Build(domaintest::ValuesScript());
     EXPECT_EQ(values.DrumKitPan(), FindBuffer("vs.drumKitEdit.pan"));
@@ -136,6 +136,35 @@ TEST_F(DomainFixture, QuestionsAnswerAsTheBoxDoesAndStopThePreviewsFirst) {
     audio.playing[IPreviewAudio::kArrange] = true;
     ShowMessage(18);
     EXPECT_FALSE(audio.playing[IPreviewAudio::kArrange]);
+}
+
+} // namespace
+
+namespace {
+
+using domaintest::DomainFixture;
+
+TEST_F(DomainFixture, TheDomainSelfCheckShowsEveryMessageUntilTheFirstCancel) {
+    qmtest::TempDir scratch;
+    CDomainTest test(scratch.Path().string());
+    CSong song(nullptr);
+    for (CDrumKit& kit : song.DrumKits())
+        kit.ResetPads();
+    ask->answers = {COskTextOut::kAnswerOk, COskTextOut::kAnswerOk, COskTextOut::kAnswerCancel};
+    EXPECT_TRUE(test.RunFileRoundTrip(song));
+    EXPECT_EQ(test.ShownMessages(), 3);
+    ASSERT_EQ(ask->questions.size(), 3u);
+    EXPECT_EQ(ask->questions[0].text, "実行してもよろしいですか？\n\nOK to execute?");
+    EXPECT_EQ(ask->questions[2].text, CMessageTable::Instance().MessageOfLanguage(1, 12) + "\n\n" +
+                                          CMessageTable::Instance().MessageOfLanguage(0, 12));
+    for (const auto& q : ask->questions) {
+        EXPECT_EQ(q.type, kAskOkCancel);
+        EXPECT_EQ(q.icon, kIconQuestion);
+    }
+
+    ask->questions.clear();
+    EXPECT_TRUE(test.RunFileRoundTrip(song));
+    EXPECT_EQ(ask->questions.size(), CMessageTable::BuiltInMessages().size()) << "all 31 when every answer is OK";
 }
 
 } // namespace

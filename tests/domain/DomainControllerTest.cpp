@@ -5,6 +5,7 @@
 #include "domain/DeviceChangeHandler.h"
 #include "domain/Messages.h"
 
+#include "model/CardFixture.h"
 #include "model/DecodedToneStore.h"
 
 #include <filesystem>
@@ -129,8 +130,10 @@ TEST_F(ControllerFixture, AManualConnectionKeepsTheEditCopiesAndACardWithoutSong
 
 TEST_F(ControllerFixture, TheConnectCommandAsksBeforeDisconnectingAndPurgesTheCardsFreeTones) {
     ReadyModel();
-    const fs::path card = MakeCard(cardA, "--tones 3 --loose-tones 5");
+    const fs::path card = MakeCard(cardA, "--tones 3,4 --loose-tones 5");
     const fs::path song = card / "SONG0001.QM0";
+    // A file a pad plays but the editor cannot read is the user's sample all the same.
+    qmtest::WriteFile(song / "SOUND004.QM0", std::string(90, 'x'));
     UseDrives({cardA.Path().string()});
     ASSERT_TRUE(Domain().Connect(true));
     ASSERT_TRUE(fs::exists(song / "SOUND005.QM0"));
@@ -151,6 +154,7 @@ TEST_F(ControllerFixture, TheConnectCommandAsksBeforeDisconnectingAndPurgesTheCa
     EXPECT_EQ(listener.Kinds().back(), 2);
     EXPECT_FALSE(fs::exists(song / "SOUND005.QM0")) << "a user's disconnect deletes the free tone files";
     EXPECT_TRUE(fs::exists(song / "SOUND003.QM0")) << "a tone a kit plays stays";
+    EXPECT_EQ(modeltest::Bytes(song / "SOUND004.QM0"), std::string(90, 'x'));
     EXPECT_EQ(Domain().Title(), "QM-530 Rhythm Editor");
 }
 
