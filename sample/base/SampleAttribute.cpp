@@ -13,6 +13,13 @@ std::int32_t CSampleAttribute::BytesPerSample() const {
     return (static_cast<std::int32_t>(m_bitDepth.Value()) >> 3) & 0x1FFF;
 }
 
+std::int64_t CSampleAttribute::FramesForBytes(std::int64_t bytes) const {
+    const std::int32_t bytesPerSample = BytesPerSample();
+    if (m_channelCount <= 0 || bytesPerSample <= 0)
+        return 0;
+    return bytes / m_channelCount / bytesPerSample;
+}
+
 bool CSampleAttribute::operator==(const CSampleAttribute& other) const {
     return Endianness() == other.Endianness() && m_bitDepth.Value() == other.m_bitDepth.Value() &&
            m_sampleRate == other.m_sampleRate && m_channelCount == other.m_channelCount &&

@@ -26,6 +26,9 @@ public:
 
     // Bytes of one sample element of the format: (code >> 3) & 0x1FFF.
     std::int32_t BytesPerSample() const;
+    // Whole frames in a byte count: bytes / channels / bytes per sample, truncating; 0 when there are
+    // no channels or the format has no whole bytes per element ("NONE").
+    std::int64_t FramesForBytes(std::int64_t bytes) const;
 
     bool operator==(const CSampleAttribute& other) const;
 

@@ -1,0 +1,325 @@
+#include "audio/SynthesizeGenerator.h"
+
+#include "audio/PanLaw.h"
+#include "foundation/StringConversion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kMasterGainStep = 0.0004;
+constexpr double kFadeStep = 0.0001;
+constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+
+bool IsKnownLoopMode(std::uint32_t mode) {
+    switch (mode) {
+    case 0: case 1: case 3: case 7: case 8: case 9: case 11: case 15:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A frame clamped into the tone's frames (0 for a tone without frames).
+double ClampFrame(std::int64_t frame, std::int32_t frameCount) {
+    return static_cast<double>(std::clamp<std::int64_t>(frame, 0, std::max(frameCount - 1, 0)));
+}
+
+void BuildEnvelope(SL::CEnvelope& envelope, const CSynthesizeGenerator::CVoiceRequest& r) {
+    envelope.SetCurveType(SL::IEnvelope::CCurveType::kLinear);
+    const double hold = r.holdLevel >= 0.0 ? r.holdLevel : r.sustainLevel;
+    if (r.attackTime == 0 && r.attackLevel == 1.0 && r.decayLevel == 1.0 && r.sustainLevel == 1.0 &&
+        hold == 1.0 && r.releaseTime == 0)
+        return;
+    auto time = [](std::int32_t t) { return t == 0 ? 1.0 : static_cast<double>(t); };
+    const double a = time(r.attackTime);
+    const double ad = a + time(r.decayTime);
+    const double ads = ad + time(r.sustainTime);
+    double h = r.sustainLevel == 0.0 && hold == 0.0 ? ads + 1.0 : static_cast<double>(kLargest) - r.releaseTime;
+    if (h == static_cast<double>(kLargest))
+        h = kLargest - 1.0;
+    const SL::CEnvelopePoint points[] = {{0.0, r.attackTime != 0 ? 0.0 : 1.0},
+                                         {a, r.attackLevel},
+                                         {ad, r.decayLevel},
+                                         {ads, r.sustainLevel},
+                                         {h, hold},
+                                         {h + time(r.releaseTime), 0.0}};
+    for (const SL::CEnvelopePoint& point : points)
+        envelope.Points().insert(point);
+    if (envelope.Points().size() != 6)
+        envelope.Points().clear();
+}
+
+} // namespace
+
+CSynthesizeGenerator::CVoice::CVoice(std::shared_ptr<const CBufferedWaveSample<double>> tone,
+                                     const CVoiceRequest& request, int outputChannels) {
+    toneFrameCount = tone->Attribute().FrameCount();
+    toneChannelCount = tone->Attribute().ChannelCount();
+    gain = request.level;
+    outputScale = request.outputScale;
+    looped = request.loopMode != 0 && request.loopMode != 8;
+    if (!IsKnownLoopMode(request.loopMode))
+        return;
+    loop.SetLoopMode(SL::CLoopMode(static_cast<int>(request.loopMode)));
+    if (looped) {
+        // Positions come from card data unchecked: they are held inside the tone's frames.
+        loop.SetLoopStart(ClampFrame(request.loopStart, toneFrameCount));
+        loop.SetPlayStart(ClampFrame(request.playStart, toneFrameCount));
+        loop.SetLoopEnd(request.loopEnd == -1 ? ClampFrame(toneFrameCount - 1, toneFrameCount)
+                                              : ClampFrame(request.loopEnd, toneFrameCount));
+        loop.Normalize();
+    }
+    BuildEnvelope(envelope, request);
+    auto inner = std::make_shared<CToneIterator>(std::move(tone), request.loopMode != 0 ? &loop : nullptr);
+    source = std::make_shared<CDecorator>(std::move(inner), envelope);
+    channelGains.assign(static_cast<std::size_t>(std::max(outputChannels, 0)),
+                        outputChannels > 0 ? 1.0 / outputChannels : 0.0);
+    name = request.name;
+    toneName = request.toneName;
+}
+
+void CSynthesizeGenerator::CVoice::SetPan(std::uint8_t pan) {
+    SL::SetVoicePan(*this, pan, [](int p, double& left, double& right) {
+        PanLawGains(static_cast<unsigned>(p), left, right);
+    });
+}
+
+void CSynthesizeGenerator::CVoice::ReleaseAndRename(CVoiceState& state, const std::string& newName) {
+    SL::BeginFadeOut(state);
+    if (newName != name)
+        name = newName;
+}
+
+CSynthesizeGenerator::CSynthesizeGenerator(int framesPerBlock, const SL::CSampleAttribute& attribute)
+    : ASynthWaveGenerator(attribute, framesPerBlock), m_voiceLock(GT::IMutex::Create()) {
+    m_voices.reserve(64);
+}
+
+CSynthesizeGenerator::~CSynthesizeGenerator() {
+    CModifier modifier(*this);
+    modifier.RemoveAllVoices();
+}
+
+CSynthesizeGenerator::CVoiceRequest CSynthesizeGenerator::ToVoiceRequest(const CPadVoiceRequest& pad) {
+    CVoiceRequest request;
+    request.name = pad.name;
+    request.level = pad.level;
+    request.pan = pad.pan;
+    request.outputScale = pad.gain;
+    request.toneName = pad.waveName;
+    request.loopMode = static_cast<std::uint32_t>(pad.loopMode);
+    request.loopStart = pad.loopStart;
+    request.playStart = pad.start;
+    request.loopEnd = pad.end;
+    request.attackTime = pad.envelope[0].position;
+    request.attackLevel = pad.envelope[0].level;
+    request.decayTime = pad.envelope[1].position;
+    request.decayLevel = pad.envelope[1].level;
+    request.sustainTime = pad.envelope[2].position;
+    request.sustainLevel = pad.envelope[2].level;
+    request.releaseTime = pad.envelope[3].position;
+    request.holdLevel = pad.envelope[3].level;
+    return request;
+}
+
+int CSynthesizeGenerator::StartVoice(const CModifiedMutexLocker&, const CVoiceRequest& request, int mode) {
+    return StartVoiceLocked(request, mode);
+}
+
+int CSynthesizeGenerator::StartVoice(const CPadVoiceRequest& request, int mode) {
+    return StartVoiceLocked(ToVoiceRequest(request), mode);
+}
+
+int CSynthesizeGenerator::StartVoices(const CModifiedMutexLocker&, const std::vector<CVoiceRequest>& requests) {
+    int started = 0;
+    for (const CVoiceRequest& request : requests) {
+        const int result = StartVoiceLocked(request, 0);
+        if (result == 0)
+            return 0;
+        if (result == 1)
+            ++started;
+    }
+    return started;
+}
+
+int CSynthesizeGenerator::StartVoiceLocked(const CVoiceRequest& request, int mode) {
+    if (request.outputScale == 0.0)
+        return 0;
+    const std::string* name = &request.name;
+    std::string uniqueName;
+    if (CVoiceEntry* playing = SL::FindVoiceEntryByName(m_voices, request.name)) {
+        CVoice& voice = *playing->first;
+        if (mode == 0) {
+            voice.gain = request.level;
+            voice.SetPan(request.pan);
+            voice.source->Seek(0);
+            return 2;
+        }
+        if (mode == 2) {
+            uniqueName = UniqueVoiceNameLocked(request.name);
+            name = &uniqueName;
+        } else {
+            voice.ReleaseAndRename(playing->second, UniqueVoiceNameLocked(voice.name));
+        }
+    }
+    if (SL::CountSoundingVoices(m_voices) >= m_voiceLimit)
+        SL::ReleaseOldestVoice(m_voices, false);
+    std::unique_ptr<CVoice> voice = CreateVoice(request, ChannelCount());
+    if (!voice || voice->name.empty())
+        return 0;
+    if (name != &request.name)
+        voice->name = *name;
+    if (ChannelCount() == 2)
+        voice->SetPan(request.pan);
+    m_voices.emplace_back(voice.release(), CVoiceState());
+    return 1;
+}
+
+std::unique_ptr<CSynthesizeGenerator::CVoice> CSynthesizeGenerator::CreateVoice(const CVoiceRequest& request,
+                                                                                int channels) const {
+    const CBufferedWaveSamples::CRecordPtr tone = CBufferedWaveSamples::Instance().Find(request.toneName);
+    if (!tone || tone->SampleCount() <= 0 || tone->Attribute().ChannelCount() <= 0)
+        return nullptr;
+    return std::make_unique<CVoice>(tone, request, channels);
+}
+
+int CSynthesizeGenerator::RemoveVoicesLocked(const std::string* names, std::size_t count) {
+    return DeleteVoicesIf([&](const CVoiceEntry& entry) {
+        return std::find(names, names + count, entry.first->name) != names + count;
+    });
+}
+
+int CSynthesizeGenerator::RemoveVoices(const CModifiedMutexLocker&, const std::vector<std::string>& names) {
+    return RemoveVoicesLocked(names.data(), names.size());
+}
+
+bool CSynthesizeGenerator::RemoveVoice(const CModifiedMutexLocker&, const std::string& name) {
+    return RemoveVoicesLocked(&name, 1) == 1;
+}
+
+bool CSynthesizeGenerator::RemoveVoice(const std::string& name) {
+    return RemoveVoicesLocked(&name, 1) == 1;
+}
+
+int CSynthesizeGenerator::RemoveAllVoices(const CModifiedMutexLocker&) {
+    for (CVoiceEntry& entry : m_voices)
+        SL::DeleteVoice(entry.first);
+    m_voices.clear();
+    return 0;
+}
+
+void CSynthesizeGenerator::RewindAllVoices(const CModifiedMutexLocker&) {
+    SL::RewindVoices(m_voices);
+}
+
+void CSynthesizeGenerator::ListVoices(const CModifiedMutexLocker&, std::vector<CVoiceInfo>& out) const {
+    out.clear();
+    for (const CVoiceEntry& entry : m_voices)
+        out.push_back({entry.first->name, entry.second});
+}
+
+CSynthesizeGenerator::CVoice* CSynthesizeGenerator::FindVoice(const CModifiedMutexLocker&, const std::string& name) {
+    return SL::FindVoiceByName(m_voices, name);
+}
+
+CSynthesizeGenerator::CVoiceEntry* CSynthesizeGenerator::FindVoiceEntry(const CModifiedMutexLocker&,
+                                                                        const std::string& name) {
+    return SL::FindVoiceEntryByName(m_voices, name);
+}
+
+int CSynthesizeGenerator::AudibleVoiceCount(const CModifiedMutexLocker&) const {
+    return SL::CountSoundingVoices(m_voices);
+}
+
+void CSynthesizeGenerator::SilenceOldestVoice(const CModifiedMutexLocker&) {
+    SL::ReleaseOldestVoice(m_voices, false);
+}
+
+std::string CSynthesizeGenerator::UniqueVoiceName(const CModifiedMutexLocker&, const std::string& name) const {
+    return UniqueVoiceNameLocked(name);
+}
+
+std::string CSynthesizeGenerator::UniqueVoiceNameLocked(const std::string& name) const {
+    auto taken = [&](const std::string& candidate) {
+        return std::any_of(m_voices.begin(), m_voices.end(),
+                           [&](const CVoiceEntry& entry) { return entry.first->name == candidate; });
+    };
+    if (!taken(name))
+        return name;
+    for (int n = 0;; ++n) {
+        std::string candidate = U::FormatString("%s.%03d", name.c_str(), n);
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
+void CSynthesizeGenerator::RenderEntry(CVoiceEntry& entry, bool first, double* buffer, int frames, int channels) {
+    CVoice& voice = *entry.first;
+    CVoiceState& state = entry.second;
+    CVoice::CDecorator& it = *voice.source;
+    const double level = voice.gain;
+    const double scale = voice.outputScale;
+    const int toneChannels = voice.toneChannelCount;
+    const bool spread = toneChannels < channels;
+    const std::size_t gainCount = voice.channelGains.size();
+    double* out = buffer;
+    for (int f = 0; f < frames; ++f) {
+        if (m_masterGain < m_targetMasterGain)
+            m_masterGain = std::min(m_masterGain + kMasterGainStep, m_targetMasterGain);
+        else if (m_masterGain > m_targetMasterGain)
+            m_masterGain = std::max(m_masterGain - kMasterGainStep, m_targetMasterGain);
+        for (int i = 0; i < channels; ++i, ++out) {
+            double v = it.Value();
+            if (spread) {
+                if (i == channels - 1)
+                    for (int c = 0; c < toneChannels; ++c)
+                        it.Next();
+                if (static_cast<std::size_t>(i) < gainCount)
+                    v *= voice.channelGains[static_cast<std::size_t>(i)];
+            } else {
+                it.Next();
+            }
+            double m = v * level;
+            if (state.fade != 1.0) {
+                state.fade = std::max(state.fade - kFadeStep, 0.0);
+                m *= state.fade;
+            }
+            m *= m_masterGain;
+            state.lastValue = m;
+            m *= scale;
+            if (first)
+                *out = m;
+            else
+                *out += m;
+        }
+        if (!spread)
+            for (int c = channels; c < toneChannels; ++c)
+                it.Next();
+    }
+    state.position = it.Position();
+    state.envelopeEnd = SL::EnvelopeEndFrame(voice.envelope, it.HasEnvelope());
+    state.valid = it.IsValid();
+    state.looped = voice.looped;
+    state.finished = voice.looped ? state.envelopeEnd < state.position : !state.valid;
+    state.envelopeLevel = it.Gain();
+    state.gain = level;
+}
+
+void CSynthesizeGenerator::Generate(std::mutex&, double* buffer, int frames, int channels) {
+    CModifiedMutexLocker lock(*m_voiceLock);
+    if (m_voices.empty()) {
+        m_masterGain = m_targetMasterGain;
+        std::fill(buffer, buffer + static_cast<std::ptrdiff_t>(frames) * channels, 0.0);
+        return;
+    }
+    bool first = true;
+    for (CVoiceEntry& entry : m_voices) {
+        RenderEntry(entry, first, buffer, frames, channels);
+        first = false;
+    }
+    // Finished and faded voices go while the lock is still held: a voice started meanwhile under
+    // the same name can never be taken for one of them.
+    DeleteVoicesIf([](const CVoiceEntry& entry) { return entry.second.IsFinished(); });
+}

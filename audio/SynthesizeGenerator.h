@@ -1,0 +1,185 @@
+#pragma once
+// The drum-sample synthesizer: every hit is a voice reading a decoded tone (optionally looped,
+// shaped by a six-point envelope, scaled by its level and panned), and the voices are mixed into
+// blocks of interleaved doubles. Voices change only under the voice lock (through a CModifier, or
+// between LockVoices and UnlockVoices); rendering takes it for one block at a time. Tones are
+// looked up in the tone store without loading, so the audio thread never touches a file.
+#include "audio/SampleIteratorEnvelopeDecorator.h"
+#include "audio/SynthWaveGenerator.h"
+#include "audio/WaveInputSampleIterator.h"
+#include "foundation/Mutex.h"
+#include "model/PadSynthesizer.h"
+#include "sample/base/Envelope.h"
+#include "sample/base/Loop.h"
+#include "sample/base/VoiceHelpers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSynthesizeGenerator : public ASynthWaveGenerator, public IPadSynthesizer {
+public:
+    static constexpr int kNoVoiceLimit = std::numeric_limits<int>::max();
+
+    using CVoiceState = SL::CVoiceState;
+
+    struct CVoiceRequest {
+        std::string name;
+        double level = 1.0;
+        std::uint8_t pan = 64;
+        double outputScale = 32767.0; // 0.0 is refused
+        std::string toneName;
+        std::uint32_t loopMode = 0;
+        std::int32_t loopStart = 0;
+        std::int32_t playStart = 0;
+        std::int32_t loopEnd = -1; // -1: the tone's last frame
+        std::int32_t attackTime = 0;
+        double attackLevel = 1.0;
+        std::int32_t decayTime = 0;
+        double decayLevel = 1.0;
+        std::int32_t sustainTime = 0;
+        double sustainLevel = 1.0;
+        std::int32_t releaseTime = 0;
+        double holdLevel = -1.0; // negative: the sustain level
+    };
+
+    struct CVoiceInfo {
+        std::string name;
+        CVoiceState state;
+    };
+
+    class CVoice {
+    public:
+        using CToneIterator = CWaveInputSampleIterator;
+        using CDecorator = SL::CSampleIteratorEnvelopeDecorator<0x20040, CToneIterator>;
+
+        // A voice whose loop mode is not one of the eight ids keeps an empty name (not built).
+        CVoice(std::shared_ptr<const CBufferedWaveSample<double>> tone, const CVoiceRequest& request,
+               int outputChannels);
+        virtual ~CVoice() = default;
+
+        void SetPan(std::uint8_t pan);
+        // Starts the entry's fade-out (unless it already fades) and renames the voice.
+        void ReleaseAndRename(CVoiceState& state, const std::string& newName);
+
+        // Names and members the voice-list helpers work on.
+        std::string name;
+        std::string toneName;
+        std::shared_ptr<CDecorator> source;
+        SL::CLoop loop;
+        SL::CEnvelope envelope;
+        std::int32_t toneFrameCount = 0;
+        std::int32_t toneChannelCount = 0;
+        bool looped = false;
+        double gain = 0.0; // the voice level
+        std::vector<double> channelGains;
+        double outputScale = 0.0;
+    };
+
+    using CVoiceEntry = SL::CVoiceEntry<CVoice>;
+
+    // The synthesizer as the player's 16-bit sample source (audio/SynthSampleIterator.h).
+    class CSampleIterator;
+
+    // Proof that the voice lock is held.
+    class CModifiedMutexLocker {
+    public:
+        explicit CModifiedMutexLocker(GT::IMutex& mutex) : m_locker(mutex) {}
+        virtual ~CModifiedMutexLocker() = default;
+
+    private:
+        GT::CMutexLocker m_locker;
+    };
+
+    // Holds the voice lock for its lifetime and forwards the voice operations.
+    class CModifier {
+    public:
+        explicit CModifier(CSynthesizeGenerator& synthesizer)
+            : m_synthesizer(synthesizer), m_locker(*synthesizer.m_voiceLock) {}
+        virtual ~CModifier() = default;
+        CModifier(const CModifier&) = delete;
+        CModifier& operator=(const CModifier&) = delete;
+
+        void Reset() {}
+        int StartVoice(const CVoiceRequest& request, int mode) { return m_synthesizer.StartVoice(m_locker, request, mode); }
+        int StartVoices(const std::vector<CVoiceRequest>& requests) { return m_synthesizer.StartVoices(m_locker, requests); }
+        bool RemoveVoice(const std::string& name) { return m_synthesizer.RemoveVoice(m_locker, name); }
+        int RemoveVoices(const std::vector<std::string>& names) { return m_synthesizer.RemoveVoices(m_locker, names); }
+        int RemoveAllVoices() { return m_synthesizer.RemoveAllVoices(m_locker); }
+        void ListVoices(std::vector<CVoiceInfo>& out) { m_synthesizer.ListVoices(m_locker, out); }
+        void RewindAllVoices() { m_synthesizer.RewindAllVoices(m_locker); }
+        void SetMasterGain(double gain) { m_synthesizer.SetMasterGain(m_locker, gain); }
+        void SetVoiceLimit(int limit) { m_synthesizer.m_voiceLimit = limit; }
+        int AudibleVoiceCount() { return m_synthesizer.AudibleVoiceCount(m_locker); }
+        double MasterGain() const { return m_synthesizer.m_masterGain; }
+
+    private:
+        CSynthesizeGenerator& m_synthesizer;
+        CModifiedMutexLocker m_locker;
+    };
+
+    CSynthesizeGenerator(int framesPerBlock, const SL::CSampleAttribute& attribute);
+    ~CSynthesizeGenerator() override;
+
+    // Mode 0 restarts a voice playing under the name (2), mode 2 plays the new voice beside it
+    // under a unique name, any other mode hands the name over and fades the old voice out.
+    // 0 refused or failed, 1 started, 2 restarted.
+    int StartVoice(const CModifiedMutexLocker&, const CVoiceRequest& request, int mode);
+    int StartVoices(const CModifiedMutexLocker&, const std::vector<CVoiceRequest>& requests);
+    int RemoveVoices(const CModifiedMutexLocker&, const std::vector<std::string>& names);
+    // True when exactly one voice had the name (all of them go).
+    bool RemoveVoice(const CModifiedMutexLocker&, const std::string& name);
+    int RemoveAllVoices(const CModifiedMutexLocker&);
+    void RewindAllVoices(const CModifiedMutexLocker&);
+    void ListVoices(const CModifiedMutexLocker&, std::vector<CVoiceInfo>& out) const;
+    void SetMasterGain(const CModifiedMutexLocker&, double gain) { m_targetMasterGain = gain; }
+    CVoice* FindVoice(const CModifiedMutexLocker&, const std::string& name);
+    CVoiceEntry* FindVoiceEntry(const CModifiedMutexLocker&, const std::string& name);
+    int AudibleVoiceCount(const CModifiedMutexLocker&) const;
+    void SilenceOldestVoice(const CModifiedMutexLocker&);
+    std::string UniqueVoiceName(const CModifiedMutexLocker&, const std::string& name) const;
+    // A new voice over the named tone of the store (never loaded from a file); null when absent.
+    std::unique_ptr<CVoice> CreateVoice(const CVoiceRequest& request, int channels) const;
+
+    // The pad trigger's view: called between LockVoices and UnlockVoices.
+    void LockVoices() override { m_voiceLock->Lock(); }
+    void UnlockVoices() override { m_voiceLock->Unlock(); }
+    bool RemoveVoice(const std::string& name) override;
+    int StartVoice(const CPadVoiceRequest& request, int mode) override;
+
+    // The request a pad trigger's request stands for.
+    static CVoiceRequest ToVoiceRequest(const CPadVoiceRequest& request);
+
+protected:
+    void Generate(std::mutex& blockMutex, double* buffer, int frames, int channels) override;
+
+private:
+    int StartVoiceLocked(const CVoiceRequest& request, int mode);
+    int RemoveVoicesLocked(const std::string* names, std::size_t count);
+    std::string UniqueVoiceNameLocked(const std::string& name) const;
+    // Deletes the voices of the matching entries, keeping the order of the others; no allocation.
+    template <class Pred> int DeleteVoicesIf(Pred pred) {
+        int removed = 0;
+        for (CVoiceEntry& entry : m_voices)
+            if (pred(entry)) {
+                SL::DeleteVoice(entry.first);
+                entry.first = nullptr;
+                ++removed;
+            }
+        if (removed > 0)
+            m_voices.erase(std::remove_if(m_voices.begin(), m_voices.end(),
+                                          [](const CVoiceEntry& entry) { return entry.first == nullptr; }),
+                           m_voices.end());
+        return removed;
+    }
+    void RenderEntry(CVoiceEntry& entry, bool first, double* buffer, int frames, int channels);
+
+    std::unique_ptr<GT::IMutex> m_voiceLock;
+    std::vector<CVoiceEntry> m_voices;
+    double m_masterGain = 1.0;
+    double m_targetMasterGain = 1.0;
+    int m_voiceLimit = kNoVoiceLimit;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// Reads the double samples of one decoded tone, element by element; a looped tone lets a loop
+// stepper choose the frames. Indices outside the tone's samples read as silence, so tone records
+// whose positions do not fit their samples play safely. Stepping never allocates or locks.
+#include "model/DecodedToneStore.h"
+#include "sample/base/Loop.h"
+#include "sample/base/LoopFrameIterator.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class CWaveInputSampleIterator {
+public:
+    using CTone = CBufferedWaveSample<double>;
+
+    // Stands on element 0. A loop whose mode is not "1SHOT" brings a stepper that begins at the
+    // loop's play start.
+    CWaveInputSampleIterator(std::shared_ptr<const CTone> tone, const SL::ILoop* loop);
+
+    // The last element is never reported valid.
+    bool IsValid() const { return m_index < std::int64_t{m_count} - 1; }
+    void Next() {
+        if (m_stepper) {
+            m_stepper->StepForward();
+            m_index = std::int64_t{m_stepper->Frame()} * m_channels;
+        } else if (m_index < m_count) {
+            ++m_index;
+        }
+    }
+    double Value() const { return m_index >= 0 && m_index < m_count ? m_data[m_index] : 0.0; }
+    const SL::CSampleAttribute& Attribute() const { return m_tone->Attribute(); }
+    bool IsGood() const { return true; }
+    int TranslateIndex(int index) const { return index; }
+
+    void Seek(int frame);
+    int Position() const;
+    int Offset(int frames) const { return frames + Position(); }
+
+private:
+    std::shared_ptr<const CTone> m_tone;
+    const double* m_data;
+    std::int32_t m_count;
+    std::int64_t m_index = 0;
+    std::int32_t m_channels;
+    std::optional<SL::CLoopStepper> m_stepper;
+};

@@ -1,0 +1,108 @@
+// Rendering on the audio thread allocates nothing: blocks of sounding voices, the master-gain
+// ramp, and dispatching a preview whose lists are already filled. Allocations are counted through
+// the sanitizer allocator's hooks under AddressSanitizer, else by a replacement operator new.
+#include "AudioFixture.h"
+
+#include "audio/Previewer.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+thread_local bool t_counting = false;
+
+void CountAllocation() {
+    if (t_counting)
+        ++g_allocations;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+void MallocHook(const volatile void*, std::size_t) {
+    CountAllocation();
+}
+void FreeHook(const volatile void*) {}
+const bool g_hooked = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
+#else
+const bool g_hooked = true;
+#endif
+
+class CAllocationCounter {
+public:
+    CAllocationCounter() : m_start(g_allocations.load()) { t_counting = true; }
+    ~CAllocationCounter() { t_counting = false; }
+    long Count() const { return g_allocations.load() - m_start; }
+
+private:
+    long m_start;
+};
+
+} // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    CountAllocation();
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
+
+using namespace audiotest;
+
+class AllocationTest : public ToneStoreTest {};
+
+TEST_F(AllocationTest, RenderingSoundingVoicesAllocatesNothing) {
+    ASSERT_TRUE(g_hooked);
+    AddTone("presetWave.loop", Ramp(300));
+    CTestGenerator synth;
+    {
+        CSynthesizeGenerator::CModifier modifier(synth);
+        for (int v = 0; v < 8; ++v) {
+            CSynthesizeGenerator::CVoiceRequest request = Request("v" + std::to_string(v), "presetWave.loop");
+            request.loopMode = static_cast<std::uint32_t>(v % 2 == 0 ? 1 : 3);
+            request.attackTime = 50 * v;
+            request.pan = static_cast<std::uint8_t>(16 * v);
+            modifier.StartVoice(request, 1);
+        }
+        modifier.SetMasterGain(0.5);
+    }
+    std::vector<double> out(4096);
+    CAllocationCounter counter;
+    for (int i = 0; i < 20; ++i)
+        synth.NextSamples(out.data(), out.size());
+    for (int i = 0; i < 512; ++i)
+        out[static_cast<std::size_t>(i)] = synth.NextSample();
+    EXPECT_EQ(counter.Count(), 0);
+}
+
+TEST_F(AllocationTest, DispatchingAFilledListAllocatesNothing) {
+    CTestGenerator synth;
+    CGeneratorClock clock(synth);
+    CPreview preview(synth, clock);
+    synth.preview = &preview;
+    CTones tones;
+    preview.SetDrumKit(MakeKit(tones, {36}, 8));
+    CPatternPreviewer previewer(preview);
+    previewer.SetPattern(std::make_shared<CPattern>()); // fillers only: the next cycles schedule no note
+    previewer.Start(1200);
+    std::vector<double> out(2 * 16);
+    synth.NextSamples(out.data(), out.size()); // first block
+    CAllocationCounter counter;
+    for (int i = 0; i < 2000; ++i) // about 3 chunks: cycles scheduled and lists swapped
+        synth.NextSamples(out.data(), out.size());
+    EXPECT_EQ(counter.Count(), 0);
+}
