@@ -242,17 +242,33 @@ TEST_F(ToneImportFixture, APadThatAloneUsesItsToneKeepsItsNumber) {
     EXPECT_EQ(Model().Song().Tones()[3].end, 22047);
 }
 
-TEST_F(ToneImportFixture, AnUnreadableToneFileOnTheCardIsNotAFreeSlot) {
-    const fs::path song = MakeCard(card, "--loose-tones 0") / "SONG0001.QM0";
-    qmtest::WriteFile(song / "SOUND000.QM0", std::string(100, 'x'));
-    UseDrives({card.Path().string()});
-    ASSERT_TRUE(CDomain::Instance().Connect(true));
-    ASSERT_TRUE(Model().Song().Tones()[0].id.empty());
-    ASSERT_TRUE(Model().SelectDrumKit(1, 0, false, false, true));
-    SetBufferValue(Values().DrumKitNoteNumber(), 38, nullptr, false, true);
-    Model().ImportTone(Sox("snare.wav", "-r 44100 -c 1 -b 16", "0.2"));
-    EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneNumber, 1);
-    EXPECT_EQ(modeltest::Bytes(song / "SOUND000.QM0"), std::string(100, 'x'));
+TEST_F(ToneImportFixture, SlotsThatHoldTheUsersDataAreNotFree) {
+    // Tone slot 0 has no tone after reading, but its file is on the card unreadable, or a kit's
+    // pad still names it: an import must not take it.
+    struct Case {
+        const char* options;
+        bool corrupt;
+    };
+    for (const Case c : {Case{"--loose-tones 0", true}, Case{"--tones 0", false}}) {
+        qmtest::TempDir cardDir;
+        const fs::path song = MakeCard(cardDir, c.options) / "SONG0001.QM0";
+        if (c.corrupt)
+            qmtest::WriteFile(song / "SOUND000.QM0", std::string(100, 'x'));
+        else
+            fs::remove(song / "SOUND000.QM0");
+        UseDrives({cardDir.Path().string()});
+        CDomain::ResetInstance();
+        ASSERT_TRUE(CDomain::Instance().Connect(true)) << c.options;
+        ASSERT_TRUE(Model().Song().Tones()[0].id.empty());
+        ASSERT_TRUE(Model().SelectDrumKit(1, 0, false, false, true));
+        SetBufferValue(Values().DrumKitNoteNumber(), 38, nullptr, false, true);
+        Model().ImportTone(Sox("snare.wav", "-r 44100 -c 1 -b 16", "0.2"));
+        EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneNumber, 1) << c.options;
+        if (c.corrupt)
+            EXPECT_EQ(modeltest::Bytes(song / "SOUND000.QM0"), std::string(100, 'x'));
+        else
+            EXPECT_FALSE(fs::exists(song / "SOUND000.QM0"));
+    }
 }
 
 TEST_F(ToneImportFixture, FailuresShowMessage20AndRestoreTheEditedState) {
