@@ -285,7 +285,7 @@ TEST_F(ControllerFixture, PreferencesAreWrittenAtExitAndReadBack) {
     qmtest::TempDir spaced;
     fs::create_directories(spaced.Path() / "my card");
     const std::string drive = (spaced.Path() / "my card").string();
-    qmtest::RunCommand(std::string("python3 '") + QM_SOURCE_DIR + "/tools/make_card.py' '" + drive + "' >/dev/null");
+    qmtest::RunCommand(Python() + " '" + QM_SOURCE_DIR + "/tools/make_card.py' '" + drive + "' >/dev/null");
     UseDrives({drive});
     ReadyModel();
     ASSERT_TRUE(Domain().Initialize());

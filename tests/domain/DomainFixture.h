@@ -224,12 +224,27 @@ protected:
         return model;
     }
 
+    // The system's interpreter when there is one: a version manager's shim takes seconds to start.
+    static std::string Python() {
+        return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    }
+
     // A card made by the blank-card generator in its own folder, which stands for a drive.
-    std::filesystem::path MakeCard(qmtest::TempDir& dir, const std::string& options = "") {
-        const std::string command = std::string("python3 '") + QM_SOURCE_DIR + "/tools/make_card.py' " + options +
-                                    " '" + dir.Path().string() + "' >/dev/null";
+    static std::filesystem::path MakeCard(const qmtest::TempDir& dir, const std::string& options = "") {
+        const std::string command = Python() + " '" + QM_SOURCE_DIR + "/tools/make_card.py' " + options + " '" +
+                                    dir.Path().string() + "' >/dev/null";
         EXPECT_EQ(qmtest::RunCommand(command), 0) << command;
         return dir.Path() / "MARVEK" / "QM0";
+    }
+
+    // A card laid out by the model tests' fixture generator from a JSON description; answers the
+    // folder of song 0001.
+    static std::filesystem::path MakeJsonCard(const qmtest::TempDir& dir, const std::string& json) {
+        qmtest::WriteFile(dir / "card.json", json);
+        const std::string command = Python() + " '" + QM_SOURCE_DIR + "/tests/model/card_fixture.py' '" +
+                                    (dir / "card.json").string() + "' '" + dir.Path().string() + "'";
+        EXPECT_EQ(qmtest::RunCommand(command), 0) << command;
+        return dir.Path() / "MARVEK" / "QM0" / "SONG0001.QM0";
     }
 
     void UseDrives(const std::vector<std::string>& folders) { GT::SetDriveFolders(folders); }

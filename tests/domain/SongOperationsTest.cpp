@@ -44,7 +44,7 @@ protected:
 
     // Starts the domain up on a card laid out from the description.
     fs::path Connect(const std::string& json) {
-        songFolder = modeltest::MakeCard(card, json);
+        songFolder = MakeJsonCard(card, json);
         UseDrives({card.Path().string()});
         EXPECT_TRUE(CDomain::Instance().Initialize());
         EXPECT_TRUE(CDomain::Instance().IsConnected());
@@ -54,7 +54,7 @@ protected:
     // The file the generator makes for the described song.
     std::string Expected(const std::string& json, const std::string& file) {
         qmtest::TempDir expected;
-        return modeltest::Bytes(modeltest::MakeCard(expected, json) / file);
+        return modeltest::Bytes(MakeJsonCard(expected, json) / file);
     }
 
     qmtest::TempDir card;
