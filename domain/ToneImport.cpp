@@ -6,6 +6,7 @@
 
 #include "foundation/FileOperation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -68,14 +69,24 @@ std::optional<std::vector<double>> LoadToneSamples(const std::string& path) {
     const std::size_t channelCount = wave.channels.size();
     if (channelCount != 1 && channelCount != 2)
         return std::nullopt;
-    const std::size_t length = wave.channels.front().size();
     for (const auto& channel : wave.channels)
-        if (channel.size() != length)
+        if (channel.size() != wave.channels.front().size())
             return std::nullopt;
-    std::vector<double> samples(length, 0.0);
-    for (const auto& channel : wave.channels)
+    return MixToMono(wave.channels);
+}
+
+std::vector<double> MixToMono(const std::vector<std::vector<double>>& channels) {
+    if (channels.empty())
+        return {};
+    const double count = static_cast<double>(channels.size());
+    std::vector<double> samples(channels.front());
+    for (double& sample : samples)
+        sample /= count;
+    for (std::size_t c = 1; c < channels.size(); ++c) {
+        const std::size_t length = std::min(samples.size(), channels[c].size());
         for (std::size_t i = 0; i < length; ++i)
-            samples[i] += channel[i] / static_cast<double>(channelCount);
+            samples[i] += channels[c][i] / count;
+    }
     return samples;
 }
 

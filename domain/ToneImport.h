@@ -33,6 +33,8 @@ constexpr std::uint32_t kStoredFormatInteger16 = 0x10010;
 
 // The file's samples mixed to one channel (the mean of the channels), or none.
 std::optional<std::vector<double>> LoadToneSamples(const std::string& path);
+// The mean of the channels, sample by sample, summed channel by channel; as long as the first.
+std::vector<double> MixToMono(const std::vector<std::vector<double>>& channels);
 // Refuses fewer than 4,410 samples or a kit that would pass 589,824 samples; cuts to a multiple of 16.
 bool FitToneLength(std::vector<double>& samples, const CDrumKit& kit, int note);
 // The pad's own song tone when no other pad uses it, else the first free slot; -1 when none.
