@@ -175,11 +175,11 @@ bool CDomain::Connect(bool quiet) {
             ShowMessage(30);
             return false;
         }
-        std::vector<std::string> names;
+        COskPopupMenuItemList names;
         for (const auto& candidate : candidates)
-            names.push_back(candidate.second);
+            names.Append(candidate.second);
         COskPopupMenu* menu = OskFramework().PopupMenu();
-        const int chosen = menu ? menu->TrackList(names, -1, 0, 0) : -1;
+        const int chosen = menu ? menu->TrackList(names, -1, nullptr, false) : -1;
         if (chosen < 0 || chosen >= static_cast<int>(candidates.size())) {
             ShowMessage(28);
             return false;

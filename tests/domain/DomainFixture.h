@@ -106,8 +106,14 @@ public:
 class ScriptedMenu : public COskPopupMenu {
 public:
     explicit ScriptedMenu(int* choice, std::vector<std::string>* shown) : m_choice(choice), m_shown(shown) {}
-    int TrackList(const std::vector<std::string>& items, int, int, int) override {
-        *m_shown = items;
+    std::int32_t Track(const COskPopupMenuItemList& items, std::vector<std::int32_t>& path, const COskPoint*,
+                       bool) override {
+        m_shown->clear();
+        for (const auto& item : items.Items())
+            m_shown->push_back(item->Text());
+        path.clear();
+        if (*m_choice >= 0)
+            path.push_back(*m_choice);
         return *m_choice;
     }
 
