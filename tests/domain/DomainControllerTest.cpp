@@ -1,0 +1,337 @@
+// The domain controller on generated cards: start-up, connecting with zero, one and two candidate
+// drives, disconnecting, drive removal, commands and functors, the preferences file.
+#include "DomainFixture.h"
+
+#include "domain/DeviceChangeHandler.h"
+#include "domain/Messages.h"
+
+#include "model/CardFixture.h"
+#include "model/DecodedToneStore.h"
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using domaintest::DomainFixture;
+
+class ControllerFixture : public DomainFixture {
+protected:
+    CModel& Model() { return CModel::Instance(); }
+    CDomain& Domain() { return CDomain::Instance(); }
+    fs::path Prefs() const { return user.Path() / "Pref.$$$"; }
+    std::string CardFolderOf(const qmtest::TempDir& dir) const { return dir.Path().string() + "/MARVEK/QM0/"; }
+    std::string Name(const qmtest::TempDir& dir) const { return dir.Path().filename().string(); }
+
+    qmtest::TempDir cardA;
+    qmtest::TempDir cardB;
+};
+
+TEST_F(ControllerFixture, StartUpWithoutACardShowsMessage29AndResetsToThePresets) {
+    qmtest::WriteFile(Prefs(), std::string("<volume>90</volume>\n<arrangeItemCellWidth>20</arrangeItemCellWidth>\n"
+                                           "<songPath></songPath>\n--\n"));
+    ReadyModel();
+    ASSERT_TRUE(Domain().Initialize());
+    EXPECT_EQ(ReportedNumbers(), std::vector<int>{29});
+    EXPECT_FALSE(Domain().IsConnected());
+    EXPECT_EQ(Domain().Title(), "QM-530 Rhythm Editor");
+    EXPECT_TRUE(Domain().IsInitialized());
+    EXPECT_EQ(Int(Values().Volume()), 90);
+    EXPECT_EQ(Int(Values().ArrangeCellWidth()), 20);
+    EXPECT_EQ(Text(Values().SongName()), "        ");
+    EXPECT_EQ(Int(FindBuffer("vs.panel.debugSection")), 0);
+    EXPECT_EQ(Int(FindBuffer("vs.panel.debugPanel")), 0);
+    EXPECT_EQ(Model().PatternSelection().bank, 0);
+    EXPECT_EQ(Model().EditPattern().Name(), Model().Presets().Patterns()[0].Name());
+    EXPECT_EQ(listener.events.back(), (domaintest::RecordingListener::Event{1, -1, -1}));
+    for (const char* functor : {"ReadSong", "WriteDrumKit", "ToneCopy", "WritePattern", "ExportPattern",
+                                "WriteArrange", "ExportArrange"})
+        EXPECT_NE(COskFunctorRegistry::Instance().Find(functor), nullptr) << functor;
+}
+
+TEST_F(ControllerFixture, StartUpStopsWithoutPresetDataAndReportsAnUnusableAudioDevice) {
+    OskFramework().SetScriptFolder(user.Path().string() + "/");
+    ReadyModel();
+    EXPECT_FALSE(Domain().Initialize());
+    EXPECT_EQ(COskFunctorRegistry::Instance().Find("ReadSong"), nullptr);
+
+    OskFramework().SetScriptFolder(fs::path(QM_PRESET_WAVE_DATA).parent_path().string());
+    MakeCard(cardA);
+    UseDrives({cardA.Path().string()});
+    audio.startStatus = 3;
+    ASSERT_TRUE(Domain().Initialize());
+    EXPECT_TRUE(Domain().IsConnected());
+    EXPECT_EQ(ReportedNumbers(), std::vector<int>{36});
+    EXPECT_EQ(Model().PatternSelection().bank, 1) << "the connection read a song";
+}
+
+TEST_F(ControllerFixture, ConnectingWithZeroOneAndTwoCandidateDrives) {
+    ReadyModel();
+    // None.
+    EXPECT_FALSE(Domain().Connect(true));
+    EXPECT_FALSE(Domain().Connect(false));
+    EXPECT_EQ(ReportedNumbers(), std::vector<int>{29});
+    Idle();
+    EXPECT_EQ(Idle(), "");
+
+    MakeCard(cardA, "--names ALPHA");
+    MakeCard(cardB, "--names BRAVO");
+    UseDrives({cardA.Path().string(), cardB.Path().string()});
+    EXPECT_FALSE(Domain().Connect(true));
+    EXPECT_EQ(Idle(), Message(30));
+    EXPECT_TRUE(menuItems.empty());
+
+    menuChoice = -1;
+    EXPECT_FALSE(Domain().Connect(false));
+    EXPECT_EQ(menuItems, (std::vector<std::string>{Name(cardA), Name(cardB)}));
+    EXPECT_EQ(Idle(), Message(28));
+    EXPECT_FALSE(Domain().IsConnected());
+
+    menuChoice = 1;
+    listener.events.clear();
+    EXPECT_TRUE(Domain().Connect(false));
+    EXPECT_EQ(Domain().CardFolder(), CardFolderOf(cardB));
+    EXPECT_EQ(Model().Song().Name().substr(0, 5), "BRAVO");
+    EXPECT_EQ(listener.Kinds().front(), 2);
+    EXPECT_EQ(Idle(), "");
+
+    // One.
+    CDomain::ResetInstance();
+    UseDrives({cardA.Path().string()});
+    EXPECT_TRUE(CDomain::Instance().Connect(true));
+    EXPECT_EQ(CDomain::Instance().CardFolder(), CardFolderOf(cardA));
+}
+
+TEST_F(ControllerFixture, AManualConnectionKeepsTheEditCopiesAndACardWithoutSongsDisconnects) {
+    ReadyModel();
+    ASSERT_TRUE(Model().SelectPattern(0, 33, false, false));
+    {
+        CModel::CPatternModifier modifier;
+        modifier->Events().push_back({0, 1, 36, 1});
+    }
+    MakeCard(cardA, "--events");
+    UseDrives({cardA.Path().string()});
+    EXPECT_TRUE(Domain().Connect(false));
+    EXPECT_TRUE(Model().IsSongLoaded());
+    EXPECT_EQ(Model().PatternSelection().number, 33);
+    EXPECT_TRUE(Model().IsPatternEdited());
+    EXPECT_TRUE(ask->questions.empty());
+
+    Domain().Disconnect(false, false);
+    GT::SetDriveFolders({});
+    MakeCard(cardB, "--songs 0");
+    UseDrives({cardB.Path().string()});
+    listener.events.clear();
+    EXPECT_FALSE(Domain().Connect(false));
+    EXPECT_FALSE(Domain().IsConnected());
+    EXPECT_EQ(ReportedNumbers().back(), 28);
+    EXPECT_EQ(listener.Kinds().back(), 2) << "connected, then disconnected again";
+}
+
+TEST_F(ControllerFixture, TheConnectCommandAsksBeforeDisconnectingAndPurgesTheCardsFreeTones) {
+    ReadyModel();
+    const fs::path card = MakeCard(cardA, "--tones 3,4 --loose-tones 5");
+    const fs::path song = card / "SONG0001.QM0";
+    // A file a pad plays but the editor cannot read is the user's sample all the same.
+    qmtest::WriteFile(song / "SOUND004.QM0", std::string(90, 'x'));
+    UseDrives({cardA.Path().string()});
+    ASSERT_TRUE(Domain().Connect(true));
+    ASSERT_TRUE(fs::exists(song / "SOUND005.QM0"));
+
+    ask->answers = {COskTextOut::kAnswerCancel};
+    Domain().ExecuteCommand("Connect");
+    EXPECT_EQ(AskedNumbers(), std::vector<int>{10});
+    EXPECT_TRUE(Domain().IsConnected());
+
+    { CModel::CDrumKitModifier kit; kit.DrumKit(); }
+    ask->answers = {COskTextOut::kAnswerOk};
+    listener.events.clear();
+    Domain().ExecuteCommand("Connect");
+    EXPECT_EQ(AskedNumbers(), (std::vector<int>{10, 11}));
+    EXPECT_FALSE(Domain().IsConnected());
+    EXPECT_FALSE(Model().IsSongLoaded());
+    EXPECT_FALSE(Model().IsEdited());
+    EXPECT_EQ(listener.Kinds().back(), 2);
+    EXPECT_FALSE(fs::exists(song / "SOUND005.QM0")) << "a user's disconnect deletes the free tone files";
+    EXPECT_TRUE(fs::exists(song / "SOUND003.QM0")) << "a tone a kit plays stays";
+    EXPECT_EQ(modeltest::Bytes(song / "SOUND004.QM0"), std::string(90, 'x'));
+    EXPECT_EQ(Domain().Title(), "QM-530 Rhythm Editor");
+}
+
+TEST_F(ControllerFixture, RemovingTheCardDisconnectsWithoutAQuestionAndDeletesNothing) {
+    ReadyModel();
+    const fs::path song = MakeCard(cardA, "--tones 3 --loose-tones 5") / "SONG0001.QM0";
+    UseDrives({cardA.Path().string()});
+    ASSERT_TRUE(Domain().Connect(true));
+    { CModel::CPatternModifier modifier; modifier.Pattern(); }
+    CDeviceChangeHandler::Register();
+
+    cursor.begun = cursor.ended = 0;
+    EXPECT_FALSE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(0, cardA.Path().string()));
+    EXPECT_TRUE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(1, cardB.Path().string()));
+    EXPECT_TRUE(Domain().IsConnected());
+    EXPECT_GT(cursor.begun, 0);
+
+    listener.events.clear();
+    EXPECT_TRUE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(1, cardA.Path().string()));
+    EXPECT_FALSE(Domain().IsConnected());
+    EXPECT_FALSE(Model().IsSongLoaded());
+    EXPECT_TRUE(ask->questions.empty());
+    EXPECT_EQ(listener.Kinds().back(), 2);
+    EXPECT_EQ(cursor.begun, cursor.ended);
+    // The path may already hold another card with the same label: nothing is deleted there.
+    EXPECT_TRUE(fs::exists(song / "SOUND005.QM0"));
+    GT::IDeviceChangeHandler::Install(nullptr);
+}
+
+TEST_F(ControllerFixture, PanelCommandsCheckFirstAndPresetTheChosenEntries) {
+    ReadyModel();
+    Domain().ExecuteCommand("ReadSongPanel");
+    EXPECT_EQ(ReportedNumbers(), std::vector<int>{28});
+    EXPECT_EQ(Int(Values().ReadSongPanel()), 0);
+    Idle();
+
+    MakeCard(cardA, "--songs 2");
+    UseDrives({cardA.Path().string()});
+    ASSERT_TRUE(Domain().Initialize());
+    ASSERT_TRUE(Domain().IsConnected());
+    Domain().ExecuteCommand("ReadSongPanel");
+    EXPECT_EQ(Int(Values().ReadSongPanel()), 1);
+    EXPECT_EQ(CDomain::Choices().song, 0);
+
+    CDomain::Choices().song = 1;
+    COskFunctorRegistry::Instance().Call("ReadSong", "ignored", -1);
+    EXPECT_EQ(Int(Values().ReadSongPanel()), 0);
+    EXPECT_EQ(Model().LastReadSong(), 1);
+    EXPECT_EQ(Model().Song().Name().substr(0, 5), "Song2");
+
+    Domain().ExecuteCommand("WriteDrumKitPanel");
+    EXPECT_EQ(Int(Values().WriteDrumKitPanel()), 1);
+    EXPECT_EQ(CDomain::Choices().drumKitSlot, -1);
+    Domain().ExecuteCommand("ToneCopyPanel");
+    EXPECT_EQ(Int(Values().ToneCopyPanel()), 1);
+    audio.playing[IPreviewAudio::kPattern] = true;
+    Domain().ExecuteCommand("ToneToNoAssign");
+    EXPECT_EQ(Int(Values().ToneCopyPanel()), 0);
+    EXPECT_TRUE(audio.playing[IPreviewAudio::kPattern]) << "no-assign leaves the preview playing";
+    Domain().ExecuteCommand("NoSuchCommand");
+    EXPECT_TRUE(audio.playing[IPreviewAudio::kPattern]);
+    Domain().ExecuteCommand("ToneCopyPanel");
+    EXPECT_FALSE(audio.playing[IPreviewAudio::kPattern]);
+
+    // A chosen song that cannot be read any more disconnects.
+    fs::remove(cardA.Path() / "MARVEK/QM0/SONG0001.QM0/DRUMKIT.QM0");
+    Idle();
+    CDomain::Choices().song = 0;
+    COskFunctorRegistry::Instance().Call("ReadSong", "", -1);
+    EXPECT_EQ(ReportedNumbers().back(), 22);
+    EXPECT_FALSE(Domain().IsConnected());
+}
+
+TEST_F(ControllerFixture, ClearCommandsAskFirst) {
+    ReadyModel();
+    ASSERT_TRUE(Model().SelectArrange(0, 1, false, false, false));
+    SetBufferValue(Values().Tempo(), 900, nullptr, false, true);
+    ask->answers = {COskTextOut::kAnswerCancel};
+    Domain().ExecuteCommand("ClearArrange");
+    EXPECT_EQ(Int(Values().Tempo()), 900);
+    EXPECT_FALSE(Model().IsArrangeEdited(false));
+    Domain().ExecuteCommand("ClearArrange");
+    EXPECT_EQ(Int(Values().Tempo()), 1200);
+    EXPECT_TRUE(Model().IsArrangeEdited(false));
+    EXPECT_EQ(AskedNumbers(), (std::vector<int>{10, 10}));
+
+    ask->answers = {COskTextOut::kAnswerCancel};
+    Domain().ExecuteCommand("ClearPattern");
+    EXPECT_FALSE(Model().IsPatternEdited());
+    Domain().ExecuteCommand("ClearPattern");
+    EXPECT_TRUE(Model().IsPatternEdited());
+    EXPECT_EQ(ask->questions.size(), 4u) << "the model asks nothing more";
+
+    dialogs.path.clear();
+    Domain().ExecuteCommand("ImportPattern");
+    Domain().ExecuteCommand("ToneLoad");
+    EXPECT_EQ(dialogs.shown, 1) << "no tone load without a song";
+    EXPECT_EQ(ReportedNumbers().back(), 26);
+}
+
+TEST_F(ControllerFixture, QuittingAndTheNoticeAboutEditingWithoutASong) {
+    ReadyModel();
+    ASSERT_TRUE(Domain().Initialize());
+    Idle();
+    EXPECT_TRUE(Domain().ConfirmQuit());
+    Domain().WarnIfEditingWithoutSong();
+    EXPECT_TRUE(ask->questions.empty());
+
+    { CModel::CPatternModifier modifier; modifier.Pattern(); }
+    Domain().WarnIfEditingWithoutSong();
+    Domain().WarnIfEditingWithoutSong();
+    ASSERT_EQ(AskedNumbers(), std::vector<int>{17});
+    EXPECT_EQ(ask->questions[0].type, kAskOk);
+    EXPECT_EQ(ask->questions[0].icon, kIconWarning);
+
+    ask->answers = {COskTextOut::kAnswerCancel, COskTextOut::kAnswerOk};
+    EXPECT_FALSE(Domain().ConfirmQuit());
+    EXPECT_TRUE(Domain().ConfirmQuit());
+    EXPECT_EQ(AskedNumbers(), (std::vector<int>{17, 12, 12}));
+
+    Domain().Disconnect(false, false); // re-arms the notice
+    { CModel::CPatternModifier modifier; modifier.Pattern(); }
+    Domain().WarnIfEditingWithoutSong();
+    EXPECT_EQ(AskedNumbers().back(), 17);
+}
+
+TEST_F(ControllerFixture, PreferencesAreWrittenAtExitAndReadBack) {
+    qmtest::TempDir spaced;
+    fs::create_directories(spaced.Path() / "my card");
+    const std::string drive = (spaced.Path() / "my card").string();
+    qmtest::RunCommand(Python() + " '" + QM_SOURCE_DIR + "/tools/make_card.py' '" + drive + "' >/dev/null");
+    UseDrives({drive});
+    ReadyModel();
+    ASSERT_TRUE(Domain().Initialize());
+    ASSERT_TRUE(Domain().IsConnected());
+    SetBufferValue(Values().Volume(), 77, nullptr, false, true);
+    SetBufferValue(Values().ArrangeCellWidth(), 33, nullptr, false, true);
+    Domain().Terminate();
+    EXPECT_FALSE(Domain().IsInitialized());
+    EXPECT_EQ(audio.playerStops, 1);
+    EXPECT_EQ(CBufferedWaveSamples::Instance().Size(), 0u);
+    const std::string songPath = drive + "/MARVEK/QM0/SONG0001.QM0/";
+    EXPECT_EQ(domaintest::ReadText(Prefs()), "<volume>77</volume>\n<arrangeItemCellWidth>33</arrangeItemCellWidth>\n"
+                                             "<songPath>" + songPath + "</songPath>\n--\n");
+
+    SetBufferValue(Values().Volume(), 1, nullptr, false, true);
+    SetBufferValue(Values().ArrangeCellWidth(), 5, nullptr, false, true);
+    EXPECT_TRUE(Domain().LoadPreferences());
+    EXPECT_EQ(Int(Values().Volume()), 77);
+    EXPECT_EQ(Int(Values().ArrangeCellWidth()), 33);
+    EXPECT_EQ(Domain().PreferredSongPath(), songPath);
+}
+
+TEST_F(ControllerFixture, HandEditedPreferencesAreClampedOrIgnored) {
+    struct Case {
+        const char* file;
+        int volume;
+        int cellWidth;
+    };
+    const Case cases[] = {
+        {"<volume>500</volume>\n<arrangeItemCellWidth>1</arrangeItemCellWidth>\n<songPath>x</songPath>\n--\n", 127, 4},
+        {"<volume>-40</volume>\n<arrangeItemCellWidth>9999</arrangeItemCellWidth>\n", 0, 64},
+        {"<volume>abc</volume>\n<arrangeItemCellWidth>12</arrangeItemCellWidth>\n", 100, 12},
+        // Lines are taken by position: the first line gives the volume whatever its tags say.
+        {"<arrangeItemCellWidth>30</arrangeItemCellWidth>\n<volume>50</volume>\n", 100, 16},
+        {"50\n20\n", 50, 20},
+        {"", 100, 16},
+    };
+    for (const Case& c : cases) {
+        Build(domaintest::ValuesScript());
+        CDomain::Instance().LoadPreferences(); // no path yet: nothing read
+        qmtest::WriteFile(Prefs(), std::string(c.file));
+        ReadyModel();
+        ASSERT_TRUE(CDomain::Instance().Initialize());
+        EXPECT_EQ(Int(Values().Volume()), c.volume) << c.file;
+        EXPECT_EQ(Int(Values().ArrangeCellWidth()), c.cellWidth) << c.file;
+    }
+}
+
+} // namespace

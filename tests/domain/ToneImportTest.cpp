@@ -1,0 +1,299 @@
+// Tone import: WAV and AIFF files made by sox, decoded independently by libsndfile, become a song
+// tone on a pad of the edit kit, or are refused with message 20.
+#include "DomainFixture.h"
+
+#include "domain/ToneImport.h"
+
+#include "model/CardFixture.h"
+
+#include "model/DecodedToneStore.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using domaintest::DomainFixture;
+
+// Reads a file as libsndfile sees it: the stored sample format, the rate and each channel.
+bool ReadWithSndfile(const std::string& path, CToneWave& wave) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return false;
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_U8: wave.storedFormat = kStoredFormatInteger8; break;
+    case SF_FORMAT_PCM_16: wave.storedFormat = kStoredFormatInteger16; break;
+    case SF_FORMAT_PCM_S8: wave.storedFormat = 0x10008; break;
+    default: wave.storedFormat = 0x10018; break;
+    }
+    wave.sampleRate = info.samplerate;
+    std::vector<double> interleaved(static_cast<std::size_t>(info.frames * info.channels));
+    const sf_count_t read = sf_readf_double(file, interleaved.data(), info.frames);
+    sf_close(file);
+    wave.channels.assign(static_cast<std::size_t>(info.channels), std::vector<double>(static_cast<std::size_t>(read)));
+    for (sf_count_t i = 0; i < read; ++i)
+        for (int c = 0; c < info.channels; ++c)
+            wave.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
+                interleaved[static_cast<std::size_t>(i * info.channels + c)];
+    return read == info.frames;
+}
+
+std::uint32_t U32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+class ToneImportFixture : public DomainFixture {
+protected:
+    void SetUp() override {
+        DomainFixture::SetUp();
+        if (!qmtest::HaveTool("sox"))
+            GTEST_SKIP() << "sox is not installed";
+        SetToneWaveReader([this](const std::string& path, CToneWave& wave) {
+            ++reads;
+            return ReadWithSndfile(path, wave);
+        });
+        ReadyModel();
+    }
+    void TearDown() override {
+        SetToneWaveReader(nullptr);
+        DomainFixture::TearDown();
+    }
+
+    CModel& Model() { return CModel::Instance(); }
+
+    // sox makes a tone: the options before the file name, then the synth length.
+    std::string Sox(const std::string& name, const std::string& options, const std::string& length,
+                    const std::string& voices = "sine 440") {
+        const fs::path path = files / name;
+        // The generator runs at the output rate, so that lengths in samples count output samples.
+        const std::size_t rate = options.find("-r ");
+        const std::string input = rate == std::string::npos ? "" : options.substr(rate, options.find(' ', rate + 3) - rate);
+        const std::string command =
+            "sox -D " + input + " -n " + options + " '" + path.string() + "' synth " + length + " " + voices;
+        EXPECT_EQ(qmtest::RunCommand(command), 0) << command;
+        return path.string();
+    }
+
+    // Connects to a card whose kit 0 plays the given tones on notes 60, 61, ... and selects that
+    // kit into the edit kit, with `note` as the current pad.
+    fs::path ConnectWithTones(const std::string& options, int note) {
+        const fs::path song = MakeCard(card, options) / "SONG0001.QM0";
+        UseDrives({card.Path().string()});
+        EXPECT_TRUE(CDomain::Instance().Connect(true));
+        EXPECT_TRUE(Model().SelectDrumKit(1, 0, false, false, true));
+        SetBufferValue(Values().DrumKitNoteNumber(), note, nullptr, false, true);
+        return song;
+    }
+
+    static std::vector<double> Mixed(const std::string& path) {
+        CToneWave wave;
+        EXPECT_TRUE(ReadWithSndfile(path, wave));
+        std::vector<double> mixed(wave.channels.front().size(), 0.0);
+        for (const auto& channel : wave.channels)
+            for (std::size_t i = 0; i < mixed.size(); ++i)
+                mixed[i] += channel[i] / static_cast<double>(wave.channels.size());
+        return mixed;
+    }
+
+    qmtest::TempDir files;
+    qmtest::TempDir card;
+    int reads = 0;
+};
+
+TEST_F(ToneImportFixture, FilesOfTheAcceptedFormsBecomeATone) {
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* length;
+        std::size_t samples;
+    };
+    const Case cases[] = {
+        {"mono16.wav", "-r 44100 -c 1 -b 16", "1", 44096},
+        {"stereo16.wav", "-r 44100 -c 2 -b 16", "1", 44096},
+        {"mono8.wav", "-r 44100 -c 1 -b 8", "0.5", 22048},
+        {"stereo16.aiff", "-r 44100 -c 2 -b 16", "4410s", 4400},
+        {"mono16.aif", "-r 44100 -c 1 -b 16", "5000s", 4992},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> samples;
+        const std::string path = Sox(c.name, c.options, c.length, "sine 440 sine 660");
+        auto loaded = LoadToneSamples(path);
+        ASSERT_TRUE(loaded) << c.name;
+        std::vector<double> mixed = Mixed(path);
+        ASSERT_EQ(loaded->size(), mixed.size()) << c.name;
+        for (std::size_t i = 0; i < mixed.size(); i += 97)
+            ASSERT_DOUBLE_EQ((*loaded)[i], mixed[i]) << c.name << " sample " << i;
+        CDrumKit empty;
+        ASSERT_TRUE(FitToneLength(*loaded, empty, 36)) << c.name;
+        EXPECT_EQ(loaded->size(), c.samples) << c.name;
+    }
+}
+
+TEST_F(ToneImportFixture, FilesOutsideTheLimitsAreRefused) {
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* length;
+        bool readsFile;
+    };
+    const Case cases[] = {
+        {"rate48k.wav", "-r 48000 -c 1 -b 16", "1", true},
+        {"signed8.aiff", "-r 44100 -c 1 -b 8", "1", true},
+        {"deep24.wav", "-r 44100 -c 1 -b 24", "1", true},
+        {"four.wav", "-r 44100 -c 4 -b 16", "0.2", true},
+        {"short.wav", "-r 44100 -c 1 -b 16", "4409s", true},
+        {"long.wav", "-r 44100 -c 1 -b 16", "589825s", true},
+        {"huge.wav", "-r 44100 -c 1 -b 16", "2400000s", false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Sox(c.name, c.options, c.length);
+        reads = 0;
+        auto loaded = LoadToneSamples(path);
+        CDrumKit empty;
+        EXPECT_FALSE(loaded && FitToneLength(*loaded, empty, 36)) << c.name;
+        EXPECT_EQ(reads > 0, c.readsFile) << c.name;
+    }
+    EXPECT_FALSE(LoadToneSamples((files / "missing.wav").string()));
+}
+
+TEST_F(ToneImportFixture, TheRateIsRoundedToTheNearestHertz) {
+    const std::string path = Sox("any.wav", "-r 44100 -c 1 -b 16", "0.2");
+    for (const auto& [rate, accepted] : std::vector<std::pair<double, bool>>{
+             {44100.4, true}, {44099.5, true}, {44100.6, false}, {std::nan(""), false}}) {
+        SetToneWaveReader([rate = rate](const std::string&, CToneWave& wave) {
+            wave.storedFormat = kStoredFormatInteger16;
+            wave.sampleRate = rate;
+            wave.channels = {std::vector<double>(5000, 0.25)};
+            return true;
+        });
+        EXPECT_EQ(LoadToneSamples(path).has_value(), accepted) << rate;
+    }
+}
+
+TEST_F(ToneImportFixture, AnImportWritesTheToneFileAndPutsTheToneOnThePad) {
+    const fs::path song = ConnectWithTones("--tones 3", 46);
+    const std::string wav = Sox("hat.wav", "-r 44100 -c 2 -b 16", "0.2", "sine 3000 sine 5000");
+    listener.events.clear();
+    Model().ImportTone(wav);
+    EXPECT_TRUE(report->written.empty());
+
+    // Tone 3 belongs to kit 0's pad for note 60; the first free number is 0.
+    const CDrumPad* pad = Model().EditDrumKit().FindPad(46);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->toneSource, CDrumPad::kSongSource);
+    EXPECT_EQ(pad->toneNumber, 0);
+    EXPECT_EQ(pad->name, "songVoice.046");
+    EXPECT_EQ(pad->choke, 1);
+    EXPECT_EQ(pad->pan, 64);
+    EXPECT_DOUBLE_EQ(pad->level, 1.0);
+    EXPECT_DOUBLE_EQ(pad->gain, 32767.0);
+    const CTone& tone = Model().Song().Tones()[0];
+    EXPECT_EQ(tone.id, "songTone.000");
+    EXPECT_EQ(tone.waveName, "songWave.000");
+    EXPECT_EQ(tone.end, 8815);
+
+    // The file: header, envelope, loop and range fields, then the samples as 16-bit values.
+    std::vector<double> mixed = Mixed(wav);
+    mixed.resize(8816);
+    const std::string bytes = modeltest::Bytes(song / "SOUND000.QM0");
+    ASSERT_EQ(bytes.size(), 84u + 2 * 8816);
+    EXPECT_EQ(bytes.substr(0, 48), std::string("VESK QM0 Format RHY TONE Ver1.00QM-530          "));
+    EXPECT_EQ(U32(bytes, 48), 0u);
+    EXPECT_EQ(U32(bytes, 56), 8816u / 16);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[60]), 255);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[61]), 255);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[69]), 0);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[70]), 0);
+    EXPECT_EQ(U32(bytes, 72), 0u);
+    EXPECT_EQ(U32(bytes, 76), 0u);
+    EXPECT_EQ(U32(bytes, 80), 8815u);
+    for (std::size_t i = 0; i < mixed.size(); ++i) {
+        const auto expected = static_cast<std::int16_t>(std::lround(mixed[i] * 32767.0));
+        const auto actual = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[84 + 2 * i]) |
+                                                      static_cast<std::uint8_t>(bytes[85 + 2 * i]) << 8);
+        ASSERT_NEAR(actual, expected, 1) << "sample " << i;
+    }
+
+    const auto wave = IDecodedToneStore::Installed()->FindWave("songWave.000");
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->size(), 8816u);
+    EXPECT_EQ(audio.removedVoices, std::vector<std::string>{"songVoice.046"});
+    EXPECT_EQ(listener.events.front(), (domaintest::RecordingListener::Event{5, -1, -1}));
+    EXPECT_TRUE(Model().IsDrumKitEdited());
+}
+
+TEST_F(ToneImportFixture, APadThatAloneUsesItsToneKeepsItsNumber) {
+    const fs::path song = ConnectWithTones("--tones 3,4", 60);
+    // Once the song's kit no longer plays tone 3, only the edit kit's pad does.
+    Model().Song().DrumKits()[0].ClearPadTone(60);
+    const auto before = fs::file_size(song / "SOUND003.QM0");
+    Model().ImportTone(Sox("kick.wav", "-r 44100 -c 1 -b 16", "0.5"));
+    EXPECT_TRUE(report->written.empty());
+    EXPECT_EQ(Model().EditDrumKit().FindPad(60)->toneNumber, 3);
+    EXPECT_NE(fs::file_size(song / "SOUND003.QM0"), before);
+    EXPECT_EQ(Model().EditDrumKit().FindPad(60)->choke, 0);
+    EXPECT_EQ(Model().Song().Tones()[3].end, 22047);
+}
+
+TEST_F(ToneImportFixture, SlotsThatHoldTheUsersDataAreNotFree) {
+    // Tone slot 0 has no tone after reading, but its file is on the card unreadable, or a kit's
+    // pad still names it: an import must not take it.
+    struct Case {
+        const char* options;
+        bool corrupt;
+    };
+    for (const Case c : {Case{"--loose-tones 0", true}, Case{"--tones 0", false}}) {
+        qmtest::TempDir cardDir;
+        const fs::path song = MakeCard(cardDir, c.options) / "SONG0001.QM0";
+        if (c.corrupt)
+            qmtest::WriteFile(song / "SOUND000.QM0", std::string(100, 'x'));
+        else
+            fs::remove(song / "SOUND000.QM0");
+        UseDrives({cardDir.Path().string()});
+        CDomain::ResetInstance();
+        ASSERT_TRUE(CDomain::Instance().Connect(true)) << c.options;
+        ASSERT_TRUE(Model().Song().Tones()[0].id.empty());
+        ASSERT_TRUE(Model().SelectDrumKit(1, 0, false, false, true));
+        SetBufferValue(Values().DrumKitNoteNumber(), 38, nullptr, false, true);
+        Model().ImportTone(Sox("snare.wav", "-r 44100 -c 1 -b 16", "0.2"));
+        EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneNumber, 1) << c.options;
+        if (c.corrupt)
+            EXPECT_EQ(modeltest::Bytes(song / "SOUND000.QM0"), std::string(100, 'x'));
+        else
+            EXPECT_FALSE(fs::exists(song / "SOUND000.QM0"));
+    }
+}
+
+TEST_F(ToneImportFixture, FailuresShowMessage20AndRestoreTheEditedState) {
+    ConnectWithTones("", 38);
+    // Every slot in use, and a pad that plays no song tone of its own.
+    for (int i = 0; i < CSong::kToneCount; ++i)
+        Model().Song().Tones()[static_cast<std::size_t>(i)].id = SongToneId(i);
+    const std::string wav = Sox("ok.wav", "-r 44100 -c 1 -b 16", "0.2");
+    const CDrumPad before = *Model().EditDrumKit().FindPad(38);
+    ASSERT_NE(before.toneSource, CDrumPad::kSongSource);
+    listener.events.clear();
+    Model().ImportTone(wav);
+    EXPECT_EQ(ReportedNumbers(), std::vector<int>{20});
+    EXPECT_FALSE(Model().IsDrumKitEdited());
+    EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneSource, before.toneSource);
+    EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneNumber, before.toneNumber);
+    EXPECT_EQ(listener.events.back(), (domaintest::RecordingListener::Event{5, -1, -1}));
+
+    Idle();
+    { CModel::CDrumKitModifier kit; kit.DrumKit(); }
+    Model().Song().Tones()[9].id.clear();
+    Model().ImportTone(Sox("bad.wav", "-r 48000 -c 1 -b 16", "0.2"));
+    EXPECT_EQ(ReportedNumbers().back(), 20);
+    EXPECT_TRUE(Model().IsDrumKitEdited()) << "an edited kit stays edited";
+    EXPECT_FALSE(fs::exists(card.Path() / "MARVEK/QM0/SONG0001.QM0/SOUND009.QM0"));
+}
+
+} // namespace
