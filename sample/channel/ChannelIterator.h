@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <typeinfo>
 
 namespace SL {
 
@@ -67,7 +68,12 @@ public:
     template <int C> using Position = std::conditional_t<C == 1, const Stored*, Stored*>;
 
     // The entry as T, or null when it is empty or holds another class.
-    static T* Cast(typename Stored::element_type* stored) { return dynamic_cast<T*>(stored); }
+    static T* Cast(typename Stored::element_type* stored) {
+        if constexpr (std::is_final_v<T>) // the exact class: a type-id compare does
+            return stored && typeid(*stored) == typeid(T) ? static_cast<T*>(stored) : nullptr;
+        else
+            return dynamic_cast<T*>(stored);
+    }
     static T* Get(const Stored* position) { return Cast(position->get()); }
     static T* GetAt(const Stored* position, int n) { return Cast(position[n].get()); }
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace SL {
 
@@ -41,11 +42,15 @@ public:
     // The channel must outlive the utility.
     explicit CChannelUtility(CChannel<N>* channel) : m_channel(channel) {}
 
+    // Magnitudes compare exactly: 64-bit integers for integer samples, doubles otherwise.
+    using MagnitudeType = std::conditional_t<Traits::kKind == ESampleKind::Integer, std::int64_t, double>;
+
     // Magnitude used to compare samples (squared modulus for complex and point samples).
-    static double Magnitude(const Element& x) {
-        if constexpr (Traits::kKind == ESampleKind::Integer)
-            return std::fabs(static_cast<double>(x) - static_cast<double>(Traits::kZeroScalar));
-        else if constexpr (Traits::kKind == ESampleKind::Float)
+    static MagnitudeType Magnitude(const Element& x) {
+        if constexpr (Traits::kKind == ESampleKind::Integer) {
+            const std::int64_t centred = std::int64_t{x} - std::int64_t{Traits::kZeroScalar};
+            return centred < 0 ? -centred : centred;
+        } else if constexpr (Traits::kKind == ESampleKind::Float)
             return std::fabs(static_cast<double>(x));
         else if constexpr (Traits::kKind == ESampleKind::Complex)
             return static_cast<double>(x.real()) * x.real() + static_cast<double>(x.imag()) * x.imag();
@@ -66,7 +71,7 @@ public:
     // The peak level a sample gives, normalised by the format's full scale.
     static double PeakValue(const Element& x) {
         if constexpr (Traits::kKind == ESampleKind::Integer)
-            return Magnitude(x) /
+            return static_cast<double>(Magnitude(x)) /
                    (static_cast<double>(Traits::kFullScale) - static_cast<double>(Traits::kZeroScalar));
         else if constexpr (Traits::kKind == ESampleKind::Float)
             return Magnitude(x);
@@ -90,9 +95,9 @@ public:
         if (cut.begin >= cut.end)
             return span.begin;
         std::int32_t best = cut.begin;
-        double maximum = 0.0;
+        MagnitudeType maximum = 0;
         for (std::int32_t i = cut.begin; i < cut.end; ++i) {
-            const double m = Magnitude(Sample(i));
+            const MagnitudeType m = Magnitude(Sample(i));
             if (m > maximum) {
                 maximum = m;
                 best = i;
@@ -132,9 +137,9 @@ public:
             const std::int64_t hi = std::min<std::int64_t>(p + h, n - 1);
             std::int64_t first = lo;
             std::int64_t last = lo;
-            double maximum = 0.0;
+            MagnitudeType maximum = 0;
             for (std::int64_t k = lo; k <= hi; ++k) {
-                const double m = Magnitude(Sample(k));
+                const MagnitudeType m = Magnitude(Sample(k));
                 if (m > maximum) {
                     maximum = m;
                     first = k;

@@ -214,6 +214,7 @@ public:
     CTypedChannelCollection(const CTypedChannelCollection& source, bool deep)
         : Mixin(), IChannelCollection(),
           m_collection(std::make_shared<CChannelCollection>(*source.m_collection, deep)) {}
+    CTypedChannelCollection(const CTypedChannelCollection&) = delete;
     CTypedChannelCollection& operator=(const CTypedChannelCollection&) = delete;
 
     const CChannelList& List() const override { return m_collection->List(); }

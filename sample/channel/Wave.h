@@ -139,6 +139,7 @@ public:
     // A copy of the entity and wave records (loop and envelope cloned) and of the channels,
     // deep or shallow; nothing normalised.
     CWave(const CWave& other, bool deepChannels);
+    CWave(const CWave&) = delete;
     CWave& operator=(const CWave&) = delete;
 
     CWave* Clone() const override { return new CWave(*this, true); }
