@@ -64,9 +64,11 @@ CFileSampleBufferFactory::CreateInputSourceFromRiffWave(std::shared_ptr<std::ist
 
     CSampleAttribute attribute;
     try {
-        if (format->formatTag == 1)
+        // The extensible form counts by its sub-format.
+        const std::uint16_t tag = format->SampleFormatTag();
+        if (tag == 1)
             attribute.SetBitDepth(MakeIntegerBitDepth(format->bitsPerSample));
-        else if (format->formatTag == 3)
+        else if (tag == 3)
             attribute.SetBitDepth(MakeFloatBitDepth(format->bitsPerSample));
         else
             return nullptr;

@@ -57,8 +57,9 @@ public:
         kFormHeaderBytes + kCommonChunkBytes + kSoundDataHeaderBytes;
 
     // Reads only the format and data chunk headers; the samples are passed over. Refused: another
-    // container, a missing chunk, a RIFF format tag other than 1 (PCM) and 3 (IEEE float) (the
-    // extensible form 0xFFFE included), a bit count without a sample format, and 8-bit AIFF (signed
+    // container, a missing chunk, RIFF samples coded otherwise than as PCM or IEEE float (format tag 1
+    // or 3, or the extensible form with one of their sub-formats), a bit count without a sample
+    // format, and 8-bit AIFF (signed
     // samples, which the buffers have no format for). The data range ends at the bytes the stream
     // really holds; an AIFF range starts past the sound-data offset.
     static std::shared_ptr<CInputSource> CreateInputSourceFromRiffWave(std::shared_ptr<std::istream> stream);

@@ -53,7 +53,7 @@ TEST(FileInputSampleIterator, SoxFilesReadAsSoundfileReadsThem) {
         {"s24.wav", EBitDepth::INTEGER24, 1},  {"s32.wav", EBitDepth::INTEGER32, 1},
         {"f32.wav", EBitDepth::FLOAT32, 1},    {"f64.wav", EBitDepth::FLOAT64, 1},
         {"s16.aiff", EBitDepth::INTEGER16, 0}, {"s24.aiff", EBitDepth::INTEGER24, 0},
-        {"s32.aiff", EBitDepth::INTEGER32, 0},
+        {"s32.aiff", EBitDepth::INTEGER32, 0}, {"extensible24.wav", EBitDepth::INTEGER24, 1},
     };
     for (const Case& c : cases) {
         const auto path = WaveFixtureDir() / c.file;
@@ -108,12 +108,19 @@ TEST(FileInputSampleIterator, RefusedFormsGiveNoIterator) {
     Put(twelveBit, 34, 12, 2, false);
     auto adpcm = RiffWave16(1, {1, 2});
     Put(adpcm, 20, 2, 2, false);
+    // Extensible, with a sub-format that is neither PCM nor IEEE float.
+    const auto extensible = qmtest::ReadFile(WaveFixtureDir() / "extensible24.wav");
+    Bytes otherSubFormat(extensible.begin(), extensible.end());
+    ASSERT_EQ(Get(otherSubFormat, 20, 2, false), 0xFFFEu);
+    ASSERT_EQ(Get(otherSubFormat, 44, 2, false), 1u);
+    Put(otherSubFormat, 44, 2, 2, false);
     qmtest::WriteFile(dir / "12bit.wav", twelveBit);
     qmtest::WriteFile(dir / "adpcm.wav", adpcm);
+    qmtest::WriteFile(dir / "adpcm-extensible.wav", otherSubFormat);
     qmtest::WriteFile(dir / "text.wav", std::string("not a wave file at all"));
 
     for (const auto& path :
-         {WaveFixtureDir() / "extensible24.wav", WaveFixtureDir() / "s16.aifc", WaveFixtureDir() / "s8.aiff",
+         {dir / "adpcm-extensible.wav", WaveFixtureDir() / "s16.aifc", WaveFixtureDir() / "s8.aiff",
           dir / "12bit.wav", dir / "adpcm.wav", dir / "text.wav", dir / "missing.wav"})
         EXPECT_EQ(CFileSampleBufferFactory::CreateInputIterator(path.string()), nullptr) << path;
 }

@@ -222,7 +222,7 @@ TEST(FileSampleBuffer, LocatorsReadAndWriteAtTheirOwnPositions) {
 TEST(FileSampleBuffer, PeakLevelsEqualNumpys) {
     QM_REQUIRE_WAVE_FIXTURES();
     for (const char* name : {"u8.wav", "s16.wav", "s24.wav", "s32.wav", "f32.wav", "f64.wav", "s16.aiff",
-                             "s24.aiff", "s32.aiff"}) {
+                             "s24.aiff", "s32.aiff", "extensible24.wav"}) {
         const auto path = WaveFixtureDir() / name;
         const auto buffer = CFileSampleBufferFactory::CreateInputBuffer(path.string());
         ASSERT_NE(buffer, nullptr) << name;

@@ -23,12 +23,13 @@ FILES = {
     "s16.aiff": ["-b", "16", "-e", "signed-integer", "-t", "aiff"],
     "s24.aiff": ["-b", "24", "-e", "signed-integer", "-t", "aiff"],
     "s32.aiff": ["-b", "32", "-e", "signed-integer", "-t", "aiff"],
-    # Refused forms.
+    # The extensible form (format tag 0xFFFE with the PCM sub-format).
     "extensible24.wav": ["-b", "24", "-e", "signed-integer", "-t", "wav"],
+    # Refused forms.
     "s16.aifc": ["-b", "16", "-e", "signed-integer", "-t", "aifc"],
     "s8.aiff": ["-b", "8", "-e", "signed-integer", "-t", "aiff"],
 }
-REFUSED = {"extensible24.wav", "s16.aifc", "s8.aiff"}
+REFUSED = {"s16.aifc", "s8.aiff"}
 
 for name, options in FILES.items():
     path = f"{out}/{name}"
