@@ -58,7 +58,7 @@ template <EBitDepth N> inline constexpr double kFullScale = static_cast<double>(
 template <class R, class I> inline I ScaleRealToInteger(R v, double z, double m) {
     const double product = static_cast<double>(v) * (m - z);
     const double y = product + z;
-    return RoundAndClamp<I>(y, static_cast<I>(2.0 * z - m), static_cast<I>(m));
+    return rounding::RoundAndClamp<I>(y, static_cast<I>(2.0 * z - m), static_cast<I>(m));
 }
 
 // Below -FLT_MAX gives -FLT_MAX; above +FLT_MAX, or not a number, gives +FLT_MAX; else the nearest float.
