@@ -29,6 +29,7 @@ COskFramework::COskFramework()
       m_resourceManager(std::make_unique<COskResourceManager>()) {}
 
 COskFramework::~COskFramework() {
+    m_viewManager->SetTipBar(nullptr);
     m_tipBar.reset();
     m_popupMenu.reset();
     m_scriptFolder.clear();
@@ -77,6 +78,11 @@ void COskFramework::SetProgressBar(COskProgressBar* progressBar) {
     m_viewManager->SetProgressBar(progressBar);
 }
 
+void COskFramework::SetTipBar(std::unique_ptr<COskTipBar> tipBar) {
+    m_tipBar = std::move(tipBar);
+    m_viewManager->SetTipBar(m_tipBar.get());
+}
+
 void COskFramework::SetMidiManager(std::unique_ptr<COskMidiManager> manager) {
     m_midiManager = std::move(manager);
     m_midiManager->SetLog(LogOut());
@@ -86,6 +92,7 @@ void COskFramework::SetViewManager(std::unique_ptr<COskViewManager> manager) {
     m_viewManager = std::move(manager);
     m_viewManager->SetLog(LogOut());
     m_viewManager->SetProgressBar(m_progressBar.get());
+    m_viewManager->SetTipBar(m_tipBar.get());
 }
 
 void COskFramework::SetResourceManager(std::unique_ptr<COskResourceManager> manager) {
@@ -94,7 +101,7 @@ void COskFramework::SetResourceManager(std::unique_ptr<COskResourceManager> mana
 }
 
 bool COskFramework::ReadScript(std::istream& in) {
-    COskTagReader reader(in);
+    COskTagReader reader(in, LogOut());
     std::string body;
     body.reserve(kScriptBodyReserve);
     for (;;) {
@@ -104,7 +111,7 @@ bool COskFramework::ReadScript(std::istream& in) {
         if (tag == "structType" || tag == "panelType") {
             reader.ReadBody(body);
             COskScriptElement element;
-            ParseScriptElementBody(body, element);
+            ParseScriptElementBody(body, element, LogOut());
             (tag == "structType" ? m_bufferManager.StructTypes() : m_viewManager->PanelTypes())
                 .push_back(std::move(element));
             continue;
@@ -130,7 +137,7 @@ bool COskFramework::ReadScript(std::istream& in) {
             list = &m_resourceManager->NumberTableDefinitions();
         if (list) {
             reader.ReadBody(body);
-            ParseScriptDefinition(body, list->emplace_back());
+            ParseScriptDefinition(body, list->emplace_back(), LogOut());
             continue;
         }
         if (tag == "?xml version=\"1.0\" encoding=\"Shift_JIS\"?" ||
@@ -179,6 +186,7 @@ void COskFramework::DestroyManagers() {
     m_midiManager->SetLog(nullptr);
     m_viewManager->SetLog(nullptr);
     m_resourceManager->SetLog(nullptr);
+    m_viewManager->SetTipBar(nullptr);
     m_tipBar.reset();
     m_viewManager->SetProgressBar(nullptr);
     m_progressBar.reset();

@@ -40,7 +40,8 @@ public:
     // Owned; handed to the view manager.
     void SetProgressBar(COskProgressBar* progressBar);
     COskProgressBar* ProgressBar() const { return m_progressBar.get(); }
-    void SetTipBar(std::unique_ptr<COskTipBar> tipBar) { m_tipBar = std::move(tipBar); }
+    // Owned; handed to the view manager.
+    void SetTipBar(std::unique_ptr<COskTipBar> tipBar);
     COskTipBar* TipBar() const { return m_tipBar.get(); }
     void SetPopupMenu(std::unique_ptr<COskPopupMenu> menu) { m_popupMenu = std::move(menu); }
     COskPopupMenu* PopupMenu() const { return m_popupMenu.get(); }

@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <vector>
 
-// A key as the panels see it.
+// A key as the panels see it: down or up (auto-repeated key-downs are not delivered), the
+// framework's key code (256 to 271 for the navigation keys) or the platform's, and the modifier bits
+// (bit 0 Shift, bit 1 Ctrl).
 struct COskKeyInfo {
-    std::int32_t key = 0;
+    enum : std::int32_t { kDown = 1, kUp = 2 };
+
+    std::int32_t kind = kDown;
+    std::int32_t code = 0;
     std::int32_t modifiers = 0;
-    bool pressed = true;
 };
 
 class IOskKeyHandler {

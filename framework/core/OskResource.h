@@ -1,10 +1,15 @@
 #pragma once
-// A named resource of the script, and the named tables of texts and of integers.
+// A named resource of the script, the named tables of texts and of integers, and the name map in
+// which the resource manager keeps each kind. Names compare byte for byte.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/core/OskScriptDefinition.h"
+
+class COskTextOut;
 
 class COskResource {
 public:
@@ -45,5 +50,45 @@ private:
     std::vector<T> m_entries;
 };
 
-using COskIntegerTable = COskTable<std::int32_t>;
-using COskStringTable = COskTable<std::string>;
+// A "stringTable": every "table" attribute, XML entities decoded, read as an escaped comma list.
+class COskStringTable : public COskTable<std::string> {
+public:
+    using COskTable::COskTable;
+    // False with "String table %s has no element.\n" when no item was read.
+    bool ReadAttributes(COskScriptAttributes& attributes) override;
+    // "table": the items joined by ", ", with "\" written "\\" and "," written "\c".
+    bool WriteAttributes(COskScriptAttributes& attributes) const override;
+    // The index of the last entry whose number (digits, '.' and '-' of its text) does not exceed the
+    // number in `text`; 0 when the first entry already does or `text` holds no number.
+    std::int32_t FindNumericIndex(const std::string& text) const;
+};
+
+// A "numberTable": every "table" attribute read as a comma list of "%li" integers.
+class COskIntegerTable : public COskTable<std::int32_t> {
+public:
+    using COskTable::COskTable;
+    // False with "Number table has invalid element. : %s\n" (first 400 characters) or
+    // "Number table %s has no element.\n".
+    bool ReadAttributes(COskScriptAttributes& attributes) override;
+    bool WriteAttributes(COskScriptAttributes& attributes) const override;
+};
+
+// One kind of resource by name; owns them.
+template <class T> class COskResources {
+public:
+    // The resource of exactly that name, or none.
+    T* Find(const std::string& name) const {
+        const auto it = m_map.find(name);
+        return it == m_map.end() ? nullptr : it->second.get();
+    }
+    // False (and the resource dropped) when the name is taken.
+    bool Insert(const std::string& name, std::unique_ptr<T> resource) {
+        return m_map.emplace(name, std::move(resource)).second;
+    }
+    void Clear() { m_map.clear(); }
+    std::size_t Count() const { return m_map.size(); }
+    const std::map<std::string, std::unique_ptr<T>>& Map() const { return m_map; }
+
+private:
+    std::map<std::string, std::unique_ptr<T>> m_map;
+};

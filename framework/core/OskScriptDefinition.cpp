@@ -10,9 +10,9 @@ constexpr std::size_t kElementBodyReserve = 32768;
 
 } // namespace
 
-void ParseScriptDefinition(const std::string& body, COskScriptDefinition& definition) {
+void ParseScriptDefinition(const std::string& body, COskScriptDefinition& definition, COskTextOut* log) {
     std::istringstream in(body);
-    COskTagReader reader(in);
+    COskTagReader reader(in, log);
     std::string child;
     for (;;) {
         const std::string tag = reader.NextTag();
@@ -26,9 +26,9 @@ void ParseScriptDefinition(const std::string& body, COskScriptDefinition& defini
     }
 }
 
-void ParseScriptElementBody(const std::string& body, COskScriptElement& element) {
+void ParseScriptElementBody(const std::string& body, COskScriptElement& element, COskTextOut* log) {
     std::istringstream in(body);
-    COskTagReader reader(in);
+    COskTagReader reader(in, log);
     std::string child;
     child.reserve(kElementBodyReserve);
     for (;;) {
@@ -39,9 +39,9 @@ void ParseScriptElementBody(const std::string& body, COskScriptElement& element)
         if (tag == "type") {
             element.type = child;
         } else if (tag == "struct" || tag == "panel") {
-            ParseScriptDefinition(child, element.structs.emplace_back());
+            ParseScriptDefinition(child, element.structs.emplace_back(), log);
         } else if (tag == "value" || tag == "control") {
-            ParseScriptDefinition(child, element.leaves.emplace_back());
+            ParseScriptDefinition(child, element.leaves.emplace_back(), log);
         } else {
             element.attributes.push_back({tag, child});
         }

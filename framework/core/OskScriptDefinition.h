@@ -27,8 +27,11 @@ struct COskScriptElement {
     std::vector<COskScriptDefinition> leaves;
 };
 
-void ParseScriptDefinition(const std::string& body, COskScriptDefinition& definition);
-void ParseScriptElementBody(const std::string& body, COskScriptElement& element);
+class COskTextOut;
+
+// With a log, every element without a closing tag is reported there.
+void ParseScriptDefinition(const std::string& body, COskScriptDefinition& definition, COskTextOut* log = nullptr);
+void ParseScriptElementBody(const std::string& body, COskScriptElement& element, COskTextOut* log = nullptr);
 
 // The first element whose type text equals `name` exactly, or none.
 const COskScriptElement* FindDefinitionByName(const std::vector<COskScriptElement>& elements,

@@ -131,6 +131,8 @@ COskPoint COskStateBitmap::MaskOrigin(std::int32_t state) const {
 void COskStateBitmap::Draw(COskDrawContext& context, const COskPoint& at, std::int32_t state) {
     if (!m_loaded)
         return;
+    // A state past the cells would read outside the picture: the nearest cell is drawn instead.
+    state = state < 0 ? 0 : (state >= m_stateCount ? m_stateCount - 1 : state);
     const COskSize cell = StateSize();
     const COskPoint origin = StateOrigin(state);
     const COskRect source{origin.x, origin.y, origin.x + cell.cx, origin.y + cell.cy};

@@ -52,6 +52,7 @@ public:
     // The name, with ".bmp" when it holds no '.', below the bitmap folder.
     bool Load();
     std::string FilePath() const;
+    // A state outside 0 .. StateCount() - 1 draws the nearest cell.
     void Draw(COskDrawContext& context, const COskPoint& at, std::int32_t state);
 
     COskSize BitmapSize() const;

@@ -1,5 +1,7 @@
 #include "framework/core/OskTagReader.h"
 
+#include "framework/core/OskTextOut.h"
+
 namespace {
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
@@ -60,7 +62,7 @@ void COskTagReader::ReadBody(std::string& body) {
         }
         tag.assign(1, '<');
         if (!ReadThroughClose(tag))
-            return;
+            return ReportUnclosed();
         if (tag == close) {
             if (depth == 0)
                 return;
@@ -72,12 +74,18 @@ void COskTagReader::ReadBody(std::string& body) {
         } else if (tag.compare(0, 4, "<!--") == 0) {
             while (!EndsWith(tag, "-->")) {
                 if (!ReadThroughClose(tag))
-                    return;
+                    return ReportUnclosed();
             }
         } else {
             body += tag;
         }
     }
+    ReportUnclosed();
+}
+
+void COskTagReader::ReportUnclosed() const {
+    if (m_log)
+        m_log->Printf("Element %s has no closing tag.\n", m_tag.c_str());
 }
 
 std::string COskTagReader::ReadBody() {

@@ -4,16 +4,20 @@
 #include <istream>
 #include <string>
 
+class COskTextOut;
+
 class COskTagReader {
 public:
-    // A reader at the stream's current position; the stream is not owned.
-    explicit COskTagReader(std::istream& in) : m_in(in.rdbuf()) {}
+    // A reader at the stream's current position; the stream is not owned. With a log, a body that
+    // runs to the end of the input writes "Element %s has no closing tag.\n" there.
+    explicit COskTagReader(std::istream& in, COskTextOut* log = nullptr) : m_in(in.rdbuf()), m_log(log) {}
 
     // The next tag text after the current position (comments skipped); empty at the end of the
     // input, or the characters read so far when the input ends inside a tag. It becomes the current tag.
     const std::string& NextTag();
     // The text after the current tag up to its matching closing tag, which is consumed; nested tags
-    // of the same name count, comments are left out, the end of the input ends the body.
+    // of the same name count, comments are left out, the end of the input ends the body (the
+    // result stands, but it is logged: a truncated script would otherwise lose the rest silently).
     void ReadBody(std::string& body);
     std::string ReadBody();
 
@@ -26,6 +30,9 @@ private:
     // The same, with the '>' appended.
     bool ReadThroughClose(std::string& text);
 
+    void ReportUnclosed() const;
+
     std::streambuf* m_in;
+    COskTextOut* m_log;
     std::string m_tag;
 };

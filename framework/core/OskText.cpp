@@ -36,8 +36,10 @@ bool OskParseRect(const std::string& text, COskRect& rect) {
 }
 
 bool OskParseColor(const std::string& text, COskColor& color) {
-    short v[3] = {};
-    const int n = std::sscanf(text.c_str(), "%hi,%hi,%hi", &v[0], &v[1], &v[2]);
+    // Read as longs and keep the low 16 bits: the script's components go up to 65535, which a
+    // signed short cannot hold.
+    long v[3] = {};
+    const int n = std::sscanf(text.c_str(), "%li,%li,%li", &v[0], &v[1], &v[2]);
     std::uint16_t* fields[3] = {&color.red, &color.green, &color.blue};
     for (int i = 0; i < n && i < 3; ++i)
         *fields[i] = static_cast<std::uint16_t>(v[i]);

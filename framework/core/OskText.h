@@ -10,18 +10,54 @@
 struct COskPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
+    bool operator==(const COskPoint&) const = default;
 };
 
 struct COskSize {
     std::int32_t cx = 0;
     std::int32_t cy = 0;
+    bool operator==(const COskSize&) const = default;
 };
 
+// Half-open: left and top inside, right and bottom outside.
 struct COskRect {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
+
+    static COskRect FromOriginSize(const COskPoint& origin, const COskSize& size) {
+        return {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+    }
+    std::int32_t Width() const { return right - left; }
+    std::int32_t Height() const { return bottom - top; }
+    COskPoint TopLeft() const { return {left, top}; }
+    bool Contains(const COskPoint& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
+    void Offset(const COskPoint& by) {
+        left += by.x;
+        right += by.x;
+        top += by.y;
+        bottom += by.y;
+    }
+    COskRect Moved(const COskPoint& by) const {
+        COskRect r = *this;
+        r.Offset(by);
+        return r;
+    }
+    COskRect MovedBack(const COskPoint& by) const { return Moved({-by.x, -by.y}); }
+    // This becomes the overlap of a and b; rectangles that only touch still count (zero width or
+    // height). Without an overlap this becomes (0, 0, 0, 0) and the answer is false.
+    bool Intersect(const COskRect& a, const COskRect& b) {
+        COskRect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                   a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+        if (r.right < r.left || r.bottom < r.top) {
+            *this = {};
+            return false;
+        }
+        *this = r;
+        return true;
+    }
+    bool operator==(const COskRect&) const = default;
 };
 
 // Two longs read from one "%li,%li" attribute.

@@ -12,7 +12,10 @@
 class COskBufferManager;
 class COskProgressBar;
 class COskResourceManager;
+class COskRootPanel;
 class COskTextOut;
+class COskTipBar;
+class COskView;
 
 // A root panel as the window-position file sees it.
 class IOskWindowPlacement {
@@ -26,9 +29,38 @@ public:
     virtual void SetSavedPosition(const COskPoint& position) = 0;
 };
 
+// The framework GUI's view manager derives from this; it publishes itself before it builds views so
+// that any view reaches it (Current), and keeps the focused view, the captured view and the active
+// root panel, which views and the platform read and write.
 class COskViewManager {
 public:
-    virtual ~COskViewManager() = default;
+    COskViewManager() = default;
+    virtual ~COskViewManager();
+    COskViewManager(const COskViewManager&) = delete;
+    COskViewManager& operator=(const COskViewManager&) = delete;
+
+    // The published manager, none before one was published.
+    static COskViewManager* Current();
+    void Publish();
+    // The published manager's resource manager, none without one.
+    static COskResourceManager* ResourceManager();
+    // The published manager's log, else the root object's log.
+    static COskTextOut* LogOut();
+
+    COskView* FocusedView() const { return m_focusedView; }
+    void SetFocusedView(COskView* view) { m_focusedView = view; }
+    COskView* CapturedView() const { return m_capturedView; }
+    void SetCapturedView(COskView* view) { m_capturedView = view; }
+    COskRootPanel* ActiveRootPanel() const { return m_activeRootPanel; }
+    void SetActiveRootPanel(COskRootPanel* panel) { m_activeRootPanel = panel; }
+    COskTipBar* TipBar() const { return m_tipBar; }
+    void SetTipBar(COskTipBar* tipBar) { m_tipBar = tipBar; }
+    COskBufferManager* Buffers() const { return m_bufferManager; }
+    COskResourceManager* Resources() const { return m_resourceManager; }
+    void SetManagers(COskBufferManager* buffers, COskResourceManager* resources) {
+        m_bufferManager = buffers;
+        m_resourceManager = resources;
+    }
 
     std::vector<COskScriptElement>& PanelTypes() { return m_panelTypes; }
     std::vector<COskScriptDefinition>& RootPanelDefinitions() { return m_rootPanelDefinitions; }
@@ -54,4 +86,10 @@ private:
     std::vector<COskScriptDefinition> m_rootPanelDefinitions;
     COskTextOut* m_log = nullptr;
     COskProgressBar* m_progressBar = nullptr;
+    COskTipBar* m_tipBar = nullptr;
+    COskBufferManager* m_bufferManager = nullptr;
+    COskResourceManager* m_resourceManager = nullptr;
+    COskView* m_focusedView = nullptr;
+    COskView* m_capturedView = nullptr;
+    COskRootPanel* m_activeRootPanel = nullptr;
 };

@@ -199,7 +199,7 @@ public:
     Handler(std::string name, bool answer, Log& log)
         : m_name(std::move(name)), m_answer(answer), m_log(log) {}
     bool HandleKey(const COskKeyInfo& key) override {
-        m_log.push_back(m_name + std::to_string(key.key));
+        m_log.push_back(m_name + std::to_string(key.code));
         return m_answer;
     }
 
@@ -211,18 +211,18 @@ private:
 
 TEST(KeyHandlerChain, AsksInOrderUntilOneHandles) {
     COskKeyHandlerChain chain;
-    EXPECT_FALSE(chain.HandleKey({65, 0, true}));
+    EXPECT_FALSE(chain.HandleKey({COskKeyInfo::kDown, 65, 0}));
     Log log;
     Handler no("no", false, log), yes("yes", true, log), never("never", true, log);
     chain.Add(&no);
     chain.Add(&yes);
     chain.Add(&never);
-    EXPECT_TRUE(chain.HandleKey({65, 0, true}));
+    EXPECT_TRUE(chain.HandleKey({COskKeyInfo::kDown, 65, 0}));
     EXPECT_EQ(log, (Log{"no65", "yes65"}));
     chain.Remove(&yes);
     chain.Remove(&yes);
     log.clear();
-    EXPECT_TRUE(chain.HandleKey({66, 0, true}));
+    EXPECT_TRUE(chain.HandleKey({COskKeyInfo::kDown, 66, 0}));
     EXPECT_EQ(log, (Log{"no66", "never66"}));
     EXPECT_EQ(chain.Count(), 2u);
 }
@@ -252,7 +252,7 @@ TEST(KeyHandlerChain, AHandlerRemovedWhileAskingIsNotAsked) {
     chain.Add(&closer);
     chain.Add(victim.get());
     chain.Add(&last);
-    EXPECT_TRUE(chain.HandleKey({67, 0, true}));
+    EXPECT_TRUE(chain.HandleKey({COskKeyInfo::kDown, 67, 0}));
     EXPECT_EQ(log, (Log{"last67"}));
 }
 

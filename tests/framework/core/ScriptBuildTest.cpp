@@ -200,7 +200,8 @@ TEST(ScriptBuild, BadScriptsLogEveryFailure) {
          ValueFailed("Unable to find number table. : v : nope.\n", "int1x7")},
         {"value with unknown tags",
          InLeaf("<value><type>int1x7</type><name>v</name><adress>01</adress><foo/></value>"),
-         "Value type contains unknown tags. : int1x7 : adress, foo/, \n" + kLeafFailed},
+         "Element foo/ has no closing tag.\nValue type contains unknown tags. : int1x7 : adress, foo/, \n" +
+             kLeafFailed},
         {"struct type with unknown tags", InLeaf("<adress>01</adress><value><name>v</name></value>"),
          "Struct type contains unknown tags. : leaf : adress, \n" + kLeafFailed},
         {"struct beyond its parent",

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "framework/core/OskTagReader.h"
+#include "framework/core/OskTextOut.h"
 #include "support/Fuzz.h"
 
 namespace {
@@ -62,6 +63,26 @@ TEST(TagReader, EndOfInputInsideTagsAndComments) {
         COskTagReader reader(in);
         EXPECT_EQ(reader.NextTag(), "!-- open  still");
         EXPECT_EQ(reader.CurrentTag(), "!-- open  still");
+    }
+}
+
+TEST(TagReader, ABodyWithoutClosingTagStandsButIsLogged) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<a>xyz", "Element a has no closing tag.\n"},
+        {"<a>x<b>y</a", "Element a has no closing tag.\n"},
+        {"<a>x<!-- y", "Element a has no closing tag.\n"},
+        {"<a>x</a><b>y</b>", ""},
+    };
+    for (const auto& [input, message] : cases) {
+        std::istringstream in(input);
+        COskTextOutStringStream log;
+        COskTagReader reader(in, &log);
+        ASSERT_EQ(reader.NextTag(), "a");
+        std::istringstream again(input);
+        COskTagReader silent(again);
+        silent.NextTag();
+        EXPECT_EQ(reader.ReadBody(), silent.ReadBody()) << input;
+        EXPECT_EQ(log.Text(), message) << input;
     }
 }
 
