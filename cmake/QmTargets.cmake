@@ -15,8 +15,8 @@ function(qm_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# qm_test(NAME SOURCES ... DEPENDS ... [LABELS ...] [ENVIRONMENT VAR=value ...]): one GoogleTest
-# program, its tests listed in ctest.
+# qm_test(NAME SOURCES ... DEPENDS ... [LABELS ...] [ENVIRONMENT VAR=value]): one GoogleTest program,
+# its tests listed in ctest (one environment entry: a list does not survive test discovery).
 function(qm_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_SOURCES)

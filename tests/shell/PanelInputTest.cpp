@@ -33,6 +33,7 @@ const MouseCase kMouseCases[] = {
 };
 
 TEST(PanelInput, MouseKindsAndModifiers) {
+    qmtest::QtApp();
     for (const MouseCase& c : kMouseCases) {
         QMouseEvent event(c.type, QPointF(12, 34), QPointF(112, 134), c.button, c.button, c.modifiers);
         const auto info = OskMouseInfoFromEvent(event);
@@ -48,6 +49,7 @@ TEST(PanelInput, MouseKindsAndModifiers) {
 }
 
 TEST(PanelInput, WheelInThousandthsOfANotch) {
+    qmtest::QtApp();
     struct Case {
         int units;
         double delta;
@@ -69,6 +71,7 @@ TEST(PanelInput, WheelInThousandthsOfANotch) {
 }
 
 TEST(PanelInput, KeyCodes) {
+    qmtest::QtApp();
     struct Case {
         int key;
         bool keypad;
@@ -92,6 +95,7 @@ TEST(PanelInput, KeyCodes) {
 }
 
 TEST(PanelInput, KeyRecordsDropAutoRepeat) {
+    qmtest::QtApp();
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
     auto info = OskKeyInfoFromEvent(down);
     ASSERT_TRUE(info);

@@ -5,13 +5,8 @@
 
 namespace qmtest {
 
-inline QApplication& QtApp() {
-    static int argc = 1;
-    static char name[] = "test_shell";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+// Offscreen unless the environment names a platform.
+QApplication& QtApp();
 
 inline void FlushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
