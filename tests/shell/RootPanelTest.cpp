@@ -8,6 +8,7 @@
 
 #include "QtApp.h"
 #include "framework/gui/GuiFixture.h"
+#include "shell/EditorApp.h"
 #include "shell/EditorMainFrame.h"
 #include "shell/EditorSubFrame.h"
 #include "shell/ModalWindowDisabler.h"
@@ -153,6 +154,25 @@ TEST_F(ShellPanels, CloseBoxWritesTheCloseValueAndTheConditionClosesTheWindow) {
     qmtest::FlushDeletes();
     EXPECT_EQ(Get("vs.c.open"), 0);
     EXPECT_FALSE(main);
+}
+
+TEST_F(ShellPanels, MessageBoxesBelongToTheActivePanelsWindow) {
+    struct App : CEditorApp {
+        App() : CEditorApp("Editor") {}
+        bool CreateMainWindow() override { return true; }
+        void DiscardMainWindow() override {}
+        void CloseMainWindow() override {}
+    };
+    App app;
+    Build();
+    EXPECT_EQ(app.MainWindow(), MainFrame()) << "the main frame made itself the main window";
+    f.Views().OnRootPanelActivate(nullptr, false);
+    EXPECT_EQ(app.MessageBoxOwner(), MainFrame());
+    Set("vs.c.sel", 1);
+    f.Views().OnRootPanelActivate(Panel("dlg"), true);
+    EXPECT_EQ(app.MessageBoxOwner(), Frame("dlg"));
+    Set("vs.c.sel", 0);
+    EXPECT_EQ(app.MessageBoxOwner(), MainFrame()) << "the closed panel is forgotten";
 }
 
 TEST_F(ShellPanels, RememberedPositionsSurviveCloseAndReopen) {
