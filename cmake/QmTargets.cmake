@@ -15,11 +15,12 @@ function(qm_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# qm_test(NAME SOURCES ... DEPENDS ... [LABELS ...]): one GoogleTest program, its tests listed in ctest.
-# A program labelled `threads` (it starts threads or shares state with another thread) also joins the
-# target qm_threads_tests, which ./test builds and runs (ctest -L threads) under ThreadSanitizer.
+# qm_test(NAME SOURCES ... DEPENDS ... [LABELS ...] [ENVIRONMENT VAR=value ...]): one GoogleTest program,
+# its tests listed in ctest. A program labelled `threads` (it starts threads or shares state with another
+# thread) also joins the target qm_threads_tests, which ./test builds and runs (ctest -L threads) under
+# ThreadSanitizer.
 function(qm_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
@@ -29,12 +30,12 @@ function(qm_test name)
   target_compile_definitions(${name} PRIVATE
       QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
-  if(ARG_LABELS)
-    # Labels are set once the tests are known: gtest_discover_tests's PROPERTIES would split a
-    # list of several labels apart.
-    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+  if(ARG_LABELS OR ARG_ENVIRONMENT)
+    # Properties are set once the tests are known: gtest_discover_tests's PROPERTIES would split a
+    # list of several labels or environment entries apart.
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
     file(WRITE "${script}"
-         "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+         "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" ENVIRONMENT \"${ARG_ENVIRONMENT}\")\nendif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
   endif()
   if("threads" IN_LIST ARG_LABELS)

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+
+#include "QtApp.h"
+#include "framework/core/OskFramework.h"
+#include "framework/core/OskFunctorRegistry.h"
+#include "framework/gui/RecordingServices.h"
+#include "shell/EditorApp.h"
+
+namespace {
+
+class TestApp : public CEditorApp {
+public:
+    TestApp() : CEditorApp("Editor") {}
+    bool CreateMainWindow() override { return true; }
+    void DiscardMainWindow() override {}
+    void CloseMainWindow() override {}
+    std::string Title() const override { return title; }
+    std::string title = "Editor - card";
+};
+
+// Counts caption changes of a window.
+class TitleCounter : public QWidget {
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::WindowTitleChange)
+            ++changes;
+        return QWidget::event(e);
+    }
+
+public:
+    int changes = 0;
+};
+
+class MessageSink : public COskTextOut {
+public:
+    std::vector<std::string> shown;
+
+protected:
+    void WriteRaw(const std::string& text) override { shown.push_back(text); }
+};
+
+class EditorAppTest : public ::testing::Test {
+protected:
+    EditorAppTest() {
+        qmtest::QtApp();
+        framework.SetTipBar(std::make_unique<qmtest::RecordingTipBar>());
+        framework.SetMessageOut(messages = new MessageSink);
+        framework.SetReportOut(report = new COskTextOutBuffer);
+    }
+    ~EditorAppTest() override {
+        framework.SetTipBar(nullptr);
+        framework.SetMessageOut(nullptr);
+        framework.SetReportOut(nullptr);
+    }
+    COskFramework& framework = COskFramework::Instance();
+    MessageSink* messages;
+    COskTextOutBuffer* report;
+    TestApp app;
+};
+
+TEST_F(EditorAppTest, IdleSetsTheTitleOnlyWhenItDiffers) {
+    TitleCounter window;
+    app.SetMainWindow(&window);
+    window.changes = 0;
+    app.OnIdle(0);
+    app.OnIdle(1);
+    EXPECT_EQ(window.windowTitle(), "Editor - card");
+    EXPECT_EQ(window.changes, 1);
+    app.title = "Editor - other";
+    app.OnIdle(2);
+    EXPECT_EQ(window.changes, 2);
+    EXPECT_EQ(dynamic_cast<qmtest::RecordingTipBar*>(framework.TipBar())->updates, 3);
+}
+
+TEST_F(EditorAppTest, SeveralReportsGiveOneBoxWithTheLast) {
+    report->Write("first");
+    report->Write("second");
+    app.OnIdle(0);
+    app.OnIdle(1);
+    EXPECT_EQ(messages->shown, (std::vector<std::string>{"second"}));
+}
+
+TEST_F(EditorAppTest, DelayedCallsRunWhenTheEventLoopGoesIdle) {
+    ASSERT_EQ(app.InitInstance(), 1);
+    struct Flag : IOskFunctor {
+        std::string Invoke(const std::string&) override {
+            ++runs;
+            return {};
+        }
+        int runs = 0;
+    } flag;
+    COskFunctorRegistry& registry = COskFunctorRegistry::Instance();
+    ASSERT_TRUE(registry.Register("idleTestFlag", &flag));
+    registry.Call("idleTestFlag", "", 20);
+    // A panel window's 50 ms timer is what wakes the loop while the user does nothing.
+    QTimer panelTick;
+    panelTick.start(50);
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    registry.Unregister("idleTestFlag");
+    EXPECT_EQ(flag.runs, 1);
+}
+
+TEST_F(EditorAppTest, ProgramFilesOpenAsOneLocalFile) {
+    const QUrl url = ProgramFileUrl("Manual/a b;$(rm x)'.pdf");
+    EXPECT_TRUE(url.isLocalFile());
+    EXPECT_TRUE(url.toLocalFile().endsWith("/Manual/a b;$(rm x)'.pdf"));
+}
+
+} // namespace
