@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           portaudio19-dev libboost-dev qt6-base-dev fonts-dejavu-core python3)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(sox libsndfile1-dev sndfile-programs midicsv python3-mido python3-numpy python3-soundfile libxml2-utils xvfb xauth)
+  packages+=(sox libsndfile1-dev sndfile-programs midicsv python3-mido libxml2-utils xvfb xauth
+            python3-numpy python3-soundfile)
 fi
 
 missing=()

@@ -1,5 +1,7 @@
 #include "sample/base/RiffWaveFileChunks.h"
 
+#include <algorithm>
+
 namespace SL {
 
 using CCode = CIffChunk::CFourCharacterCode;
@@ -42,7 +44,24 @@ bool CRiffWaveFileChunks::CFormatChunk::ReadBody(std::istream& in) {
     fields.ReadUInt16(in, bitsPerSample);
     if (size != 16)
         fields.ReadUInt16(in, extraFormatBytes);
+    hasExtension = false;
+    if (formatTag == kExtensible && extraFormatBytes >= 22 && size >= 40 && IsGood(in)) {
+        fields.ReadUInt16(in, validBitsPerSample);
+        fields.ReadUInt32(in, channelMask);
+        in.read(reinterpret_cast<char*>(subFormat.data()), static_cast<std::streamsize>(subFormat.size()));
+        hasExtension = IsGood(in);
+    }
     return IsGood(in);
+}
+
+std::uint16_t CRiffWaveFileChunks::CFormatChunk::SampleFormatTag() const {
+    // xxxxxxxx-0000-0010-8000-00AA00389B71, the first four bytes holding the plain tag.
+    static constexpr std::array<std::uint8_t, 12> kGuidTail{0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                                            0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    if (formatTag != kExtensible || !hasExtension || subFormat[2] != 0 || subFormat[3] != 0 ||
+        !std::equal(kGuidTail.begin(), kGuidTail.end(), subFormat.begin() + 4))
+        return formatTag;
+    return static_cast<std::uint16_t>(subFormat[0] | (subFormat[1] << 8));
 }
 
 bool CRiffWaveFileChunks::CFormatChunk::WriteBody(std::ostream& out) {

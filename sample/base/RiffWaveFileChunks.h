@@ -5,6 +5,7 @@
 #include "sample/base/IffContainerChunk.h"
 #include "sample/base/IffDataChunk.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +33,8 @@ public:
     };
 
     // "fmt ": a 16-byte body is read as the first six fields; any longer body as all seven (18 bytes),
-    // the rest passed over. Shorter bodies and 17 bytes are refused. Written always as 18 bytes.
+    // plus the extension of the extensible format (tag 0xFFFE) when the body holds its 22 bytes; the
+    // rest is passed over. Shorter bodies and 17 bytes are refused. Written always as 18 bytes.
     class CFormatChunk : public CIffChunk {
     public:
         CFormatChunk() : CIffChunk(kByteOrder, kFormat) {}
@@ -46,6 +48,17 @@ public:
         std::uint16_t blockAlign = 0;
         std::uint16_t bitsPerSample = 0;
         std::uint16_t extraFormatBytes = 0;
+
+        static constexpr std::uint16_t kExtensible = 0xFFFE;
+        // The extensible format's extension: valid bits, speaker positions and the sub-format GUID.
+        bool hasExtension = false;
+        std::uint16_t validBitsPerSample = 0;
+        std::uint32_t channelMask = 0;
+        std::array<std::uint8_t, 16> subFormat{};
+
+        // The tag the samples are coded in: for an extensible chunk whose sub-format is one of the
+        // standard GUIDs of a plain tag, that tag (1 PCM, 3 IEEE float); otherwise the format tag.
+        std::uint16_t SampleFormatTag() const;
     };
 
     class CDataChunk : public CIffDataChunk {

@@ -1,0 +1,194 @@
+#pragma once
+// Analysis of one channel's samples by element index (0 to Size - 1; the origin plays no part):
+// the peak level, the sample of largest magnitude in a span, zero crossings and local peaks of the
+// magnitude. A search result outside 0 to Size - 1 means "not found". Nothing allocates.
+#include "sample/channel/Channel.h"
+#include "sample/channel/LocatableBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace SL {
+
+class IChannelUtility {
+public:
+    virtual ~IChannelUtility() = default;
+    // Stores the peak value of the first sample of largest magnitude (0.0 without samples).
+    virtual void UpdatePeakLevel() = 0;
+    // The first index of largest magnitude in the span cut to the samples; the span's begin when
+    // nothing is left of it.
+    virtual std::int32_t PeakIndex(const CLocation& span) const = 0;
+    // The nearer-to-zero sample of the first sign change met walking from index + step by step;
+    // step 0 returns index.
+    virtual std::int32_t FindZeroCrossing(std::int32_t index, std::int32_t step) const = 0;
+    // The first local maximum of the magnitude met walking from index + direction (-1 backward,
+    // anything else forward) with a window of the given width.
+    virtual std::int32_t FindLocalPeak(std::int32_t index, std::int32_t direction, std::int32_t window) const = 0;
+    // The nearer of the crossings found on both sides of index (ties go forward); a side that finds
+    // nothing does not count.
+    virtual std::int32_t NearestZeroCrossing(std::int32_t index) const = 0;
+    virtual std::int32_t NearestLocalPeak(std::int32_t index, std::int32_t window) const = 0;
+};
+
+template <EBitDepth N> class CChannelUtility final : public IChannelUtility {
+public:
+    using Traits = CSampleFormatTraits<N>;
+    using Element = typename Traits::Element;
+
+    // The channel must outlive the utility.
+    explicit CChannelUtility(CChannel<N>* channel) : m_channel(channel) {}
+
+    // Magnitude used to compare samples (squared modulus for complex and point samples).
+    static double Magnitude(const Element& x) {
+        if constexpr (Traits::kKind == ESampleKind::Integer)
+            return std::fabs(static_cast<double>(x) - static_cast<double>(Traits::kZeroScalar));
+        else if constexpr (Traits::kKind == ESampleKind::Float)
+            return std::fabs(static_cast<double>(x));
+        else if constexpr (Traits::kKind == ESampleKind::Complex)
+            return static_cast<double>(x.real()) * x.real() + static_cast<double>(x.imag()) * x.imag();
+        else
+            return x.x * x.x + x.y * x.y;
+    }
+    // Sign value used to find zero crossings (the angle for complex and point samples).
+    static double Sign(const Element& x) {
+        if constexpr (Traits::kKind == ESampleKind::Integer)
+            return static_cast<double>(x) - static_cast<double>(Traits::kZeroScalar);
+        else if constexpr (Traits::kKind == ESampleKind::Float)
+            return static_cast<double>(x);
+        else if constexpr (Traits::kKind == ESampleKind::Complex)
+            return std::atan2(static_cast<double>(x.imag()), static_cast<double>(x.real()));
+        else
+            return std::atan2(x.y, x.x);
+    }
+    // The peak level a sample gives, normalised by the format's full scale.
+    static double PeakValue(const Element& x) {
+        if constexpr (Traits::kKind == ESampleKind::Integer)
+            return Magnitude(x) / (static_cast<double>(Traits::kFullScale) - static_cast<double>(Traits::kZeroScalar));
+        else if constexpr (Traits::kKind == ESampleKind::Float)
+            return Magnitude(x);
+        else if constexpr (Traits::kKind == ESampleKind::Complex)
+            return std::hypot(static_cast<double>(x.real()), static_cast<double>(x.imag()));
+        else
+            return std::hypot(x.x, x.y);
+    }
+
+    void UpdatePeakLevel() override {
+        const std::int32_t n = m_channel->Size();
+        if (n == 0) {
+            m_channel->SetPeakLevel(0.0);
+            return;
+        }
+        m_channel->SetPeakLevel(PeakValue(Sample(PeakIndex({0, n}))));
+    }
+
+    std::int32_t PeakIndex(const CLocation& span) const override {
+        const CLocation cut = IntersectRanges(span, {0, m_channel->Size()});
+        if (cut.begin >= cut.end)
+            return span.begin;
+        std::int32_t best = cut.begin;
+        double maximum = 0.0;
+        for (std::int32_t i = cut.begin; i < cut.end; ++i) {
+            const double m = Magnitude(Sample(i));
+            if (m > maximum) {
+                maximum = m;
+                best = i;
+            }
+        }
+        return best;
+    }
+
+    std::int32_t FindZeroCrossing(std::int32_t index, std::int32_t step) const override {
+        if (step == 0)
+            return index;
+        const std::int64_t n = m_channel->Size();
+        std::int64_t i = std::int64_t{index} + step;
+        if (i < 0 || i >= n)
+            return Clamp32(i);
+        double p = Sign(Sample(i));
+        std::int64_t j = i + step;
+        while (j >= 0 && j < n) {
+            const double c = Sign(Sample(j));
+            if ((p < 0 && c >= 0) || (p > 0 && c <= 0))
+                return Clamp32(Magnitude(Sample(j - step)) < Magnitude(Sample(j)) ? j - step : j);
+            p = c;
+            j += step;
+        }
+        return Clamp32(j);
+    }
+
+    std::int32_t FindLocalPeak(std::int32_t index, std::int32_t direction, std::int32_t window) const override {
+        const std::int64_t n = m_channel->Size();
+        std::int64_t p = std::int64_t{index} + direction;
+        if (p < 0 || p >= n)
+            return Clamp32(p);
+        const std::int64_t h = std::max<std::int64_t>(window / 2, 1);
+        while (p > 0 && p < n - 1) {
+            const std::int64_t lo = std::max<std::int64_t>(p - h, 0);
+            const std::int64_t hi = std::min<std::int64_t>(p + h, n - 1);
+            std::int64_t first = lo;
+            std::int64_t last = lo;
+            double maximum = 0.0;
+            for (std::int64_t k = lo; k <= hi; ++k) {
+                const double m = Magnitude(Sample(k));
+                if (m > maximum) {
+                    maximum = m;
+                    first = k;
+                }
+                if (m >= maximum)
+                    last = k;
+            }
+            if (direction == -1) {
+                if (last == p)
+                    break;
+                if (first < p)
+                    p = last < p ? last : (last - first <= h ? last - h - 1 : first);
+                else
+                    p = first - h - 1;
+            } else {
+                if (first == p)
+                    break;
+                if (last > p)
+                    p = first > p ? first : (last - first <= h ? first + h + 1 : last);
+                else
+                    p = last + h + 1;
+            }
+        }
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(p, 0, n - 1));
+    }
+
+    std::int32_t NearestZeroCrossing(std::int32_t index) const override {
+        return Nearer(index, FindZeroCrossing(Clamp32(std::int64_t{index} + 2), -1),
+                      FindZeroCrossing(Clamp32(std::int64_t{index} - 2), +1));
+    }
+
+    std::int32_t NearestLocalPeak(std::int32_t index, std::int32_t window) const override {
+        return Nearer(index, FindLocalPeak(Clamp32(std::int64_t{index} + 2), -1, window),
+                      FindLocalPeak(Clamp32(std::int64_t{index} - 2), +1, window));
+    }
+
+private:
+    const Element& Sample(std::int64_t i) const { return m_channel->Data()[i]; }
+
+    static std::int32_t Clamp32(std::int64_t value) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                                 std::numeric_limits<std::int32_t>::max()));
+    }
+
+    // b (backward) or f (forward), whichever lies nearer to index; only results inside the samples count.
+    std::int32_t Nearer(std::int32_t index, std::int32_t b, std::int32_t f) const {
+        const std::int32_t n = m_channel->Size();
+        const bool haveB = b >= 0 && b < n;
+        const bool haveF = f >= 0 && f < n;
+        if (haveB && haveF)
+            return std::llabs(std::int64_t{index} - b) < std::llabs(std::int64_t{f} - index) ? b : f;
+        if (haveB)
+            return b;
+        return f;
+    }
+
+    CChannel<N>* m_channel;
+};
+
+} // namespace SL

@@ -1,0 +1,7 @@
+#include "sample/channel/TypedChannelCollection.h"
+
+namespace SL {
+
+SL_INSTANTIATE_SAMPLE_FORMAT_TEMPLATES(CTypedChannelCollection)
+
+} // namespace SL
