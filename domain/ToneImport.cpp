@@ -5,6 +5,8 @@
 #include "model/ToneFile.h"
 
 #include "foundation/FileOperation.h"
+#include "sample/base/WaveFileIo.h"
+#include "sample/channel/Wave.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,14 +18,9 @@ namespace {
 std::mutex g_readerMutex;
 CToneWaveReader g_reader;
 
-// Until the sample library's conversion layer provides whole waves, no file can be read.
-bool ReadWithSampleLibrary(const std::string&, CToneWave&) {
-    return false;
-}
-
 CToneWaveReader Reader() {
     std::lock_guard lock(g_readerMutex);
-    return g_reader ? g_reader : CToneWaveReader(ReadWithSampleLibrary);
+    return g_reader ? g_reader : CToneWaveReader(ReadToneWave);
 }
 
 bool UsesSongTone(const CDrumPad& pad, int number) {
@@ -49,6 +46,26 @@ std::string ToneFilePath(const CSong& song, int number) {
 }
 
 } // namespace
+
+bool ReadToneWave(const std::string& path, CToneWave& wave) {
+    SL::CWaveFileIo io(true);
+    io.SetFileFormats({SL::CWaveFileFormat::kWinWave, SL::CWaveFileFormat::kAiff});
+    const auto read = io.ReadWaveFile(path, true, SL::CBitDepth(SL::EBitDepth::FLOAT64));
+    if (!read)
+        return false;
+    std::vector<std::vector<double>> channels;
+    for (const auto& entry : read->ChannelCollection()->List()) {
+        // A channel without samples (a null channel) gives no tone.
+        const auto* channel = dynamic_cast<const SL::CChannel<SL::EBitDepth::FLOAT64>*>(entry.get());
+        if (!channel)
+            return false;
+        channels.push_back(channel->Elements());
+    }
+    wave.storedFormat = static_cast<std::uint32_t>(SL::CodeOf(read->StoredBitDepth().Code()));
+    wave.sampleRate = read->SampleRate();
+    wave.channels = std::move(channels);
+    return true;
+}
 
 void SetToneWaveReader(CToneWaveReader reader) {
     std::lock_guard lock(g_readerMutex);

@@ -23,6 +23,9 @@ struct CToneWave {
 
 // Reads a WAV (then AIFF) file into a wave; false when no format reads it.
 using CToneWaveReader = std::function<bool(const std::string& path, CToneWave& wave)>;
+// The sample library's reader: the file's samples converted to 64-bit reals. Needs the wave-file
+// converter installed at start-up (InstallWaveFileSupport); without it no file reads.
+bool ReadToneWave(const std::string& path, CToneWave& wave);
 // The reader the import uses; an empty one restores the sample library's.
 void SetToneWaveReader(CToneWaveReader reader);
 

@@ -1,5 +1,6 @@
-// Tone import: WAV and AIFF files made by sox, decoded independently by libsndfile, become a song
-// tone on a pad of the edit kit, or are refused with message 20.
+// Tone import: WAV and AIFF files made by sox, read through the sample library and checked against
+// libsndfile's integer samples, become a song tone on a pad of the edit kit, or are refused with
+// message 20.
 #include "DomainFixture.h"
 
 #include "domain/ToneImport.h"
@@ -7,10 +8,13 @@
 #include "model/CardFixture.h"
 
 #include "model/DecodedToneStore.h"
+#include "model/WaveFileSupport.h"
+#include "sample/base/WaveFileConverter.h"
 
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -18,28 +22,47 @@ namespace {
 namespace fs = std::filesystem;
 using domaintest::DomainFixture;
 
-// Reads a file as libsndfile sees it: the stored sample format, the rate and each channel.
-bool ReadWithSndfile(const std::string& path, CToneWave& wave) {
+// A file's integer samples as libsndfile decodes them, one vector per channel (unsigned 8-bit
+// samples centred on 0), and its positive full scale; false when libsndfile cannot read it.
+bool ReadRawWithSndfile(const std::string& path, std::vector<std::vector<double>>& channels, double& fullScale) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file)
         return false;
-    switch (info.format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_U8: wave.storedFormat = kStoredFormatInteger8; break;
-    case SF_FORMAT_PCM_16: wave.storedFormat = kStoredFormatInteger16; break;
-    case SF_FORMAT_PCM_S8: wave.storedFormat = 0x10008; break;
-    default: wave.storedFormat = 0x10018; break;
-    }
-    wave.sampleRate = info.samplerate;
+    fullScale = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 ? 32767.0 : 127.0;
+    sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_FALSE);
     std::vector<double> interleaved(static_cast<std::size_t>(info.frames * info.channels));
     const sf_count_t read = sf_readf_double(file, interleaved.data(), info.frames);
     sf_close(file);
-    wave.channels.assign(static_cast<std::size_t>(info.channels), std::vector<double>(static_cast<std::size_t>(read)));
+    channels.assign(static_cast<std::size_t>(info.channels), std::vector<double>(static_cast<std::size_t>(read)));
     for (sf_count_t i = 0; i < read; ++i)
         for (int c = 0; c < info.channels; ++c)
-            wave.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
+            channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
                 interleaved[static_cast<std::size_t>(i * info.channels + c)];
     return read == info.frames;
+}
+
+// Replaces the 80-bit extended sample rate of an AIFF file's COMM chunk.
+void PatchAiffRate(const std::string& path, double rate) {
+    std::string bytes = modeltest::Bytes(path);
+    const std::size_t comm = bytes.find("COMM");
+    ASSERT_NE(comm, std::string::npos);
+    unsigned char extended[10] = {};
+    if (std::isnan(rate)) {
+        std::memset(extended, 0xFF, sizeof extended);
+        extended[0] = 0x7F;
+    } else {
+        int exponent = 0;
+        const double fraction = std::frexp(rate, &exponent);
+        const auto biased = static_cast<std::uint16_t>(exponent - 1 + 16383);
+        auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+        extended[0] = static_cast<unsigned char>(biased >> 8);
+        extended[1] = static_cast<unsigned char>(biased);
+        for (int i = 9; i >= 2; --i, mantissa >>= 8)
+            extended[i] = static_cast<unsigned char>(mantissa);
+    }
+    bytes.replace(comm + 16, 10, reinterpret_cast<const char*>(extended), 10);
+    qmtest::WriteFile(path, bytes);
 }
 
 std::uint32_t U32(const std::string& bytes, std::size_t at) {
@@ -55,14 +78,13 @@ protected:
         DomainFixture::SetUp();
         if (!qmtest::HaveTool("sox"))
             GTEST_SKIP() << "sox is not installed";
-        SetToneWaveReader([this](const std::string& path, CToneWave& wave) {
-            ++reads;
-            return ReadWithSndfile(path, wave);
-        });
+        InstallWaveFileSupport();
         ReadyModel();
     }
     void TearDown() override {
         SetToneWaveReader(nullptr);
+        SL::SetWaveFileConverter(nullptr);
+        CBufferedWaveSamples::SetWaveFileReader({});
         DomainFixture::TearDown();
     }
 
@@ -92,13 +114,15 @@ protected:
         return song;
     }
 
+    // The mean of the channels of libsndfile's integer samples, each over its full scale.
     static std::vector<double> Mixed(const std::string& path) {
-        CToneWave wave;
-        EXPECT_TRUE(ReadWithSndfile(path, wave));
-        std::vector<double> mixed(wave.channels.front().size(), 0.0);
-        for (const auto& channel : wave.channels)
+        std::vector<std::vector<double>> channels;
+        double fullScale = 0.0;
+        EXPECT_TRUE(ReadRawWithSndfile(path, channels, fullScale)) << path;
+        std::vector<double> mixed(channels.front().size(), 0.0);
+        for (const auto& channel : channels)
             for (std::size_t i = 0; i < mixed.size(); ++i)
-                mixed[i] += channel[i] / static_cast<double>(wave.channels.size());
+                mixed[i] += channel[i] / fullScale / static_cast<double>(channels.size());
         return mixed;
     }
 
@@ -118,6 +142,9 @@ TEST_F(ToneImportFixture, FilesOfTheAcceptedFormsBecomeATone) {
         {"mono16.wav", "-r 44100 -c 1 -b 16", "1", 44096},
         {"stereo16.wav", "-r 44100 -c 2 -b 16", "1", 44096},
         {"mono8.wav", "-r 44100 -c 1 -b 8", "0.5", 22048},
+        {"stereo8.wav", "-r 44100 -c 2 -b 8", "0.5", 22048},
+        // AIFF keeps 8-bit samples signed; the sample library reads them as 8-bit integers all the same.
+        {"mono8.aiff", "-r 44100 -c 1 -b 8", "0.5", 22048},
         {"stereo16.aiff", "-r 44100 -c 2 -b 16", "4410s", 4400},
         {"mono16.aif", "-r 44100 -c 1 -b 16", "5000s", 4992},
     };
@@ -126,10 +153,11 @@ TEST_F(ToneImportFixture, FilesOfTheAcceptedFormsBecomeATone) {
         const std::string path = Sox(c.name, c.options, c.length, "sine 440 sine 660");
         auto loaded = LoadToneSamples(path);
         ASSERT_TRUE(loaded) << c.name;
+        // Every sample is exactly the stored value over 32767 (16 bits) or 127 (8 bits), averaged.
         std::vector<double> mixed = Mixed(path);
         ASSERT_EQ(loaded->size(), mixed.size()) << c.name;
-        for (std::size_t i = 0; i < mixed.size(); i += 97)
-            ASSERT_DOUBLE_EQ((*loaded)[i], mixed[i]) << c.name << " sample " << i;
+        for (std::size_t i = 0; i < mixed.size(); ++i)
+            ASSERT_EQ((*loaded)[i], mixed[i]) << c.name << " sample " << i;
         CDrumKit empty;
         ASSERT_TRUE(FitToneLength(*loaded, empty, 36)) << c.name;
         EXPECT_EQ(loaded->size(), c.samples) << c.name;
@@ -145,13 +173,16 @@ TEST_F(ToneImportFixture, FilesOutsideTheLimitsAreRefused) {
     };
     const Case cases[] = {
         {"rate48k.wav", "-r 48000 -c 1 -b 16", "1", true},
-        {"signed8.aiff", "-r 44100 -c 1 -b 8", "1", true},
         {"deep24.wav", "-r 44100 -c 1 -b 24", "1", true},
         {"four.wav", "-r 44100 -c 4 -b 16", "0.2", true},
         {"short.wav", "-r 44100 -c 1 -b 16", "4409s", true},
         {"long.wav", "-r 44100 -c 1 -b 16", "589825s", true},
         {"huge.wav", "-r 44100 -c 1 -b 16", "2400000s", false},
     };
+    SetToneWaveReader([this](const std::string& path, CToneWave& wave) {
+        ++reads;
+        return ReadToneWave(path, wave);
+    });
     for (const Case& c : cases) {
         const std::string path = Sox(c.name, c.options, c.length);
         reads = 0;
@@ -164,15 +195,10 @@ TEST_F(ToneImportFixture, FilesOutsideTheLimitsAreRefused) {
 }
 
 TEST_F(ToneImportFixture, TheRateIsRoundedToTheNearestHertz) {
-    const std::string path = Sox("any.wav", "-r 44100 -c 1 -b 16", "0.2");
+    const std::string path = Sox("any.aiff", "-r 44100 -c 1 -b 16", "0.2");
     for (const auto& [rate, accepted] : std::vector<std::pair<double, bool>>{
-             {44100.4, true}, {44099.5, true}, {44100.6, false}, {std::nan(""), false}}) {
-        SetToneWaveReader([rate = rate](const std::string&, CToneWave& wave) {
-            wave.storedFormat = kStoredFormatInteger16;
-            wave.sampleRate = rate;
-            wave.channels = {std::vector<double>(5000, 0.25)};
-            return true;
-        });
+             {44100.4, true}, {44099.5, true}, {44100.6, false}, {44099.4, false}, {std::nan(""), false}}) {
+        PatchAiffRate(path, rate);
         EXPECT_EQ(LoadToneSamples(path).has_value(), accepted) << rate;
     }
 }
