@@ -1,0 +1,51 @@
+#include "shell/TextOutBox.h"
+
+#include <QApplication>
+
+namespace {
+
+QWidget* Owner() { return QApplication::activeWindow(); }
+
+QString Title() { return QApplication::applicationDisplayName(); }
+
+} // namespace
+
+QMessageBox::StandardButtons CTextOutBox::ButtonsFor(int type) {
+    switch (type) {
+    case 1:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case 2:
+        return QMessageBox::Yes | QMessageBox::No;
+    case 3:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon CTextOutBox::IconFor(int icon) {
+    return icon == 0 ? QMessageBox::Question : icon == 2 ? QMessageBox::Critical : QMessageBox::Warning;
+}
+
+int CTextOutBox::AnswerFor(int button) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return kAnswerOk;
+    case QMessageBox::Yes:
+        return kAnswerYes;
+    case QMessageBox::No:
+        return kAnswerNo;
+    default:
+        return kAnswerCancel;
+    }
+}
+
+int CTextOutBox::Ask(int type, const std::string& text, int icon) {
+    QMessageBox box(IconFor(icon), Title(), QString::fromStdString(text), ButtonsFor(type), Owner());
+    return AnswerFor(box.exec());
+}
+
+void CTextOutBox::WriteRaw(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, Title(), QString::fromStdString(text), QMessageBox::Ok, Owner());
+    box.exec();
+}
