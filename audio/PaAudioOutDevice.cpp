@@ -82,25 +82,21 @@ bool CPaAudioDeviceBase::CTransaction::Start() {
 }
 
 bool CPaAudioDeviceBase::CTransaction::Stop() {
-    std::lock_guard<std::mutex> lock(m_control);
-    if (!m_stream)
-        return false;
-    if (Pa_IsStreamStopped(m_stream) != 0)
-        return true;
-    m_stopping = true;
-    const PaError result = Pa_StopStream(m_stream);
-    m_stopping = false;
-    return result == paNoError;
+    return Halt(Pa_StopStream);
 }
 
 bool CPaAudioDeviceBase::CTransaction::Abort() {
+    return Halt(Pa_AbortStream);
+}
+
+bool CPaAudioDeviceBase::CTransaction::Halt(PaError (*halt)(PaStream*)) {
     std::lock_guard<std::mutex> lock(m_control);
     if (!m_stream)
         return false;
     if (Pa_IsStreamStopped(m_stream) != 0)
         return true;
     m_stopping = true;
-    const PaError result = Pa_AbortStream(m_stream);
+    const PaError result = halt(m_stream);
     m_stopping = false;
     return result == paNoError;
 }

@@ -38,6 +38,8 @@ public:
         static int Callback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
                             PaStreamCallbackFlags, void* userData);
         int Process(const void* input, void* output, unsigned long frames);
+        // Stops or aborts the stream (the halt call given) unless it is stopped already.
+        bool Halt(PaError (*halt)(PaStream*));
 
         CPaAudioDeviceBase* m_device;
         // Serialises the stream's control calls (the user-interface thread stops, the runner
