@@ -14,6 +14,21 @@ public:
         : m_inner(std::move(inner)), m_hasEnvelope(!envelope.empty()), m_cursor(envelope),
           m_linear(envelope.CurveType().Value() == IEnvelope::CCurveType::kLinear) {}
 
+    // Starts over on another envelope, over the same inner iterator; no allocation while the
+    // cursor has room for the envelope's points.
+    void Reset(const CEnvelope& envelope) {
+        m_hasEnvelope = !envelope.empty();
+        m_cursor.Reset(envelope);
+        m_linear = envelope.CurveType().Value() == IEnvelope::CCurveType::kLinear;
+        m_segment = CEnvelopeSegment();
+        m_flat = true;
+        m_flatGain = 1.0;
+        m_inverseWidth = 0.0;
+        m_gain = 1.0;
+    }
+    void ReserveEnvelope(std::size_t points) { m_cursor.Reserve(points); }
+    TInner& Inner() { return *m_inner; }
+
     bool IsValid() const { return m_inner->IsValid(); }
     void Next() {
         if (m_hasEnvelope)

@@ -4,7 +4,9 @@
 #include "foundation/StringConversion.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -53,15 +55,26 @@ void BuildEnvelope(SL::CEnvelope& envelope, const CSynthesizeGenerator::CVoiceRe
 
 } // namespace
 
-CSynthesizeGenerator::CVoice::CVoice(std::shared_ptr<const CBufferedWaveSample<double>> tone,
-                                     const CVoiceRequest& request, int outputChannels) {
+CSynthesizeGenerator::CVoice::CVoice() {
+    name.reserve(48);
+    toneName.reserve(48);
+    envelope.Points().reserve(8);
+    channelGains.reserve(8);
+    source = std::make_shared<CDecorator>(std::make_shared<CToneIterator>(nullptr, nullptr), envelope);
+    source->ReserveEnvelope(8);
+}
+
+bool CSynthesizeGenerator::CVoice::Start(std::shared_ptr<const CBufferedWaveSample<double>> tone,
+                                         const CVoiceRequest& request, int outputChannels) {
+    name.clear();
     toneFrameCount = tone->Attribute().FrameCount();
     toneChannelCount = tone->Attribute().ChannelCount();
     gain = request.level;
     outputScale = request.outputScale;
     looped = request.loopMode != 0 && request.loopMode != 8;
     if (!IsKnownLoopMode(request.loopMode))
-        return;
+        return false;
+    loop.CopyValues(m_freshLoop);
     loop.SetLoopMode(SL::CLoopMode(static_cast<int>(request.loopMode)));
     if (looped) {
         // Positions come from card data unchecked: they are held inside the tone's frames.
@@ -71,13 +84,21 @@ CSynthesizeGenerator::CVoice::CVoice(std::shared_ptr<const CBufferedWaveSample<d
                                               : ClampFrame(request.loopEnd, toneFrameCount));
         loop.Normalize();
     }
+    envelope.Points().clear();
     BuildEnvelope(envelope, request);
-    auto inner = std::make_shared<CToneIterator>(std::move(tone), request.loopMode != 0 ? &loop : nullptr);
-    source = std::make_shared<CDecorator>(std::move(inner), envelope);
+    source->Inner().Reset(std::move(tone), request.loopMode != 0 ? &loop : nullptr);
+    source->Reset(envelope);
     channelGains.assign(static_cast<std::size_t>(std::max(outputChannels, 0)),
                         outputChannels > 0 ? 1.0 / outputChannels : 0.0);
-    name = request.name;
-    toneName = request.toneName;
+    name.assign(request.name);
+    toneName.assign(request.toneName);
+    return true;
+}
+
+void CSynthesizeGenerator::CVoice::Idle() {
+    source->Inner().Reset(nullptr, nullptr);
+    name.clear();
+    toneName.clear();
 }
 
 void CSynthesizeGenerator::CVoice::SetPan(std::uint8_t pan) {
@@ -86,15 +107,16 @@ void CSynthesizeGenerator::CVoice::SetPan(std::uint8_t pan) {
     });
 }
 
-void CSynthesizeGenerator::CVoice::ReleaseAndRename(CVoiceState& state, const std::string& newName) {
-    SL::BeginFadeOut(state);
-    if (newName != name)
-        name = newName;
-}
-
 CSynthesizeGenerator::CSynthesizeGenerator(int framesPerBlock, const SL::CSampleAttribute& attribute)
     : ASynthWaveGenerator(attribute, framesPerBlock), m_voiceLock(GT::IMutex::Create()) {
-    m_voices.reserve(64);
+    m_voices.reserve(2 * kPooledVoices);
+    m_pool.reserve(kPooledVoices);
+    m_idleVoices.reserve(kPooledVoices);
+    for (int i = 0; i < kPooledVoices; ++i) {
+        m_pool.push_back(std::make_unique<CVoice>());
+        m_pool.back()->pooled = true;
+        m_idleVoices.push_back(m_pool.back().get());
+    }
 }
 
 CSynthesizeGenerator::~CSynthesizeGenerator() {
@@ -147,8 +169,7 @@ int CSynthesizeGenerator::StartVoices(const CModifiedMutexLocker&, const std::ve
 int CSynthesizeGenerator::StartVoiceLocked(const CVoiceRequest& request, int mode) {
     if (request.outputScale == 0.0)
         return 0;
-    const std::string* name = &request.name;
-    std::string uniqueName;
+    bool uniqueName = false;
     if (CVoiceEntry* playing = SL::FindVoiceEntryByName(m_voices, request.name)) {
         CVoice& voice = *playing->first;
         if (mode == 0) {
@@ -158,31 +179,50 @@ int CSynthesizeGenerator::StartVoiceLocked(const CVoiceRequest& request, int mod
             return 2;
         }
         if (mode == 2) {
-            uniqueName = UniqueVoiceNameLocked(request.name);
-            name = &uniqueName;
+            uniqueName = true;
         } else {
-            voice.ReleaseAndRename(playing->second, UniqueVoiceNameLocked(voice.name));
+            // The playing voice fades out under a name of its own.
+            SL::BeginFadeOut(playing->second);
+            UniqueVoiceNameInto(voice.name, voice.name);
         }
     }
     if (SL::CountSoundingVoices(m_voices) >= m_voiceLimit)
         SL::ReleaseOldestVoice(m_voices, false);
-    std::unique_ptr<CVoice> voice = CreateVoice(request, ChannelCount());
-    if (!voice || voice->name.empty())
+    CVoice* voice = StartPooledVoice(request);
+    if (!voice)
         return 0;
-    if (name != &request.name)
-        voice->name = *name;
+    if (uniqueName)
+        UniqueVoiceNameInto(request.name, voice->name);
     if (ChannelCount() == 2)
         voice->SetPan(request.pan);
-    m_voices.emplace_back(voice.release(), CVoiceState());
+    m_voices.emplace_back(voice, CVoiceState());
     return 1;
 }
 
-std::unique_ptr<CSynthesizeGenerator::CVoice> CSynthesizeGenerator::CreateVoice(const CVoiceRequest& request,
-                                                                                int channels) const {
-    const CBufferedWaveSamples::CRecordPtr tone = CBufferedWaveSamples::Instance().Find(request.toneName);
+CSynthesizeGenerator::CVoice* CSynthesizeGenerator::StartPooledVoice(const CVoiceRequest& request) {
+    CBufferedWaveSamples::CRecordPtr tone = CBufferedWaveSamples::Instance().Find(request.toneName);
     if (!tone || tone->SampleCount() <= 0 || tone->Attribute().ChannelCount() <= 0)
         return nullptr;
-    return std::make_unique<CVoice>(tone, request, channels);
+    CVoice* voice = nullptr;
+    if (!m_idleVoices.empty()) {
+        voice = m_idleVoices.back();
+        m_idleVoices.pop_back();
+    } else {
+        voice = new CVoice(); // past the pool: more voices than kPooledVoices sound at once
+    }
+    if (!voice->Start(std::move(tone), request, ChannelCount())) {
+        ReturnVoice(voice);
+        return nullptr;
+    }
+    return voice;
+}
+
+void CSynthesizeGenerator::ReturnVoice(CVoice* voice) {
+    voice->Idle();
+    if (voice->pooled)
+        m_idleVoices.push_back(voice); // room reserved for every pooled voice
+    else
+        delete voice;
 }
 
 int CSynthesizeGenerator::RemoveVoicesLocked(const std::string* names, std::size_t count) {
@@ -205,7 +245,7 @@ bool CSynthesizeGenerator::RemoveVoice(const std::string& name) {
 
 int CSynthesizeGenerator::RemoveAllVoices(const CModifiedMutexLocker&) {
     for (CVoiceEntry& entry : m_voices)
-        SL::DeleteVoice(entry.first);
+        ReturnVoice(entry.first);
     m_voices.clear();
     return 0;
 }
@@ -242,16 +282,44 @@ std::string CSynthesizeGenerator::UniqueVoiceName(const CModifiedMutexLocker&, c
 }
 
 std::string CSynthesizeGenerator::UniqueVoiceNameLocked(const std::string& name) const {
-    auto taken = [&](const std::string& candidate) {
+    std::string unique;
+    UniqueVoiceNameInto(name, unique);
+    return unique;
+}
+
+void CSynthesizeGenerator::UniqueVoiceNameInto(std::string_view name, std::string& out) const {
+    auto taken = [&](std::string_view candidate) {
         return std::any_of(m_voices.begin(), m_voices.end(),
                            [&](const CVoiceEntry& entry) { return entry.first->name == candidate; });
     };
-    if (!taken(name))
-        return name;
+    if (!taken(name)) {
+        if (out.data() != name.data() || out.size() != name.size())
+            out.assign(name);
+        return;
+    }
+    // The candidates are built on the stack: out may be the string the name views.
+    char buffer[224];
+    const std::string base = name.size() > 200 ? std::string(name) : std::string();
+    if (!base.empty()) {
+        for (int n = 0;; ++n)
+            if (std::string candidate = U::FormatString("%s.%03d", base.c_str(), n); !taken(candidate)) {
+                out = candidate;
+                return;
+            }
+    }
+    std::memcpy(buffer, name.data(), name.size());
+    buffer[name.size()] = '.';
+    char* digits = buffer + name.size() + 1;
     for (int n = 0;; ++n) {
-        std::string candidate = U::FormatString("%s.%03d", name.c_str(), n);
-        if (!taken(candidate))
-            return candidate;
+        char* end = digits;
+        for (int width = n < 100 ? (n < 10 ? 2 : 1) : 0; width > 0; --width)
+            *end++ = '0';
+        end = std::to_chars(end, buffer + sizeof buffer, n).ptr;
+        const std::string_view candidate(buffer, static_cast<std::size_t>(end - buffer));
+        if (!taken(candidate)) {
+            out.assign(candidate);
+            return;
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 // shaped by a six-point envelope, scaled by its level and panned), and the voices are mixed into
 // blocks of interleaved doubles. Voices change only under the voice lock (through a CModifier, or
 // between LockVoices and UnlockVoices); rendering takes it for one block at a time. Tones are
-// looked up in the tone store without loading, so the audio thread never touches a file.
+// looked up in the tone store without loading, so the audio thread never touches a file. Voices
+// come from a pool made with the synthesizer, so starting and ending hits allocates nothing while
+// at most kPooledVoices sound at once.
 #include "audio/SampleIteratorEnvelopeDecorator.h"
 #include "audio/SynthWaveGenerator.h"
 #include "audio/WaveInputSampleIterator.h"
@@ -18,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CSynthesizeGenerator : public ASynthWaveGenerator, public IPadSynthesizer {
@@ -26,12 +29,15 @@ public:
 
     using CVoiceState = SL::CVoiceState;
 
+    static constexpr int kPooledVoices = 64;
+
+    // The names are views, valid for the call that takes the request.
     struct CVoiceRequest {
-        std::string name;
+        std::string_view name;
         double level = 1.0;
         std::uint8_t pan = 64;
         double outputScale = 32767.0; // 0.0 is refused
-        std::string toneName;
+        std::string_view toneName;
         std::uint32_t loopMode = 0;
         std::int32_t loopStart = 0;
         std::int32_t playStart = 0;
@@ -56,14 +62,20 @@ public:
         using CToneIterator = CWaveInputSampleIterator;
         using CDecorator = SL::CSampleIteratorEnvelopeDecorator<0x20040, CToneIterator>;
 
-        // A voice whose loop mode is not one of the eight ids keeps an empty name (not built).
-        CVoice(std::shared_ptr<const CBufferedWaveSample<double>> tone, const CVoiceRequest& request,
-               int outputChannels);
+        // An idle voice, with room for names, a six-point envelope and eight output channels.
+        CVoice();
         virtual ~CVoice() = default;
+        CVoice(const CVoice&) = delete;
+        CVoice& operator=(const CVoice&) = delete;
+
+        // Starts over on a tone as a new voice; false, with an empty name, for a loop mode that is
+        // not one of the eight ids. Allocates nothing while the names fit the room made at creation.
+        bool Start(std::shared_ptr<const CBufferedWaveSample<double>> tone, const CVoiceRequest& request,
+                   int outputChannels);
+        // Lets go of the tone and the name.
+        void Idle();
 
         void SetPan(std::uint8_t pan);
-        // Starts the entry's fade-out (unless it already fades) and renames the voice.
-        void ReleaseAndRename(CVoiceState& state, const std::string& newName);
 
         // Names and members the voice-list helpers work on.
         std::string name;
@@ -77,6 +89,10 @@ public:
         double gain = 0.0; // the voice level
         std::vector<double> channelGains;
         double outputScale = 0.0;
+        bool pooled = false;
+
+    private:
+        SL::CLoop m_freshLoop;
     };
 
     using CVoiceEntry = SL::CVoiceEntry<CVoice>;
@@ -141,8 +157,6 @@ public:
     int AudibleVoiceCount(const CModifiedMutexLocker&) const;
     void SilenceOldestVoice(const CModifiedMutexLocker&);
     std::string UniqueVoiceName(const CModifiedMutexLocker&, const std::string& name) const;
-    // A new voice over the named tone of the store (never loaded from a file); null when absent.
-    std::unique_ptr<CVoice> CreateVoice(const CVoiceRequest& request, int channels) const;
 
     // The pad trigger's view: called between LockVoices and UnlockVoices.
     void LockVoices() override { m_voiceLock->Lock(); }
@@ -160,12 +174,19 @@ private:
     int StartVoiceLocked(const CVoiceRequest& request, int mode);
     int RemoveVoicesLocked(const std::string* names, std::size_t count);
     std::string UniqueVoiceNameLocked(const std::string& name) const;
-    // Deletes the voices of the matching entries, keeping the order of the others; no allocation.
+    // Writes the name, or the first "name.NNN" no voice carries, into out (which may be the
+    // string the name views); allocates only for names longer than 200 characters.
+    void UniqueVoiceNameInto(std::string_view name, std::string& out) const;
+    // A voice started over the named tone of the store (never loaded from a file), from the pool
+    // while it has idle voices; null when the tone is absent or the request is refused.
+    CVoice* StartPooledVoice(const CVoiceRequest& request);
+    void ReturnVoice(CVoice* voice);
+    // Returns the voices of the matching entries, keeping the order of the others; no allocation.
     template <class Pred> int DeleteVoicesIf(Pred pred) {
         int removed = 0;
         for (CVoiceEntry& entry : m_voices)
             if (pred(entry)) {
-                SL::DeleteVoice(entry.first);
+                ReturnVoice(entry.first);
                 entry.first = nullptr;
                 ++removed;
             }
@@ -178,6 +199,8 @@ private:
     void RenderEntry(CVoiceEntry& entry, bool first, double* buffer, int frames, int channels);
 
     std::unique_ptr<GT::IMutex> m_voiceLock;
+    std::vector<std::unique_ptr<CVoice>> m_pool;
+    std::vector<CVoice*> m_idleVoices;
     std::vector<CVoiceEntry> m_voices;
     double m_masterGain = 1.0;
     double m_targetMasterGain = 1.0;

@@ -2,10 +2,18 @@
 
 #include <limits>
 
-CWaveInputSampleIterator::CWaveInputSampleIterator(std::shared_ptr<const CTone> tone, const SL::ILoop* loop)
-    : m_tone(std::move(tone)), m_data(m_tone->Data()), m_count(m_tone->SampleCount()),
-      m_channels(m_tone->Attribute().ChannelCount()) {
-    if (loop && loop->LoopMode().Id() != SL::CLoopMode::kOneShot)
+CWaveInputSampleIterator::CWaveInputSampleIterator(std::shared_ptr<const CTone> tone, const SL::ILoop* loop) {
+    Reset(std::move(tone), loop);
+}
+
+void CWaveInputSampleIterator::Reset(std::shared_ptr<const CTone> tone, const SL::ILoop* loop) {
+    m_tone = std::move(tone);
+    m_data = m_tone ? m_tone->Data() : nullptr;
+    m_count = m_tone ? m_tone->SampleCount() : 0;
+    m_channels = m_tone ? m_tone->Attribute().ChannelCount() : 1;
+    m_index = 0;
+    m_stepper.reset();
+    if (m_tone && loop && loop->LoopMode().Id() != SL::CLoopMode::kOneShot)
         m_stepper.emplace(loop->WholePlayStart(), loop->LoopMode(), loop->WholeLoopStart(), loop->WholeLoopEnd(), 1);
 }
 

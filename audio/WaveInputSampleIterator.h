@@ -18,6 +18,10 @@ public:
     // loop's play start.
     CWaveInputSampleIterator(std::shared_ptr<const CTone> tone, const SL::ILoop* loop);
 
+    // Reads another tone from element 0, as if newly made; never allocates. A null tone reads
+    // silence (a voice waiting in its pool).
+    void Reset(std::shared_ptr<const CTone> tone, const SL::ILoop* loop);
+
     // The last element is never reported valid.
     bool IsValid() const { return m_index < std::int64_t{m_count} - 1; }
     void Next() {

@@ -81,7 +81,7 @@ CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::Add() {
     return record;
 }
 
-CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::Find(const std::string& name) const {
+CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::Find(std::string_view name) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return FindLocked(name);
 }
@@ -186,7 +186,7 @@ CBufferedWaveSamples::CWaveFileReader CBufferedWaveSamples::WaveFileReader() {
     return Reader();
 }
 
-CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::FindLocked(const std::string& name) const {
+CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::FindLocked(std::string_view name) const {
     const auto it = std::find_if(m_records.begin(), m_records.end(),
                                  [&](const CRecordPtr& record) { return record->Name() == name; });
     return it == m_records.end() ? nullptr : *it;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the entities need of the store. The process-wide CBufferedWaveSamples serves unless
@@ -85,7 +86,7 @@ public:
     // A new empty record appended at the end, for the caller to fill with Assign.
     CRecordPtr Add();
     // The first record whose name equals the text exactly, or null.
-    CRecordPtr Find(const std::string& name) const;
+    CRecordPtr Find(std::string_view name) const;
     // Find; when absent and loading is allowed, a record loaded from the wave file at the path
     // given by the name, appended on success. Null when absent and not loaded.
     CRecordPtr FindOrLoad(const std::string& name, bool loadAllowed);
@@ -109,7 +110,7 @@ public:
     static CWaveFileReader WaveFileReader();
 
 private:
-    CRecordPtr FindLocked(const std::string& name) const;
+    CRecordPtr FindLocked(std::string_view name) const;
     bool RemoveLocked(const std::string& name);
 
     mutable std::mutex m_mutex;

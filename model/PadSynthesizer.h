@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct CEnvelopePoint {
     std::int32_t position = 0; // in samples
@@ -15,11 +16,11 @@ using CToneEnvelope = std::array<CEnvelopePoint, 4>;
 
 // One voice to start: the pad's voice name, level, pan and gain, and its tone's wave and settings.
 struct CPadVoiceRequest {
-    std::string name;
+    std::string_view name; // the names are valid for the call only
     double level = 1.0;
     std::uint8_t pan = 64;
     double gain = 32767.0; // 0 starts nothing
-    std::string waveName;
+    std::string_view waveName;
     std::int32_t loopMode = 0;
     std::int32_t loopStart = 0;
     std::int32_t start = 0;

@@ -34,8 +34,9 @@ std::unique_ptr<CSynthesizeGenerator> MakeSynth(int voices) {
     auto synth = std::make_unique<CSynthesizeGenerator>(16, SL::CSampleAttribute(SL::EBitDepth::INTEGER16, 44100.0, 2, 0));
     CSynthesizeGenerator::CModifier modifier(*synth);
     for (int v = 0; v < voices; ++v) {
+        const std::string name = "v" + std::to_string(v);
         CSynthesizeGenerator::CVoiceRequest request;
-        request.name = "v" + std::to_string(v);
+        request.name = name;
         request.toneName = "presetWave.bench";
         request.loopMode = v % 2 == 0 ? 1 : 3; // looped: every voice sounds all the time
         request.attackTime = 100 + 10 * v;     // a shaped envelope

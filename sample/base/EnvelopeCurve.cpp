@@ -243,6 +243,13 @@ CEnvelopeCursor& CEnvelopeCursor::operator=(const CEnvelopeCursor& other) {
     return *this;
 }
 
+void CEnvelopeCursor::Reset(const CEnvelope& envelope) {
+    m_points.assign(envelope.begin(), envelope.end());
+    m_curveType = envelope.CurveType();
+    m_curve = CEnvelopeCurve(m_points, m_curveType);
+    Rewind();
+}
+
 void CEnvelopeCursor::Seek(double position) {
     m_position = position;
     const CEnvelopeSegment segment = m_curve.FindSegment(position);

@@ -97,6 +97,11 @@ public:
     CEnvelopeCursor(const CEnvelopeCursor& other);
     CEnvelopeCursor& operator=(const CEnvelopeCursor& other);
 
+    // Walks another envelope from its start, reusing the point storage: no allocation while the
+    // envelope has no more points than the cursor held or reserved before.
+    void Reset(const CEnvelope& envelope);
+    void Reserve(std::size_t points) { m_points.reserve(points); }
+
     void Seek(double position);
     // One frame forward, moving the segment on when the position reaches the next point.
     void Increment() {

@@ -130,6 +130,8 @@ public:
     CLoop(const CLoop& other);
     CLoop& operator=(const CLoop& other);
     void swap(CLoop& other) noexcept;
+    // Takes the other loop's values into this loop's own record, without allocating.
+    void CopyValues(const CLoop& other) { *m_loop = *other.m_loop; }
 
     CLoop* Clone() const override { return new CLoop(*this); }
     bool IsEqual(const CObject* other) const override;

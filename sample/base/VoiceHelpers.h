@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,14 +79,14 @@ template <class V> void RewindVoices(std::vector<CVoiceEntry<V>>& voices) {
 
 // The first entry whose voice has exactly this name (case-sensitive); null when none has.
 template <class V>
-CVoiceEntry<V>* FindVoiceEntryByName(std::vector<CVoiceEntry<V>>& voices, const std::string& name) {
+CVoiceEntry<V>* FindVoiceEntryByName(std::vector<CVoiceEntry<V>>& voices, std::string_view name) {
     for (auto& entry : voices)
         if (entry.first->name == name)
             return &entry;
     return nullptr;
 }
 
-template <class V> V* FindVoiceByName(std::vector<CVoiceEntry<V>>& voices, const std::string& name) {
+template <class V> V* FindVoiceByName(std::vector<CVoiceEntry<V>>& voices, std::string_view name) {
     CVoiceEntry<V>* entry = FindVoiceEntryByName(voices, name);
     return entry ? entry->first : nullptr;
 }

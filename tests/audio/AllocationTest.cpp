@@ -5,7 +5,9 @@
 
 #include "audio/Previewer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -69,10 +71,11 @@ TEST_F(AllocationTest, RenderingSoundingVoicesAllocatesNothing) {
     ASSERT_TRUE(g_hooked);
     AddTone("presetWave.loop", Ramp(300));
     CTestGenerator synth;
+    const std::string names[] = {"v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7"};
     {
         CSynthesizeGenerator::CModifier modifier(synth);
         for (int v = 0; v < 8; ++v) {
-            CSynthesizeGenerator::CVoiceRequest request = Request("v" + std::to_string(v), "presetWave.loop");
+            CSynthesizeGenerator::CVoiceRequest request = Request(names[v], "presetWave.loop");
             request.loopMode = static_cast<std::uint32_t>(v % 2 == 0 ? 1 : 3);
             request.attackTime = 50 * v;
             request.pan = static_cast<std::uint8_t>(16 * v);
@@ -105,4 +108,40 @@ TEST_F(AllocationTest, DispatchingAFilledListAllocatesNothing) {
     for (int i = 0; i < 2000; ++i) // about 3 chunks: cycles scheduled and lists swapped
         synth.NextSamples(out.data(), out.size());
     EXPECT_EQ(counter.Count(), 0);
+}
+
+// Hits start voices and end them on the audio thread; a pad sounding again hands its name over to
+// the new voice while the old one fades out under a name of its own.
+TEST_F(AllocationTest, StartingAndEndingHitsAllocatesNothing) {
+    ASSERT_TRUE(g_hooked);
+    CTestGenerator synth;
+    CGeneratorClock clock(synth);
+    CPreview preview(synth, clock);
+    synth.preview = &preview;
+    CTones tones;
+    std::shared_ptr<CDrumKit> kit = MakeKit(tones, {36, 38}, 6000, 0.25);
+    preview.SetDrumKit(kit);
+    auto pattern = std::make_shared<CPattern>();
+    pattern->SetMeasureCount(1);
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        CPattern::CEvent event;
+        event.tick = i * static_cast<std::uint32_t>(pattern->TicksPerMeasure()) / 16;
+        event.note = i % 4 == 0 ? 38 : 36;
+        event.velocity = 127;
+        pattern->Events().push_back(event);
+    }
+    CPatternPreviewer previewer(preview);
+    previewer.SetPattern(pattern);
+    previewer.Start(2500);
+    std::vector<double> out(2 * 16);
+    for (int i = 0; i < 4000; ++i) // the first cycles: lists and names reach their sizes
+        synth.NextSamples(out.data(), out.size());
+    CAllocationCounter counter;
+    double loudest = 0.0;
+    for (int i = 0; i < 20000; ++i) { // about seven measures, over a hundred hits
+        synth.NextSamples(out.data(), out.size());
+        loudest = std::max(loudest, std::abs(out[0]));
+    }
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_GT(loudest, 0.0);
 }

@@ -38,7 +38,8 @@ inline std::vector<double> Ramp(std::size_t count) {
     return samples;
 }
 
-inline CSynthesizeGenerator::CVoiceRequest Request(const std::string& name, const std::string& tone) {
+// The request views the names: pass texts that outlive it (literals).
+inline CSynthesizeGenerator::CVoiceRequest Request(std::string_view name, std::string_view tone) {
     CSynthesizeGenerator::CVoiceRequest request;
     request.name = name;
     request.toneName = tone;

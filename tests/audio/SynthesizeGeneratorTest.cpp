@@ -26,7 +26,7 @@ std::vector<std::string> VoiceNames(Synth& synth) {
     return names;
 }
 
-Synth::CVoiceRequest Looped(const std::string& name, const std::string& tone) {
+Synth::CVoiceRequest Looped(std::string_view name, std::string_view tone) {
     Synth::CVoiceRequest request = Request(name, tone);
     request.loopMode = 1; // "FWD" over the whole tone
     return request;

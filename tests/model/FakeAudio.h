@@ -5,6 +5,7 @@
 #include "model/PadSynthesizer.h"
 #include "model/PreviewStopper.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,14 +39,20 @@ public:
         return true;
     }
     int StartVoice(const CPadVoiceRequest& request, int mode) override {
-        calls.push_back("start " + request.name + " " + std::to_string(mode) + (depth == 1 ? "" : " UNLOCKED"));
+        calls.push_back("start " + std::string(request.name) + " " + std::to_string(mode) + (depth == 1 ? "" : " UNLOCKED"));
         started.push_back(request);
+        // The request's names live for the call only: the record views copies of its own.
+        names.emplace_back(request.name);
+        started.back().name = names.back();
+        names.emplace_back(request.waveName);
+        started.back().waveName = names.back();
         return request.gain != 0 ? 1 : 0;
     }
 
     int depth = 0;
     std::vector<std::string> calls;
     std::vector<CPadVoiceRequest> started;
+    std::deque<std::string> names; // a deque: the views stay valid as it grows
 };
 
 class CountingStopper : public IPreviewStopper {
