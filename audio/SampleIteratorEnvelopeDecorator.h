@@ -51,6 +51,46 @@ public:
     int Position() const { return m_inner->Position(); }
     int Offset(int frames) const { return m_inner->Offset(frames); }
 
+    // Reads up to limit values as Value and Next would (the same arithmetic), into values;
+    // returns how many (0 where the next frame needs the general path).
+    int ReadRun(double* values, int limit) {
+        int run = m_inner->ContiguousRun(limit);
+        if (run <= 0)
+            return 0;
+        const double* data = m_inner->RunData();
+        if (!m_hasEnvelope) {
+            for (int k = 0; k < run; ++k)
+                values[k] = data[k] * 1.0;
+            m_gain = 1.0;
+        } else {
+            if (!m_linear)
+                return 0;
+            run = static_cast<int>(m_cursor.FramesInSegment(run));
+            if (run <= 0)
+                return 0;
+            const double first = CursorGain(); // brings the segment's constants up to date
+            if (m_flat) {
+                for (int k = 0; k < run; ++k)
+                    values[k] = data[k] * first;
+                m_gain = first;
+            } else {
+                const double x0 = m_cursor.Position();
+                const double loX = m_segment.lo->x, loY = m_segment.lo->y;
+                const double hiX = m_segment.hi->x, hiY = m_segment.hi->y;
+                double gain = first;
+                for (int k = 0; k < run; ++k) {
+                    const double x = x0 + k;
+                    gain = ((x - loX) * hiY + (hiX - x) * loY) * m_inverseWidth;
+                    values[k] = data[k] * gain;
+                }
+                m_gain = gain;
+            }
+            m_cursor.Advance(run);
+        }
+        m_inner->AdvanceRun(run);
+        return run;
+    }
+
     // The gain of the last Value.
     double Gain() const { return m_gain; }
     // The gain at the cursor, without storing it.

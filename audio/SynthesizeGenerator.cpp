@@ -345,9 +345,26 @@ void CSynthesizeGenerator::RenderEntry(CVoiceEntry& entry, bool first, double* b
         else if (masterGain > target)
             masterGain = std::max(masterGain - kMasterGainStep, target);
     };
-    // The common case, a mono tone on stereo output, in a loop of its own.
+    // The common case, a mono tone on stereo output, in a loop of its own; runs of frames without
+    // a fade, a master-gain step, a loop turn or an envelope point are read in one go.
     const bool monoOnStereo = spread && toneChannels == 1 && channels == 2 && gainCount == 2;
-    for (int f = 0; monoOnStereo && f < frames; ++f, out += 2) {
+    constexpr int kRunFrames = 64;
+    double run[kRunFrames];
+    for (int f = 0; monoOnStereo && f < frames;) {
+        if (fade == 1.0 && masterGain == target) {
+            const int count = it.ReadRun(run, std::min(frames - f, kRunFrames));
+            for (int k = 0; k < count; ++k, out += 2) {
+                const double left = run[k] * gains[0] * level * masterGain;
+                const double right = run[k] * gains[1] * level * masterGain;
+                lastValue = right;
+                out[0] = first ? left * scale : out[0] + left * scale;
+                out[1] = first ? right * scale : out[1] + right * scale;
+            }
+            f += count;
+            if (count > 0)
+                continue;
+        }
+        ++f;
         stepMasterGain();
         const double value = it.Value();
         it.Next();
@@ -366,6 +383,7 @@ void CSynthesizeGenerator::RenderEntry(CVoiceEntry& entry, bool first, double* b
         lastValue = right;
         out[0] = first ? left * scale : out[0] + left * scale;
         out[1] = first ? right * scale : out[1] + right * scale;
+        out += 2;
     }
     for (int f = 0; !monoOnStereo && f < frames; ++f) {
         stepMasterGain();

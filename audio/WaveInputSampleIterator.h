@@ -37,6 +37,27 @@ public:
     bool IsGood() const { return true; }
     int TranslateIndex(int index) const { return index; }
 
+    // How many elements, up to limit, Value and Next read as consecutive samples of a one-channel
+    // tone from here (0 when another rule is at work), and pointer to the first.
+    int ContiguousRun(int limit) const {
+        if (m_channels != 1 || m_index < 0 || m_index >= m_count)
+            return 0;
+        std::int64_t run = std::min<std::int64_t>(limit, m_count - m_index);
+        if (m_stepper)
+            run = std::min<std::int64_t>(run, std::int64_t{m_stepper->PlainForwardSteps()} + 1);
+        return static_cast<int>(run);
+    }
+    const double* RunData() const { return m_data + m_index; }
+    // count Next calls over a run (count <= ContiguousRun).
+    void AdvanceRun(int count) {
+        if (m_stepper) {
+            m_stepper->AdvanceForward(count);
+            m_index = m_stepper->Frame();
+        } else {
+            m_index += count;
+        }
+    }
+
     void Seek(int frame);
     int Position() const;
     int Offset(int frames) const { return frames + Position(); }

@@ -8,6 +8,9 @@
 #include "sample/base/Envelope.h"
 
 #include <functional>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace SL {
@@ -119,6 +122,20 @@ public:
     }
     void Decrement();
     void Rewind();
+
+    // How many frames, from this one on, are read in the current segment before an Increment
+    // moves it on (at least limit when it never moves again).
+    std::int64_t FramesInSegment(std::int64_t limit) const {
+        if (!m_high || m_low == &m_curve.Last())
+            return limit;
+        const double frames = std::ceil(m_high->x - m_position);
+        return frames >= static_cast<double>(limit) ? limit : std::max<std::int64_t>(0, static_cast<std::int64_t>(frames));
+    }
+    // count Increments, the first count - 1 of them inside the segment (see FramesInSegment).
+    void Advance(int count) {
+        m_position += static_cast<double>(count - 1);
+        Increment();
+    }
 
     double Position() const { return m_position; }
     CEnvelopeSegment Segment() const { return {m_low, m_high}; }

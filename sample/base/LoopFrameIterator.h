@@ -8,6 +8,7 @@
 // plays straight on: F = P. Positions and frames saturate at the 32-bit limits instead of wrapping.
 #include "sample/base/LoopMode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -59,6 +60,34 @@ public:
         }
     }
     void StepBackward();
+    // How many StepForward calls from here only add one to the position and the frame.
+    std::int32_t PlainForwardSteps() const {
+        if (m_direction <= 0 || m_step != 1)
+            return 0;
+        const std::int32_t room = INT32_MAX - 1 - std::max(m_position, m_frame);
+        std::int64_t steps = room;
+        const std::int64_t end = m_loopEnd;
+        switch (m_rule) {
+        case ERule::kStraight:
+            break;
+        case ERule::kForward:
+            steps = std::max(end - m_position, end - m_frame);
+            break;
+        case ERule::kAlternate:
+            if (m_position < m_loopEnd)
+                steps = end - m_position;
+            else
+                steps = m_frame + 1 >= m_loopStart ? end - m_frame : 0;
+            break;
+        }
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(steps, 0, room));
+    }
+    // count StepForward calls, the first count - 1 of them plain (see PlainForwardSteps).
+    void AdvanceForward(std::int32_t count) {
+        m_position += count - 1;
+        m_frame += count - 1;
+        StepForward();
+    }
 
     std::int32_t Position() const { return m_position; }
     std::int32_t Frame() const { return m_frame; }

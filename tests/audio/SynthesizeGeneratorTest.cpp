@@ -342,3 +342,64 @@ TEST_F(SynthesizerTest, ToneIteratorStaysInsideItsSamples) {
     empty.Next();
     EXPECT_EQ(empty.Position(), 0);
 }
+
+// Rendering reads runs of frames in one go; a run must give exactly the values, positions and
+// gains that frame-by-frame reading gives, across loop modes, envelopes and loops past the tone.
+TEST_F(SynthesizerTest, RunsReadTheSameValuesAsSingleFrames) {
+    AddTone("presetWave.run", Ramp(500));
+    struct Case {
+        const char* what;
+        std::uint32_t loopMode;
+        std::int32_t loopStart, playStart, loopEnd, attackTime, decayTime;
+        double sustainLevel;
+    };
+    const Case cases[] = {
+        {"one shot, flat", 0, 0, 0, -1, 0, 0, 1.0},
+        {"one shot, shaped", 0, 0, 0, -1, 37, 100, 0.5},
+        {"mode 1, flat", 1, 100, 0, 300, 0, 0, 1.0},
+        {"mode 1, shaped", 1, 100, 20, 300, 37, 210, 0.25},
+        {"mode 3, shaped", 3, 120, 0, 260, 13, 400, 0.6},
+        {"mode 7", 7, 50, 10, 200, 0, 90, 0.3},
+        {"mode 9", 9, 50, 10, 200, 3, 0, 1.0},
+        {"mode 11", 11, 60, 0, 61, 0, 0, 1.0},
+        {"mode 15", 15, 50, 10, 200, 20, 20, 0.8},
+        {"loop past the tone", 1, 450, 0, 900, 5, 50, 0.5},
+    };
+    const int limits[] = {1, 7, 16, 64, 3};
+    constexpr std::size_t kFrames = 3000;
+    for (const Case& c : cases) {
+        Synth::CVoiceRequest request = Request("v", "presetWave.run");
+        request.loopMode = c.loopMode;
+        request.loopStart = c.loopStart;
+        request.playStart = c.playStart;
+        request.loopEnd = c.loopEnd;
+        request.attackTime = c.attackTime;
+        request.decayTime = c.decayTime;
+        request.sustainLevel = c.sustainLevel;
+        const auto tone = CBufferedWaveSamples::Instance().Find("presetWave.run");
+        Synth::CVoice single, runs;
+        ASSERT_TRUE(single.Start(tone, request, 2)) << c.what;
+        ASSERT_TRUE(runs.Start(tone, request, 2)) << c.what;
+        std::vector<double> expected, got;
+        for (std::size_t i = 0; i < kFrames; ++i) {
+            expected.push_back(single.source->Value());
+            single.source->Next();
+        }
+        double buffer[64];
+        std::size_t inRuns = 0;
+        for (std::size_t i = 0; got.size() < kFrames; ++i) {
+            const int limit = std::min<int>(limits[i % 5], static_cast<int>(kFrames - got.size()));
+            const int count = runs.source->ReadRun(buffer, limit);
+            if (count == 0) {
+                got.push_back(runs.source->Value());
+                runs.source->Next();
+            }
+            got.insert(got.end(), buffer, buffer + count);
+            inRuns += static_cast<std::size_t>(count);
+        }
+        EXPECT_EQ(got, expected) << c.what;
+        EXPECT_EQ(runs.source->Position(), single.source->Position()) << c.what;
+        EXPECT_EQ(runs.source->Gain(), single.source->Gain()) << c.what;
+        EXPECT_GT(inRuns, 400u) << c.what; // the tone's 500 frames, most of them in runs
+    }
+}
