@@ -7,15 +7,16 @@
 #include "framework/gui/OskButton.h"
 #include "framework/gui/OskDisplayControl.h"
 #include "framework/gui/OskEditDoubleControl.h"
-#include "framework/gui/OskPopComboControl.h"
 #include "framework/gui/OskEnvelopeControl.h"
 #include "framework/gui/OskFadeRangeControl.h"
 #include "framework/gui/OskKeyboardControl.h"
 #include "framework/gui/OskLabelControl.h"
+#include "framework/gui/OskLfoControl.h"
+#include "framework/gui/OskListControl.h"
 #include "framework/gui/OskPictureControl.h"
+#include "framework/gui/OskPopComboControl.h"
 #include "framework/gui/OskStaticTextControl.h"
 #include "framework/gui/OskStaticTextPictureControl.h"
-#include "framework/gui/OskLfoControl.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const CControlKind kControls[] = {
     {"fadeRange", New<COskFadeRangeControl>},
     {"lfo", New<COskLfoControl>},
     {"keyboard", New<COskKeyboardControl>},
-    {"listControl", nullptr},
+    {"listControl", New<COskListControl>},
     {"scroll", nullptr},
     {"scrollButton", nullptr},
     {"label", New<COskLabelControl>},
@@ -57,6 +58,7 @@ const CControlKind kControls[] = {
     {"edit", New<COskPopEditControl>},
     {"editDouble", New<COskEditDoubleControl>},
     {"display", New<COskDisplayControl>},
+    {"protoListControl", New<COskProtoListControl>},
 };
 
 class CFrameworkControlFactory : public COskControlFactory {
