@@ -11,12 +11,12 @@ namespace {
 using qmtest::DrawRecord;
 using qmtest::GuiFixture;
 
-// The list values l.v.first (0), last (10), cur, top, bottom, act (0), all in -100 .. 1000; text
+// The list values l.v.first (0), last (10), cur, top, bottom, act (0), all one byte in 0 .. 255; text
 // writers w (rows), h (header), c (current), s (selected), ic and is (inactive current and selected).
 std::string Script() {
     std::string values;
     for (const char* name : {"first", "last", "cur", "top", "bottom", "act"})
-        values += std::string("<value><name>") + name + "</name><range>-100,1000</range><default>" +
+        values += std::string("<value><name>") + name + "</name><range>0,255</range><default>" +
                   (std::string(name) == "last" ? "10" : "0") + "</default></value>";
     std::string script = "<structType><type>lvT</type><name>v</name>" + values +
                          "</structType><structType><type>lT</type><name>l</name><address>03 00 00</address>"
