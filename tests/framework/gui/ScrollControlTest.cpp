@@ -4,6 +4,7 @@
 
 #include "GuiFixture.h"
 #include "framework/gui/OskControlFactory.h"
+#include "framework/gui/OskListControl.h"
 #include "framework/gui/OskScrollControl.h"
 
 namespace {
@@ -392,6 +393,81 @@ TEST(ScrollControl, FactoryMakesBothTags) {
     EXPECT_STREQ(scroll->TagName(), "scroll");
     EXPECT_STREQ(button->TagName(), "scrollButton");
     EXPECT_NE(dynamic_cast<COskScrollButton*>(button.get()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A panel with a test list over rows 0 .. 19 and a scroll bar over the list's window.
+std::string PanelScript() {
+    std::string values;
+    for (auto [name, initial] :
+         {std::pair{"first", 0}, {"last", 20}, {"cur", 0}, {"top", 0}, {"bottom", 4}, {"act", 0}, {"op", 0}})
+        values += std::string("<value><name>") + name + "</name><range>0,255</range><default>" +
+                  std::to_string(initial) + "</default></value>";
+    std::string script = "<structType><type>pvT</type><name>v</name>" + values +
+                         "</structType><structType><type>pT</type><name>p</name><address>05 00 00</address>"
+                         "<struct><type>pvT</type></struct></structType><struct><type>pT</type></struct>";
+    for (const char* writer : {"w", "h", "c", "s", "ic", "is"})
+        script += std::string("<textWriter><name>") + writer + "</name></textWriter>";
+    return script +
+           "<panelType><type>mainType</type><name>main</name><size>300,200</size>"
+           "<openCondition>vs.c.open</openCondition>"
+           "<control><type>protoListControl</type><name>list</name><position>0,0</position><size>200,100</"
+           "size>"
+           "<textWriterRef>w</textWriterRef><headerWriterRef>h</headerWriterRef><currentWriterRef>c</"
+           "currentWriterRef>"
+           "<selectWriterRef>s</selectWriterRef><inactiveCurrentWriterRef>ic</inactiveCurrentWriterRef>"
+           "<inactiveSelectWriterRef>is</inactiveSelectWriterRef><rowHeight>20</rowHeight>"
+           "<firstRowValueRef>p.v.first</firstRowValueRef><lastRowValueRef>p.v.last</lastRowValueRef>"
+           "<currentRowValueRef>p.v.cur</currentRowValueRef><firstVisibleRowValueRef>p.v.top</"
+           "firstVisibleRowValueRef>"
+           "<lastVisibleRowValueRef>p.v.bottom</lastVisibleRowValueRef><activateValueRef>p.v.act</"
+           "activateValueRef>"
+           "</control>"
+           "<control><type>scroll</type><name>bar</name><position>200,0</position><size>16,100</size>"
+           "<currentRangeLowerValueRef>p.v.top</currentRangeLowerValueRef>"
+           "<currentRangeUpperValueRef>p.v.bottom</currentRangeUpperValueRef>"
+           "<scrollRangeLowerValueRef>p.v.first</scrollRangeLowerValueRef>"
+           "<scrollRangeUpperValueRef>p.v.last</scrollRangeUpperValueRef>"
+           "<operatedValueRef>p.v.op</operatedValueRef></control>"
+           "</panelType><panel><type>mainType</type></panel>";
+}
+
+TEST(ScrollControl, FollowsAndSteersAListInAPanel) {
+    GuiFixture f;
+    ASSERT_TRUE(f.Build(PanelScript())) << f.Log();
+    ASSERT_TRUE(f.Views().OpenRootPanel("main")) << f.Log();
+    COskControl* found = nullptr;
+    ASSERT_TRUE(f.Root("main")->FindControl("main.list", found));
+    auto* list = dynamic_cast<COskProtoListControl*>(found);
+    ASSERT_TRUE(f.Root("main")->FindControl("main.bar", found));
+    auto* bar = dynamic_cast<COskScrollControl*>(found);
+    ASSERT_TRUE(list && bar);
+    EXPECT_EQ(f.Log(), "");
+    EXPECT_EQ(bar->KnobRect(), (COskRect{200, 0, 216, 20}));
+
+    // The wheel over the list moves the window; the bar follows through the value refresh.
+    EXPECT_TRUE(list->OnWheel(COskWheelInfo(50, 50, -8000)));
+    EXPECT_EQ(f.Value("p.v.top")->GetInteger(), 8);
+    EXPECT_EQ(bar->KnobRect(), (COskRect{200, 40, 216, 60}));
+    ASSERT_FALSE(list->Rows().empty());
+    EXPECT_EQ(list->Rows()[0][0], "8");
+
+    // Dragging the bar's knob to the end moves the list's window and refills its rows.
+    EXPECT_TRUE(bar->OnMouse(COskMouseInfo(COskMouseInfo::kLeftDown, 205, 45)));
+    EXPECT_TRUE(bar->OnMouse(COskMouseInfo(COskMouseInfo::kMove, 205, 300)));
+    EXPECT_TRUE(bar->OnMouse(COskMouseInfo(COskMouseInfo::kLeftUp, 205, 300)));
+    EXPECT_EQ(f.Value("p.v.top")->GetInteger(), 16);
+    EXPECT_EQ(f.Value("p.v.bottom")->GetInteger(), 20);
+    EXPECT_EQ(f.Value("p.v.op")->GetInteger(), 1);
+    EXPECT_EQ(list->Rows()[0][0], "16");
+
+    // The application sends the focus to the list through its activate value.
+    f.Set("p.v.act", 1);
+    EXPECT_TRUE(list->HasFocus());
+    EXPECT_EQ(f.Value("p.v.act")->GetInteger(), 0);
 }
 
 } // namespace
