@@ -86,6 +86,18 @@ TEST_F(ListenerFixture, PlayControlSetsGainAndTempoAndPostsOneEventPerTempoChang
     EXPECT_DOUBLE_EQ(audio.gains.back(), 1.0);
 }
 
+TEST_F(ListenerFixture, ModifiedListenerWarnsOnceWhenEditingWithoutASong) {
+    auto* modified = Make(apptag::kModifiedListener, {{"name", "modified"}});
+    ASSERT_NE(modified, nullptr) << log->Text();
+    ASSERT_TRUE(CDomain::Instance().Initialize()) << log->Text(); // no card: no song
+    ASSERT_FALSE(CModel::Instance().IsSongLoaded());
+    ask->questions.clear();
+    SetValue("vs.patternEdit.isEdit", 1);
+    SetValue("vs.arrangeEdit.isEdit", 1);
+    SetValue("vs.drumKitEdit.isEdit", 1);
+    EXPECT_EQ(AskedNumbers(), (std::vector<int>{17}));
+}
+
 COskScriptAttributes EditAttributes(const std::string& value, COskScriptAttributes more = {}) {
     COskScriptAttributes attributes{{"name", "edit"}, {"position", "0,0"}, {"size", "60,20"},
                                     {"valueRef", value}, {"textWriterRef", "w0"}};
