@@ -283,6 +283,8 @@ void COskListControl::Draw(COskDrawContext& info) const {
             writer = m_textWriter;
         else
             writer = focus ? m_selectWriter : m_inactiveSelectWriter;
+        if (!writer)
+            continue;
         const std::int64_t index = std::int64_t{row} - firstVisible;
         const CRow* cells = index < static_cast<std::int64_t>(m_rows.size())
                                 ? &m_rows[static_cast<std::size_t>(index)]
