@@ -1,9 +1,9 @@
 #include "shell/Cursor.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QImageReader>
 #include <QPixmap>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "framework/core/OskFramework.h"
 #include "framework/gui/OskView.h"
@@ -34,11 +34,6 @@ QWidget* WindowOf(COskView* view) {
     return nullptr;
 }
 
-std::uint16_t Le16(const QByteArray& bytes, int at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      (static_cast<unsigned char>(bytes[at + 1]) << 8));
-}
-
 } // namespace
 
 CCursor& CCursor::Instance() {
@@ -67,25 +62,26 @@ Qt::CursorShape CCursor::FallbackShape(std::int32_t resourceId) {
     return Qt::ArrowCursor;
 }
 
-std::optional<QCursor> CCursor::LoadCursorFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    // The header (reserved 0, type 2, count) and the first entry, whose hot spot follows the four
-    // size and colour bytes.
-    if (bytes.size() < 22 || Le16(bytes, 0) != 0 || Le16(bytes, 2) != 2 || Le16(bytes, 4) == 0)
-        return std::nullopt;
-    const int hotX = Le16(bytes, 10);
-    const int hotY = Le16(bytes, 12);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "cur");
-    const QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return QCursor(QPixmap::fromImage(image), std::min(hotX, image.width() - 1), std::min(hotY, image.height() - 1));
+std::optional<QCursor> CCursor::LoadCursor(const std::string& folder, std::int32_t resourceId) {
+    std::ifstream table(folder + "cursors.txt");
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line.front() == '#')
+            continue;
+        std::istringstream row(line);
+        std::int32_t kind = 0;
+        std::int32_t resource = 0;
+        std::string file;
+        int hotX = 0;
+        int hotY = 0;
+        if (!(row >> kind >> resource >> file >> hotX >> hotY) || resource != resourceId)
+            continue;
+        const QPixmap image(QString::fromStdString(folder + file));
+        if (image.isNull())
+            return std::nullopt;
+        return QCursor(image, std::clamp(hotX, 0, image.width() - 1), std::clamp(hotY, 0, image.height() - 1));
+    }
+    return std::nullopt;
 }
 
 QCursor CCursor::CursorForResource(std::int32_t resourceId) {
@@ -93,8 +89,8 @@ QCursor CCursor::CursorForResource(std::int32_t resourceId) {
         return QCursor(Qt::ArrowCursor);
     if (const auto found = m_loaded.find(resourceId); found != m_loaded.end())
         return found->second;
-    const std::string path = OskFramework().ScriptFolder() + "Cursor" + std::to_string(resourceId) + ".cur";
-    const QCursor cursor = LoadCursorFile(path).value_or(QCursor(FallbackShape(resourceId)));
+    const QCursor cursor =
+        LoadCursor(OskFramework().ScriptFolder(), resourceId).value_or(QCursor(FallbackShape(resourceId)));
     m_loaded.emplace(resourceId, cursor);
     return cursor;
 }

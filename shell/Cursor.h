@@ -1,8 +1,8 @@
 #pragma once
-// The framework's cursor service on Qt: cursor kinds map to the program's cursor resources, each read
-// from the script folder's "Cursor<id>.cur" (image, mask and hot spot in the standard cursor file
-// format), with a Qt cursor shape standing in when the file is missing or unreadable. The shape goes
-// to the window of the root panel that the owner view belongs to.
+// The framework's cursor service on Qt: cursor kinds map to the program's cursor resources, whose
+// images and hot spots the script folder's table "cursors.txt" names (lines "kind resource file hotX
+// hotY", '#' starts a comment); a Qt cursor shape stands in for a resource the table or its image lacks.
+// The shape goes to the window of the root panel that the owner view belongs to.
 #include <QCursor>
 #include <QPointer>
 #include <QWidget>
@@ -37,8 +37,9 @@ public:
     const QCursor& Current() const { return m_current; }
     QWidget* Target() const { return m_target; }
 
-    // Reads a cursor file: its first image and its hot spot; none when it cannot be read.
-    static std::optional<QCursor> LoadCursorFile(const std::string& path);
+    // The cursor of a resource from the table and image in `folder` (ending in a separator); none
+    // when the table has no such row or the image cannot be read.
+    static std::optional<QCursor> LoadCursor(const std::string& folder, std::int32_t resourceId);
     // The Qt shape used for a resource when its file is absent.
     static Qt::CursorShape FallbackShape(std::int32_t resourceId);
 

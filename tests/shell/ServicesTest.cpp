@@ -149,18 +149,20 @@ TEST(Cursor, UnmappedKindsShowTheArrowAndAreEnteredMissingFilesFallBackToShapes)
     EXPECT_EQ(cursor.Current().shape(), Qt::ArrowCursor);
 }
 
-TEST(Cursor, ReadsImageAndHotSpotOfACursorFile) {
+TEST(Cursor, ReadsImageAndHotSpotThroughTheCursorTable) {
     qmtest::QtApp();
-    const std::string path = QM_BINARY_DIR "/tests/shell/test.cur";
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" QM_SOURCE_DIR "/tests/shell/make_cursor.py' '" + path + "'").c_str()), 0);
-    const std::optional<QCursor> cursor = CCursor::LoadCursorFile(path);
+    const std::string folder = QM_BINARY_DIR "/tests/shell/cursors/";
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" QM_SOURCE_DIR "/tests/shell/make_cursor.py' '" + folder + "'").c_str()), 0);
+    const std::optional<QCursor> cursor = CCursor::LoadCursor(folder, 3098);
     ASSERT_TRUE(cursor.has_value());
     EXPECT_EQ(cursor->hotSpot(), QPoint(5, 7));
     const QImage image = cursor->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(image.size(), QSize(32, 32));
     EXPECT_EQ(image.pixel(10, 10), qRgba(255, 0, 0, 255));
     EXPECT_EQ(qAlpha(image.pixel(2, 2)), 0);
-    EXPECT_FALSE(CCursor::LoadCursorFile(QM_SOURCE_DIR "/tests/shell/make_cursor.py").has_value());
+    EXPECT_FALSE(CCursor::LoadCursor(folder, 3097).has_value()) << "the image is missing";
+    EXPECT_FALSE(CCursor::LoadCursor(folder, 3079).has_value()) << "no row";
+    EXPECT_FALSE(CCursor::LoadCursor(folder + "none/", 3098).has_value()) << "no table";
 }
 
 TEST(TipBar, PlacesItsLinesAtTheTipPositionAndFollowsTheShownFlag) {

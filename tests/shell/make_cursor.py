@@ -1,24 +1,22 @@
 #!/usr/bin/env python3
-"""Writes a 32 x 32 cursor file in the standard cursor format, independently of the program.
+"""Writes a cursor image and the cursor table naming it into a folder, independently of the program.
 
-The image is opaque red inside the square (8, 8)-(24, 24) and transparent elsewhere; the hot spot is
-(5, 7). Usage: make_cursor.py OUT.cur
+cursor3098.png is 32 x 32, opaque red inside the square (8, 8)-(24, 24) and transparent elsewhere; the
+table gives it the hot spot (5, 7). Usage: make_cursor.py FOLDER
 """
-import struct
+import os
 import sys
 
-W = H = 32
-HOT_X, HOT_Y = 5, 7
+from PIL import Image
 
-pixels = bytearray()
-for row in range(H - 1, -1, -1):  # bottom-up rows
-    for col in range(W):
-        inside = 8 <= col < 24 and 8 <= row < 24
-        pixels += bytes((0, 0, 255, 255)) if inside else bytes((0, 0, 0, 0))
-and_mask = bytes(W // 8 * H)  # all 0: the alpha channel decides
-header = struct.pack("<IiiHHIIiiII", 40, W, H * 2, 1, 32, 0, len(pixels) + len(and_mask), 0, 0, 0, 0)
-image = header + bytes(pixels) + and_mask
-directory = struct.pack("<HHH", 0, 2, 1)
-entry = struct.pack("<BBBBHHII", W, H, 0, 0, HOT_X, HOT_Y, len(image), 6 + 16)
-with open(sys.argv[1], "wb") as out:
-    out.write(directory + entry + image)
+folder = sys.argv[1]
+os.makedirs(folder, exist_ok=True)
+image = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+for y in range(8, 24):
+    for x in range(8, 24):
+        image.putpixel((x, y), (255, 0, 0, 255))
+image.save(os.path.join(folder, "cursor3098.png"))
+with open(os.path.join(folder, "cursors.txt"), "w") as table:
+    table.write("# kind resource file hotX hotY\n")
+    table.write("15 3098 cursor3098.png 5 7\n")
+    table.write("14 3097 missing.png 1 1\n")
