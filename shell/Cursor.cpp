@@ -63,6 +63,8 @@ Qt::CursorShape CCursor::FallbackShape(std::int32_t resourceId) {
 }
 
 std::optional<QCursor> CCursor::LoadCursor(const std::string& folder, std::int32_t resourceId) {
+    if (folder.empty())
+        return std::nullopt;
     std::ifstream table(folder + "cursors.txt");
     std::string line;
     while (std::getline(table, line)) {

@@ -104,16 +104,17 @@ void CProgressBar::Begin(std::int32_t range, const std::string& text, bool cance
     m_cancelRequested = false;
     m_cancellable = cancellable;
     m_cancel->setVisible(cancellable);
+    SetText(text);
+    SetRange(range);
+    SetPosition(0);
+    m_dialog->show();
+    // Centred once shown, when its frame is known.
     const QRect around = owner ? owner->frameGeometry()
                                : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                                    : QRect());
     QRect frame = m_dialog->frameGeometry();
     frame.moveCenter(around.center());
     m_dialog->move(frame.topLeft());
-    SetText(text);
-    SetRange(range);
-    SetPosition(0);
-    m_dialog->show();
     m_dialog->raise();
     m_dialog->repaint();
 }

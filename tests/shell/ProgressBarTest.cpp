@@ -13,8 +13,9 @@ namespace {
 
 class ProgressBarTest : public ::testing::Test {
 protected:
+    // The windows below need the application first.
+    static void SetUpTestSuite() { qmtest::QtApp(); }
     ProgressBarTest() {
-        qmtest::QtApp();
         progress.SetLingerTime(20);
         main.show();
         other.show();
