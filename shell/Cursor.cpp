@@ -1,5 +1,6 @@
 #include "shell/Cursor.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
 #include <algorithm>
 #include <fstream>
@@ -44,6 +45,18 @@ CCursor& CCursor::Instance() {
 void CCursor::Install() {
     COskCursor::Install(this);
     m_kinds[0] = 0;
+    // The cursors' pixmaps must go with the application object, before this single object does.
+    static const bool released = [] {
+        qAddPostRoutine([] { CCursor::Instance().ReleaseCursors(); });
+        return true;
+    }();
+    (void)released;
+}
+
+void CCursor::ReleaseCursors() {
+    m_loaded.clear();
+    m_current = QCursor();
+    m_target = nullptr;
 }
 
 void CCursor::SetCursorResource(std::int32_t kind, std::int32_t resourceId) { m_kinds[kind] = resourceId; }

@@ -29,6 +29,8 @@ public:
     void SetCursorPosition(const COskPoint& screenPoint) override;
     COskPoint CursorPosition() const override;
 
+    // Forgets every cursor read (they are read again when next needed).
+    void ReleaseCursors();
     // The resource of a kind, none when unmapped.
     std::optional<std::int32_t> ResourceOf(std::int32_t kind) const;
     // The cursor of a resource id (0: the arrow), read once and kept.

@@ -1,6 +1,7 @@
 #include "shell/ProgressBar.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
 
 #include "framework/core/OskViewManager.h"
 #include "shell/EditorApp.h"
@@ -51,7 +53,10 @@ QWidget* OwnerWindow() {
 CProgressBar::CProgressBar(int dialogId, int textId, int progressId)
     : m_dialogId(dialogId), m_textId(textId), m_progressId(progressId) {}
 
-CProgressBar::~CProgressBar() { DestroyDialog(); }
+CProgressBar::~CProgressBar() {
+    if (QCoreApplication::instance())
+        DestroyDialog();
+}
 
 void CProgressBar::Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

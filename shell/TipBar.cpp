@@ -40,7 +40,11 @@ private:
 
 } // namespace
 
-CTipBar::~CTipBar() { delete m_window.data(); }
+CTipBar::~CTipBar() {
+    // Widgets cannot outlive the application object.
+    if (QCoreApplication::instance())
+        delete m_window.data();
+}
 
 bool CTipBar::Create() {
     if (!m_window)

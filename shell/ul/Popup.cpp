@@ -31,6 +31,8 @@ CPopupEdit* CPopupEdit::Running() { return g_running; }
 bool CPopupEdit::Run(const QRect& screenRect, QWidget* owner) {
     if (g_running)
         return false;
+    if (!owner)
+        owner = QApplication::activeWindow();
     m_rect = screenRect;
     if (m_font)
         setFont(*m_font);

@@ -1,7 +1,7 @@
 #pragma once
-// Popup windows: a small borderless-but-framed control window run modally over a screen rectangle
-// until the user accepts or cancels it. CPopupEdit is the one-line text editor: Enter or a left click
-// outside accepts, Escape or a right click outside cancels; the outside click is swallowed.
+// Popup windows: a small caption-less control window with a thin border, run modally over a screen
+// rectangle until the user accepts or cancels it. CPopupEdit is the one-line text editor: Enter or a
+// left click outside accepts, Escape or a right click outside cancels; the outside click is swallowed.
 #include <QLineEdit>
 #include <QPointer>
 #include <QRect>

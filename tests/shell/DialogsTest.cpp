@@ -93,9 +93,11 @@ TEST_F(FileDialogRun, LongPathsComeBackWholeAndTheKeysAreWritten) {
     dialog.LoadFileName("MIDI", "InitialFileName", "");
     std::string caption;
     QString filter;
+    QString suffix;
     OnDialog([&](QFileDialog& d) {
         caption = d.windowTitle().toStdString();
         filter = d.selectedNameFilter();
+        suffix = d.defaultSuffix();
         d.selectNameFilter(d.nameFilters().value(0));
         d.selectFile(QString::fromStdString((folder / "beat.mid").string()));
         static_cast<QDialog&>(d).accept();
@@ -103,6 +105,7 @@ TEST_F(FileDialogRun, LongPathsComeBackWholeAndTheKeysAreWritten) {
     EXPECT_EQ(dialog.DoModal(), UL::kIdOk);
     EXPECT_EQ(caption, "Open - " + folder.string() + "/");
     EXPECT_EQ(filter, QStringLiteral("All Files (*.*)")) << "filter index 2 is the second entry";
+    EXPECT_EQ(suffix, QStringLiteral("mid")) << "a typed name gets the pattern's extension";
     EXPECT_EQ(dialog.PathName(), (folder / "beat.mid").string());
     EXPECT_EQ(GT::ProfileReadString("MIDI", "InitialDirectory", ""), folder.string());
     EXPECT_EQ(GT::ProfileReadInt("MIDI", "InitialFilterIndex", 0), 1);
