@@ -257,12 +257,13 @@ std::string ScriptText() {
 // shell's pictures over the build's script folder and a log in memory.
 class CLoadedScript {
 public:
-    explicit CLoadedScript(const std::string& script) : m_log(new COskTextOutStringStream) {
+    explicit CLoadedScript(const std::string& script, const std::string& bitmapFolder = QM_SCRIPT_DIR "/")
+        : m_log(new COskTextOutStringStream) {
         m_framework.SetLogOut(m_log);
         InstallOskGuiLayer(m_framework);
         m_framework.ResourceManager().SetResourceFactory(std::make_unique<qmtest::RecordingResourceFactory>(m_draw));
         UL::InstallPictureFactory();
-        SetBitmapFolder(QM_SCRIPT_DIR "/");
+        SetBitmapFolder(bitmapFolder);
         std::istringstream in(script);
         built = !script.empty() && m_framework.ReadScript(in) && m_framework.CreateManagers();
     }
@@ -337,6 +338,9 @@ TEST(ScriptLoad, AnUnknownAttributeOrReferenceIsReported) {
          "itemPictureRef is invalid"},
         {"<embankmentRight>50</embankmentRight>", "<embankmentRight>49</embankmentRight>", "inadequate"},
         {"<pressValue>36</pressValue>", "<pressValue>36</pressValue><pressColor>1</pressColor>", "unknown tags"},
+        // A control of the framework's own table, and a picture file that is not there.
+        {"<valueRef>vs.common.songName</valueRef><textWriterRef>lcd</textWriterRef>",
+         "<valueRef>vs.common.songName</valueRef><textWriterRef>lcdx</textWriterRef>", "Unable to find text writer lcdx"},
     };
     for (const auto& c : cases) {
         std::string text = ScriptText();
@@ -347,6 +351,12 @@ TEST(ScriptLoad, AnUnknownAttributeOrReferenceIsReported) {
         EXPECT_FALSE(script.built) << c.to;
         EXPECT_NE(script.Log().find(c.log), std::string::npos) << script.Log();
     }
+}
+
+TEST(ScriptLoad, APictureMissingFromTheFolderIsReported) {
+    CLoadedScript script(ScriptText(), "/nonexistent/");
+    EXPECT_FALSE(script.built);
+    EXPECT_NE(script.Log().find("Unable to create"), std::string::npos) << script.Log();
 }
 
 } // namespace
