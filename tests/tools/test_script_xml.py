@@ -411,7 +411,7 @@ class ProgramFiles(unittest.TestCase):
                 self.assertEqual(image.mode, "RGBA")
                 self.assertTrue(0 <= int(x) < image.width and 0 <= int(y) < image.height, file)
                 self.assertGreater(image.getpixel((int(x), int(y)))[3], 0, "the hot spot lies on the cursor")
-        for file in ("splash3074.bmp", "icon3072.png"):
+        for file in ("Splash.bmp", "Icon.png"):
             with Image.open(os.path.join(SCRIPT_DIR, file)) as image:
                 self.assertGreater(image.width * image.height, 0)
 

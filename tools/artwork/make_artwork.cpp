@@ -420,8 +420,8 @@ int main(int argc, char** argv) {
     Save(Knob(8), "knobHeader.bmp");
     Save(Knob(kHeaderHeight), "knobPanel.bmp");
     Save(SliderKnob(), "sliderKnob.bmp");
-    Save(Splash(), "splash3074.bmp");
-    Save(Icon(), "icon3072.png");
+    Save(Splash(), "Splash.bmp");
+    Save(Icon(), "Icon.png");
 
     // The cursor table: kind, resource id, file, hot spot.
     std::ofstream table(g_out + "/cursors.txt", std::ios::trunc);
