@@ -3,7 +3,7 @@
 values it declares, that every reference names something declared, and that every picture exists with
 the states and cell size its control needs (read with Pillow).
 
-Usage: test_script_xml.py SCRIPT_DIR
+Usage: test_script_xml.py SCRIPT_DIR [MANUAL_DIR]
 """
 
 import os
@@ -17,6 +17,7 @@ import xml.etree.ElementTree as ET
 from PIL import Image
 
 SCRIPT_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else os.environ.get("QM_SCRIPT_DIR", "")
+MANUAL_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else ""
 SCRIPT = os.path.join(SCRIPT_DIR, "Script.xml")
 PROLOG = '<?xml version="1.0" encoding="Shift_JIS"?>'
 
@@ -414,6 +415,44 @@ class ProgramFiles(unittest.TestCase):
         for file in ("Splash.bmp", "Icon.png"):
             with Image.open(os.path.join(SCRIPT_DIR, file)) as image:
                 self.assertGreater(image.width * image.height, 0)
+
+
+class Manual(unittest.TestCase):
+    """The manuals the Help menu opens: well-formed PDF files whose pages cover the user's road."""
+
+    def read(self, language):
+        if not MANUAL_DIR:
+            self.skipTest("no manual folder given")
+        with open(os.path.join(MANUAL_DIR, "QM-530RhythmEditorManual%s.pdf" % language), "rb") as f:
+            return f.read()
+
+    def check_structure(self, pdf):
+        self.assertTrue(pdf.startswith(b"%PDF-1."))
+        self.assertTrue(pdf.rstrip().endswith(b"%%EOF"))
+        xref = int(re.search(rb"startxref\s+(\d+)", pdf).group(1))
+        self.assertEqual(pdf[xref:xref + 4], b"xref")
+        count = int(re.match(rb"xref\s+0\s+(\d+)", pdf[xref:]).group(1))
+        entries = re.findall(rb"(\d{10}) 00000 n", pdf[xref:])
+        self.assertEqual(len(entries), count - 1)
+        for number, offset in enumerate(entries, start=1):
+            self.assertTrue(pdf[int(offset):].startswith(b"%d 0 obj" % number), number)
+        for length, body in re.findall(rb"/Length (\d+) >>\nstream\n(.*?)endstream", pdf, re.S):
+            self.assertEqual(int(length), len(body))
+        return int(re.search(rb"/Type /Pages /Kids \[[^\]]*\] /Count (\d+)", pdf).group(1))
+
+    def test_english_manual_covers_the_road(self):
+        pdf = self.read("E")
+        self.assertGreaterEqual(self.check_structure(pdf), 2)
+        for heading in (b"Connecting the card", b"Editing patterns", b"Editing arrangements", b"Drum kits and tones",
+                        b"Importing patterns", b"Writing back to the card"):
+            self.assertIn(b"(" + heading + b") Tj", pdf)
+
+    def test_japanese_manual(self):
+        pdf = self.read("J")
+        self.assertGreaterEqual(self.check_structure(pdf), 1)
+        self.assertIn(b"/Encoding /UniJIS-UCS2-H", pdf)
+        # Words of the title, in the UCS-2 the Unicode CMap expects.
+        self.assertIn("使いかた".encode("utf-16-be").hex().upper().encode(), pdf)
 
 
 if __name__ == "__main__":
