@@ -293,7 +293,9 @@ int main(int argc, char** argv) {
         } else if (line.empty()) {
             flush();
         } else {
-            paragraph += (paragraph.empty() ? "" : " ") + line;
+            // A continuation line, indented or not, joins the paragraph with one blank.
+            const std::size_t first = line.find_first_not_of(' ');
+            paragraph += (paragraph.empty() ? "" : " ") + line.substr(first == std::string::npos ? line.size() : first);
         }
     }
     flush();
