@@ -11,11 +11,13 @@
 #include "framework/gui/OskEnvelopeControl.h"
 #include "framework/gui/OskFadeRangeControl.h"
 #include "framework/gui/OskKeyboardControl.h"
+#include "framework/gui/OskKnobControl.h"
 #include "framework/gui/OskLabelControl.h"
 #include "framework/gui/OskPictureControl.h"
 #include "framework/gui/OskStaticTextControl.h"
 #include "framework/gui/OskStaticTextPictureControl.h"
 #include "framework/gui/OskLfoControl.h"
+#include "framework/gui/OskSliderControl.h"
 
 namespace {
 
@@ -35,8 +37,8 @@ struct CControlKind {
 
 // The framework's controls in lookup order.
 const CControlKind kControls[] = {
-    {"slider", nullptr},
-    {"knob", nullptr},
+    {"slider", New<COskSliderControl>},
+    {"knob", New<COskKnobControl>},
     {"staticText", New<COskStaticTextControl>},
     {"picture", New<COskPictureControl>},
     {"staticTextPicture", New<COskStaticTextPictureControl>},
