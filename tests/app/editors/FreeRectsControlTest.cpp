@@ -296,6 +296,42 @@ TEST_F(Editors, TipShowsAfter500MsAndHidesAfter4000Ms) {
     EXPECT_FALSE(tipBar.IsShown());
 }
 
+TEST_F(Editors, TipListsEveryItemUnderTheMouse) {
+    ASSERT_TRUE(BuildEditor(kGeometry)) << Log();
+    editor->Fill(3, kItem, -20); // items at 0, 20 and 40 overlap
+    Press(100, 50);
+    Release(100, 50);
+    Mouse(COskMouseInfo::kMove, At(30, 15).x, At(30, 15).y);
+    EXPECT_EQ(tipBar.Texts(), (std::vector<std::string>{"item 1", "--", "item 2"}));
+}
+
+// The in-place editor runs a loop of its own; the editor may be rebuilt meanwhile.
+TEST_F(Editors, ItemTextIsEditedOverTheItemScrolledIntoView) {
+    struct RebuildingEdit : RecordingPopupEdit {
+        bool Edit(COskView& root, const COskRect& rect, std::string& result, const std::string& initial,
+                  COskTextWriter* writer) override {
+            if (target)
+                target->Fill(2, kItem, 10);
+            return RecordingPopupEdit::Edit(root, rect, result, initial, writer);
+        }
+        CSampleFreeRectsControl* target = nullptr;
+    } edit;
+    Make({{"textWriterRef", "w"}});
+    std::string text;
+    EXPECT_FALSE(editor->EditItemText(text, "old", editor->Cache()->RectToView({150, 0, 190, 20})));
+    ASSERT_EQ(edit.calls.size(), 1u);
+    EXPECT_EQ(edit.calls[0].rect, (COskRect{166, 30, 206, 50})); // scrolled by 189 - 180 + 5
+    EXPECT_EQ(edit.calls[0].initial, "old");
+    EXPECT_EQ(edit.calls[0].root, main);
+    EXPECT_TRUE(editor->HasFocus());
+    edit.confirm = true;
+    edit.answer = "new";
+    edit.target = editor;
+    EXPECT_TRUE(editor->EditItemText(text, "old", kEmptyItemRect));
+    EXPECT_EQ(text, "new");
+    EXPECT_EQ(editor->Cache()->ItemCount(), 2);
+}
+
 TEST_F(Editors, TipBarSwitchIsReadStrictly) {
     EXPECT_TRUE(BuildEditor({{"useTipBar", "0"}})) << Log();
     EXPECT_EQ(editor->TipOperator(), nullptr);
