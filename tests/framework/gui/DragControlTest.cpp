@@ -52,7 +52,8 @@ TEST(DragControl, WithoutKeyOperatorHoldsTheFocusOnlyWhileDragging) {
     for (const Step& s : steps) {
         probe.events.clear();
         EXPECT_EQ(probe.OnMouse(COskMouseInfo(s.type, s.at.x, s.at.y)), s.handled) << s.type;
-        EXPECT_EQ(probe.events, s.event ? std::vector<std::string>{s.event} : std::vector<std::string>{}) << s.type;
+        EXPECT_EQ(probe.events, s.event ? std::vector<std::string>{s.event} : std::vector<std::string>{})
+            << s.type;
     }
     EXPECT_TRUE(probe.OnMouse(COskMouseInfo(COskMouseInfo::kLeftUp, 0, 0)));
     EXPECT_FALSE(probe.HasFocus()); // dropped after the drag end

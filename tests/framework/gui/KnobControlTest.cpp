@@ -106,11 +106,11 @@ TEST(Knob, ReadingAndCreationFailures) {
         {{{"offsetValue", "x"}}, "Offset value is invalid for tip bar. : k : x\n"},
         {{{"stringTableRef", "nope"}}, "Unable to find string table for tip bar. : k : nope\n"},
         {{}, "Value references are necessary for knob. : main.k.\n"},
-        {{{"valueRef", "t.v.none"}},
-         "Unable to create drag control. : k\nUnable to create knob. : k\n"},
+        {{{"valueRef", "t.v.none"}}, "Unable to create drag control. : k\nUnable to create knob. : k\n"},
         {{{"valueRef", "t.v.s"}}, "Referred value must be integer for knob. : main.k\n"},
         {{{"valueRef", "t.v.one"}}, "Referred value range must be greater than 1 for knob. : main.k\n"},
-        {{{"valueRef", "t.v.eleven"}, {"bitmapRef", "missing"}}, "Unable to create bitmap for knob. : main.k\n"},
+        {{{"valueRef", "t.v.eleven"}, {"bitmapRef", "missing"}},
+         "Unable to create bitmap for knob. : main.k\n"},
         {{{"valueRef", "t.v.s"}, {"stringTableRef", "abc"}},
          "Referred value type must be integer when string table is referred for tip bar. : main.k\n"
          "Unable to create tip bar operator for drag control. : main.k\n"
@@ -149,7 +149,8 @@ TEST(Knob, TakesTheStateSizeAndReadsItsOperators) {
     EXPECT_EQ(knob->Rect(), (COskRect{5, 6, 45, 226}));
 
     bool ok = false;
-    auto plain = f.Make({{"name", "k"}, {"bitmapRef", "k"}, {"valueRef", "t.v.eleven"}, {"useTipBar", "0"}}, &ok);
+    auto plain =
+        f.Make({{"name", "k"}, {"bitmapRef", "k"}, {"valueRef", "t.v.eleven"}, {"useTipBar", "0"}}, &ok);
     ASSERT_TRUE(ok) << f.Log();
     EXPECT_EQ(plain->TipBarOperator(), nullptr);
 }
@@ -198,10 +199,7 @@ TEST(Knob, CircularDragTurnsTheValueAndIgnoresTheGap) {
         {bottomRight, 0}, // 332: a jump of 305 across the gap is ignored
         {below, 0},       // 0, measured from the bottom-left point kept
         {right, 0},       // 270 from 0: ignored again
-        {left, 2},
-        {{31, 20}, 5},
-        {right, 8},
-        {bottomRight, 10},
+        {left, 2},        {{31, 20}, 5}, {right, 8}, {bottomRight, 10},
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(f.Mouse(COskMouseInfo::kMove, s.to));
@@ -325,7 +323,7 @@ TEST(Knob, LosingTheFocusEndsTheDragAndStopsTheRepeat) {
 
     f.knob->SetFocus(true);
     EXPECT_TRUE(f.Key(COskKeyInfo::kDown, kOskKeyUp)); // held
-    f.knob->SetActive(false);                         // its panel closes: the focus goes
+    f.knob->SetActive(false);                          // its panel closes: the focus goes
     EXPECT_FALSE(f.knob->HasFocus());
     EXPECT_FALSE(f.knob->IsActive());
     const std::int32_t index = f.Index();

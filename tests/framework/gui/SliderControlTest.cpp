@@ -81,10 +81,12 @@ TEST(Slider, ReadingAndCreationFailures) {
         {{{"bitmapRef", "thumb"}, {"valueRef", "t.v.none"}},
          "Unable to create drag control. : s\nUnable to create slider. : s\n"},
         {{{"bitmapRef", "thumb"}}, "Value references are necessary for slider. : main.s.\n"},
-        {{{"bitmapRef", "thumb"}, {"valueRef", "t.v.s"}}, "Referred value must be integer for slider. : main.s\n"},
+        {{{"bitmapRef", "thumb"}, {"valueRef", "t.v.s"}},
+         "Referred value must be integer for slider. : main.s\n"},
         {{{"bitmapRef", "thumb"}, {"valueRef", "t.v.one"}},
          "Referred value range must be greater than 1 for slider. : main.s\n"},
-        {{{"bitmapRef", "missing"}, {"valueRef", "t.v.eleven"}}, "Unable to create bitmap for slider. : main.s\n"},
+        {{{"bitmapRef", "missing"}, {"valueRef", "t.v.eleven"}},
+         "Unable to create bitmap for slider. : main.s\n"},
         {{{"bitmapRef", "thumb"}, {"valueRef", "t.v.eleven"}, {"direction", "1"}, {"size", "10,40"}},
          "Knob width must be less than base width for slider. : main.s\n"},
         {{{"bitmapRef", "thumb"}, {"valueRef", "t.v.eleven"}, {"size", "40,10"}},
@@ -147,11 +149,9 @@ TEST(Slider, PressOnTheTrackJumpsThenDrags) {
         COskPoint to;
         std::int32_t index;
     } const steps[] = {
-        {{60, 10}, 6},
-        {{77, 10}, 8},
+        {{60, 10}, 6},           {{77, 10}, 8},
         {{77, 10 + 20 + 30}, 7}, // 30 pixels beyond one thickness: the track is 60 pixels longer
-        {{-40, 10}, 0},
-        {{400, 10}, 10},
+        {{-40, 10}, 0},          {{400, 10}, 10},
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(Mouse(h, COskMouseInfo::kMove, s.to));
@@ -233,9 +233,9 @@ TEST(Slider, WheelStepsByNotches) {
         std::int32_t modifiers;
         std::int32_t to;
     } const cases[] = {
-        {w, "t.v.wide", 64, 1000, 0, 65},           {w, "t.v.wide", 64, 1000, kOskShift, 74},
-        {w, "t.v.wide", 64, -1000, kOskShift, 54},  {e, "t.v.eight", 0, 1000, kOskShift, 4},
-        {e, "t.v.eight", 3, -1000, kOskShift, 0},   {w, "t.v.wide", 64, 250, 0, 64},
+        {w, "t.v.wide", 64, 1000, 0, 65},          {w, "t.v.wide", 64, 1000, kOskShift, 74},
+        {w, "t.v.wide", 64, -1000, kOskShift, 54}, {e, "t.v.eight", 0, 1000, kOskShift, 4},
+        {e, "t.v.eight", 3, -1000, kOskShift, 0},  {w, "t.v.wide", 64, 250, 0, 64},
         {w, "t.v.wide", 127, 1000, 0, 127},
     };
     for (const Case& c : cases) {
