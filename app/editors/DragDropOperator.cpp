@@ -11,9 +11,10 @@ namespace {
 
 constexpr const char* kUnknownPrefix = "<unknown>:";
 
+// Never destroyed: operators of views that outlive static destruction may still detach.
 std::vector<CDragDropOperator::IHandler*>& HandlerList() {
-    static std::vector<CDragDropOperator::IHandler*> handlers;
-    return handlers;
+    static auto* handlers = new std::vector<CDragDropOperator::IHandler*>;
+    return *handlers;
 }
 
 } // namespace

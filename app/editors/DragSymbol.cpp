@@ -29,9 +29,10 @@ CSharedDragState& Shared() {
     return state;
 }
 
+// Never destroyed: listeners that outlive static destruction may still unregister.
 std::vector<CDragSymbol::IListener*>& Listeners() {
-    static std::vector<CDragSymbol::IListener*> listeners;
-    return listeners;
+    static auto* listeners = new std::vector<CDragSymbol::IListener*>;
+    return *listeners;
 }
 
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -636,6 +636,12 @@ void AFreeRectsControl::SetFocus(bool on) {
         HideTip();
 }
 
+void AFreeRectsControl::SetRect(const COskRect& rect) {
+    COskControl::SetRect(rect);
+    if (ACache* cache = Cache())
+        cache->SetRects(rect);
+}
+
 bool AFreeRectsControl::OnDragDrop(COskDragDropInfo& info) { return m_dragOperator.OnDragDrop(info); }
 
 bool AFreeRectsControl::OnBuffersChanged(const COskBufferList& changed) {

@@ -144,6 +144,8 @@ public:
     bool Deactivate() override;
     void UpdateFromValue() override;
     void SetFocus(bool on) override;
+    // The rectangle, then the cache's regions.
+    void SetRect(const COskRect& rect) override;
     const char* TagName() const override { return "freeRectItemControl"; }
 
     // Makes the cache from the settings; false with `error` fails ReadAttributes.

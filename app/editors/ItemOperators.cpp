@@ -69,6 +69,8 @@ void CTipBarOperator::OnFocus(bool show) {
         tipBar->SetShown(false);
         m_showTime = 0;
         m_hideTime = 0;
+        // Forgotten, so that resting at the same point again arms the tip again.
+        m_position = kNoPoint;
         g_currentTip = nullptr;
     }
     Update();

@@ -302,6 +302,10 @@ TEST_F(Editors, TipShowsAfter500MsAndHidesAfter4000Ms) {
     EXPECT_TRUE(tipBar.IsShown());
     Mouse(COskMouseInfo::kMove, At(145, 15).x, At(145, 15).y);
     EXPECT_FALSE(tipBar.IsShown());
+    // Back at the very same point: the tip comes again.
+    Mouse(COskMouseInfo::kMove, At(116, 15).x, At(116, 15).y);
+    Tick(500);
+    EXPECT_TRUE(tipBar.IsShown());
 }
 
 TEST_F(Editors, TipListsEveryItemUnderTheMouse) {
