@@ -227,9 +227,10 @@ public:
     COskValue* HorizontalRangeValue(std::int32_t which) const { return m_horizontal[which]; }
     COskValue* ActivateValue() const { return m_activate; }
 
-protected:
     // Delivers the pending buffer changes with the flushing flag set.
     void FlushOwnChanges();
+
+protected:
     // Sets the operation kind from a hit (Part of the mouse state machine).
     void SetOperationKind(const COskPoint& viewPoint, std::int32_t zone, bool pressed, bool can);
 
@@ -258,6 +259,7 @@ private:
     std::unique_ptr<CItemTipBarOperator> m_tipOperator;
     CModelItemList m_modelItems;
     std::uint32_t m_lastAutoScroll = 0;
+    bool m_autoScrolled = false;
     bool m_inTimer = false;
     bool m_flushing = false;
     bool m_writingScroll = false;

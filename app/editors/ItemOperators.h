@@ -96,7 +96,7 @@ public:
     bool OnKey(const COskKeyInfo& info) override;
     // Steps again while the key is held and the repeat is due; never handled.
     bool OnTimer(COskTick tick) override;
-    void OnFocus(bool gained) override { SetRepeatTimer(kPhaseIdle); }
+    void OnFocus(bool) override { SetRepeatTimer(kPhaseIdle); }
     virtual std::int32_t ValueCount() const;
     virtual void SetRepeatTimer(std::int32_t phase);
     virtual bool IsRepeatDue() const { return m_timers.IsElapsed(0); }

@@ -48,7 +48,8 @@ public:
     bool CreateCache(const CCacheSettings& settings, std::string& error) override;
     ACache* Cache() const override { return m_cache.get(); }
 
-    // Replaces the items by `count` items "item 1" .. of `size`, `gap` pixels apart in one row.
+    // Replaces the items by `count` items "item 1" .. of `size`, `gap` pixels apart in one row, and
+    // lays the control out again.
     void Fill(std::int32_t count, const COskSize& size, std::int32_t gap);
     // Applies a finished move or resize to the pressed item.
     void OnOperationEnd(const COperation& operation, bool cancelled) override;
