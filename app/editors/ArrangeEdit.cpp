@@ -577,7 +577,7 @@ void CArrangeEdit::UpdateFromValue() {
     if (m_name && m_name->GetString() != model.EditArrange().Name()) {
         {
             CModel::CArrangeModifier modifier(model);
-            modifier->SetName(m_name->GetString());
+            modifier->SetRawName(m_name->GetString());
         }
         CDomain::Instance().PlayArrange(true);
     }

@@ -7,6 +7,7 @@
 #include "app/editors/PatternMatrixCache.h"
 #include "audio/Preview.h"
 #include "audio/Previewer.h"
+#include "audio/SynthesizeGenerator.h"
 #include "domain/BufferChanges.h"
 #include "domain/Domain.h"
 #include "domain/Messages.h"
