@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/editors/ItemFeedbacker.h"
-#include "audio/Previewer.h"
+#include "domain/PreviewAudio.h"
 #include "domain/Model.h"
 #include "framework/core/OskStateBitmap.h"
 #include "framework/core/OskTextWriter.h"
@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kHeaderTitles[CArrangeGeometry::kRows] = {"PATTERN", "TEMPO", "TIME SIG.", "STEP"};
 enum : int { kPartLeft = 0, kPartCentre = 1, kPartRight = 2, kPartHalves = 3 };
-
-bool Meets(const COskRect& a, const COskRect& b) {
-    COskRect overlap;
-    return !IsEmptyItemRect(a) && !IsEmptyItemRect(b) && overlap.Intersect(a, b);
-}
 
 } // namespace
 
@@ -189,7 +184,7 @@ bool CArrangeEdit::CCache::DrawItem(COskDrawContext& info, bool, AItem& item, st
         return true;
     DrawStep(info, *block, viewRect, feedback, true);
     const AItem* current = CurrentItem();
-    CArrangePreviewer::Instance().SetStartStep(current ? current->Index() : 0);
+    IPreviewAudio::Installed().SetArrangeStartStep(current ? current->Index() : 0);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include "app/controls/ControlFactory.h"
 #include "app/editors/ArrangeCache.h"
 #include "app/editors/ItemFeedbacker.h"
-#include "audio/Previewer.h"
+#include "domain/PreviewAudio.h"
 #include "domain/BufferChanges.h"
 #include "domain/Domain.h"
 #include "domain/Messages.h"
@@ -107,7 +107,7 @@ void CArrangeEdit::SetCapture(bool on) {
 }
 
 void CArrangeEdit::StopPreview() {
-    if (CArrangePreviewer::Instance().IsPlaying())
+    if (IPreviewAudio::Installed().IsPlaying(IPreviewAudio::kArrange))
         CDomain::Instance().StopArrangePreview();
 }
 
@@ -146,7 +146,7 @@ void CArrangeEdit::UpdateFromArrange(const CArrange& arrange, std::int32_t selec
         SelectItemById(selectId);
         SetCurrentById(selectId, ensureVisible);
     }
-    if (CArrangePreviewer::Instance().IsPlaying()) {
+    if (IPreviewAudio::Installed().IsPlaying(IPreviewAudio::kArrange)) {
         SetCurrent(BlockAt(0), false, false, true);
         CDomain::Instance().PlayArrange(true);
     }
@@ -211,7 +211,7 @@ bool CArrangeEdit::InsertOrAppendStep(std::int32_t targetId, bool fromSelection,
     }
     if (done && append) {
         SetCurrent(nullptr, false, false, false);
-        CArrangePreviewer::Instance().SetStartStep(0);
+        IPreviewAudio::Installed().SetArrangeStartStep(0);
     }
     if (!done) {
         ReportError(error);
@@ -597,7 +597,7 @@ bool CArrangeEdit::OnModelEvent(const CModelEvent& event, std::int32_t a, std::i
         }
         StopPreview();
         SetCurrent(nullptr, false, false, false);
-        CArrangePreviewer::Instance().SetStartStep(0);
+        IPreviewAudio::Installed().SetArrangeStartStep(0);
         return true;
     case CModelEvent::kDrumKitChanged: {
         const CArrange& arrange = model.EditArrange();
@@ -651,13 +651,13 @@ void CArrangeEdit::OnPreviewStateChanged(int) {
 bool CArrangeEdit::OnTimer(COskTick tick) {
     CInnerItemFeedbacker::Instance().Update(*this);
     CDragItemFeedbacker::Instance().Update(*this);
-    CArrangePreviewer& previewer = CArrangePreviewer::Instance();
-    const std::int32_t position = previewer.PlayPosition();
+    const IPreviewAudio& audio = IPreviewAudio::Installed();
+    const std::int64_t position = audio.PlayPosition(IPreviewAudio::kArrange);
     if (m_cache && position != m_lastPlayPosition) {
         m_lastPlayPosition = position;
         std::int32_t index = -1;
         std::int32_t offset = -1;
-        const bool valid = previewer.CurrentEvent(&index, &offset, nullptr) != 0;
+        const bool valid = audio.ArrangePlayEvent(index, offset);
         if ((valid && offset != m_lastOffset) || index != m_lastIndex) {
             m_lastIndex = index;
             m_lastOffset = offset;

@@ -121,7 +121,7 @@ private:
     COskValue* m_cellWidth = nullptr;
     COskValue* m_name = nullptr;
     std::int32_t m_storedTempo = 0;
-    std::int32_t m_lastPlayPosition = -1;
+    std::int64_t m_lastPlayPosition = -1;
     std::int32_t m_lastIndex = -1;
     std::int32_t m_lastOffset = -1;
     std::uint8_t m_editing = 0;

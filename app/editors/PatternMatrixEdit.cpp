@@ -6,11 +6,10 @@
 #include "app/controls/ControlFactory.h"
 #include "app/editors/PatternMatrixCache.h"
 #include "audio/Preview.h"
-#include "audio/Previewer.h"
-#include "audio/SynthesizeGenerator.h"
 #include "domain/BufferChanges.h"
 #include "domain/Domain.h"
 #include "domain/Messages.h"
+#include "domain/PreviewAudio.h"
 #include "framework/core/OskValue.h"
 #include "framework/core/OskValueReference.h"
 #include "framework/gui/OskControlSupport.h"
@@ -164,13 +163,7 @@ bool CPatternMatrixEdit::InsertNote(bool setCursor) {
     }
     UpdateTarget(model.EditPattern(), false, false);
     COskCursor::Instance().ResetCursor();
-    if (const auto kit = CPreview::Instance().DrumKit()) {
-        if (const CDrumPad* pad = kit->FindPad(event.note)) {
-            CDrumPad sounding = *pad;
-            sounding.level *= CPreview::VelocityGain(event.velocity, false);
-            TriggerDrumPad(CPreview::Instance().Synthesizer(), sounding, 1);
-        }
-    }
+    SoundNote(event);
     m_lastVelocity = event.velocity;
     if (setCursor)
         COskCursor::Instance().SetCursor(kNoteCursor, this);
@@ -354,7 +347,7 @@ void CPatternMatrixEdit::UpdateFromValue() {
         Rebuild(true, true);
     if (resolution)
         m_cache->ClearCurrentCell();
-    CPatternPreviewer::Instance().SetLoop(true);
+    IPreviewAudio::Installed().SetPatternLoop(true);
     AFreeRectsControl::UpdateFromValue();
     if (resolution) {
         const std::int32_t x = grid.TickX(leftTick);
@@ -366,19 +359,21 @@ void CPatternMatrixEdit::UpdateFromValue() {
 }
 
 bool CPatternMatrixEdit::IsPreviewPlaying() const {
-    return CPatternPreviewer::Instance().IsPlaying();
+    return IPreviewAudio::Installed().IsPlaying(IPreviewAudio::kPattern);
 }
 
 std::int32_t CPatternMatrixEdit::PreviewTick() const {
-    CPatternPreviewer& previewer = CPatternPreviewer::Instance();
-    const int position = previewer.PlayPosition();
-    if (!previewer.IsPlaying() || position < 0)
+    const IPreviewAudio& audio = IPreviewAudio::Installed();
+    const std::int64_t position = audio.PlayPosition(IPreviewAudio::kPattern);
+    if (!audio.IsPlaying(IPreviewAudio::kPattern) || position < 0)
         return -1;
-    std::int64_t tick = CPreview::Instance().SampleTimeToTick(position);
-    if (previewer.IsLoop())
-        tick += previewer.ChunkStart();
-    return static_cast<std::int32_t>(std::min<std::int64_t>(tick, INT32_MAX));
+    std::int64_t tick = audio.SampleTimeToTick(position);
+    if (audio.PatternLoops())
+        tick += audio.PatternTickOffset();
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(tick, 0, INT32_MAX));
 }
+
+void CPatternMatrixEdit::SoundNote(const CPattern::CEvent&) {}
 
 bool CPatternMatrixEdit::OnTimer(COskTick tick) {
     if (m_cache) {
@@ -422,7 +417,7 @@ bool CPatternMatrixEdit::OnModelEvent(const CModelEvent& event, std::int32_t a, 
         return false;
     CModel& model = CModel::Instance();
     const CPatternGrid& grid = m_cache->Grid();
-    CPatternPreviewer& previewer = CPatternPreviewer::Instance();
+    IPreviewAudio& audio = IPreviewAudio::Installed();
     switch (event.kind) {
     case CModelEvent::kInitialized: {
         std::int32_t width = 0;
@@ -453,8 +448,7 @@ bool CPatternMatrixEdit::OnModelEvent(const CModelEvent& event, std::int32_t a, 
     case CModelEvent::kPatternPreviewStoppedAgain:
         m_playStartTick = 0;
         m_playX = 0;
-        previewer.SetStartTick(0);
-        previewer.SetEndTick(0);
+        audio.SetPatternRange(0, 0);
         m_previewStarted = false;
         break;
     case CModelEvent::kPatternPreviewStarted:
@@ -463,8 +457,7 @@ bool CPatternMatrixEdit::OnModelEvent(const CModelEvent& event, std::int32_t a, 
             if (m_playStartTick == 0)
                 ScrollIntoView(0, 0, 1, 1, false, 0, false, false, false);
             if (m_playStartTick != -1) {
-                previewer.SetStartTick(static_cast<std::uint32_t>(m_playStartTick));
-                previewer.SetEndTick(0);
+                audio.SetPatternRange(static_cast<std::uint32_t>(m_playStartTick), 0);
             }
         }
         break;

@@ -84,6 +84,8 @@ private:
     bool IsPreviewPlaying() const;
     // The pattern preview's position in ticks, -1 when it does not play.
     std::int32_t PreviewTick() const;
+    // Plays the note once on the preview kit's pad, its level scaled by the velocity.
+    void SoundNote(const CPattern::CEvent& event);
 
     std::unique_ptr<CCache> m_cache;
     CModelListenerRegistration m_registration;
