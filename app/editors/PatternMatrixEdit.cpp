@@ -139,6 +139,9 @@ void CPatternMatrixEdit::UpdateTarget(const CPattern& pattern, bool stopPreview,
             items.push_back(std::make_unique<CModelItem>(&event));
         modifier.AddItems(std::move(items), false);
     }
+    // The extent follows the pattern's length at once; the scroll values with it.
+    m_cache->Layout(*this);
+    Invalidate();
     if (!IsEmptyItemRect(remembered))
         m_cache->SetCurrentCell(remembered.TopLeft());
 }
