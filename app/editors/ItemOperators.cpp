@@ -23,11 +23,6 @@ CTipBarOperator::~CTipBarOperator() {
 
 CTipBarOperator* CTipBarOperator::Current() { return g_currentTip; }
 
-COskTipBar* CTipBarOperator::TipBar() {
-    COskViewManager* manager = COskViewManager::Current();
-    return manager ? manager->TipBar() : nullptr;
-}
-
 std::int32_t CTipBarOperator::ReadAttributes(COskScriptAttributes& attributes) {
     std::int32_t use = 1;
     for (auto it = attributes.begin(); it != attributes.end();) {

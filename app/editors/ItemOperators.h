@@ -9,26 +9,23 @@
 
 #include "app/editors/FreeRectsControl.h"
 #include "framework/gui/OskTimerTable.h"
+#include "framework/gui/OskTipBarOperator.h"
 
 class COskTipBar;
 
-class CTipBarOperator {
+class CTipBarOperator : public COskTipBarOperator {
 public:
-    enum : std::int32_t { kFailed = 0, kNotWanted = 1, kKeep = 2 };
-
-    explicit CTipBarOperator(COskControl* control) : m_control(control) {}
-    virtual ~CTipBarOperator();
-    CTipBarOperator(const CTipBarOperator&) = delete;
-    CTipBarOperator& operator=(const CTipBarOperator&) = delete;
+    explicit CTipBarOperator(COskControl* control) : COskTipBarOperator(control) {}
+    ~CTipBarOperator() override;
 
     // "useTipBar" (0 or 1, default 1), taken out of the list: 2 for 1, 1 for 0, 0 after a log line.
-    virtual std::int32_t ReadAttributes(COskScriptAttributes& attributes);
-    virtual bool Create() { return true; }
+    std::int32_t ReadAttributes(COskScriptAttributes& attributes) override;
+    bool Create() override { return true; }
     // Hides the tip; never handled.
-    virtual bool OnWheel(const COskWheelInfo& info);
+    bool OnWheel(const COskWheelInfo& info) override;
     // Shows (only while the control has the focus) or hides the tip.
-    virtual void OnFocus(bool show);
-    virtual void Update() {}
+    void OnFocus(bool show) override;
+    void Update() override {}
     // Shows the tip once its delay has passed and hides it after its duration; never handled.
     virtual bool OnTimer(COskTick tick);
     virtual bool OnMouse(const COskMouseInfo&) { return false; }
@@ -42,7 +39,6 @@ public:
     // The operator that last placed the tip; only it follows timer ticks.
     static CTipBarOperator* Current();
 
-    COskControl* Control() const { return m_control; }
     bool IsVisible() const { return m_visible; }
     COskPoint TipPosition() const { return m_position; }
     std::uint32_t ShowTime() const { return m_showTime; }
@@ -51,10 +47,6 @@ public:
     static constexpr std::int32_t kShowDuration = 4000;
 
 protected:
-    // The view manager's tip bar; none without one.
-    static COskTipBar* TipBar();
-
-    COskControl* m_control;
     bool m_visible = false;
     COskPoint m_position = kNoPoint;
     std::int32_t m_showDelay = kShowDelay;

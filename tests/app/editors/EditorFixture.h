@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GuiFixture.h"
+#include "app/editors/DragSymbol.h"
 #include "app/editors/ItemOperators.h"
 #include "app/editors/SampleFreeRectsControl.h"
 #include "framework/gui/OskTimerTable.h"
@@ -99,6 +100,8 @@ public:
     std::unique_ptr<COskControl> Create(const COskScriptDefinition& definition) override {
         if (definition.type == "testEditor")
             return std::make_unique<TestEditor>();
+        if (definition.type == "dragSymbol")
+            return std::make_unique<CDragSymbol>();
         return RecordingControlFactory::Create(definition);
     }
 };
@@ -123,8 +126,13 @@ public:
     // attributes, then `more` controls, then the recording control "mirror" bound to ed.e.hhi; false
     // when the script failed (the log says why).
     bool BuildEditor(const COskScriptAttributes& attributes, const std::string& more = "") {
+        return BuildEditorWith("", attributes, more);
+    }
+    // The same with `resources` (bitmaps, text writers) declared before the panels.
+    bool BuildEditorWith(const std::string& resources, const COskScriptAttributes& attributes,
+                         const std::string& more) {
         const std::string script =
-            std::string(kEditorValues) +
+            std::string(kEditorValues) + resources +
             "<panelType><type>mainT</type><name>main</name><size>1000,1000</size>"
             "<control><type>testEditor</type><name>ed</name><position>10,20</position><size>200,100</size>" +
             Tags(attributes) + "</control>" + more +
