@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/controls/ControlFactory.h"
+#include "app/controls/ControlTags.h"
 #include "app/editors/ArrangeCache.h"
 #include "app/editors/ItemFeedbacker.h"
 #include "domain/PreviewAudio.h"
@@ -43,8 +44,7 @@ CArrangeEdit::~CArrangeEdit() {
 }
 
 const char* CArrangeEdit::TagName() const {
-    static const std::string tag = "arrangeEdit";
-    return tag.c_str();
+    return apptag::kArrangeEdit;
 }
 
 bool CArrangeEdit::CreateCache(const CCacheSettings& settings, std::string& error) {
@@ -354,7 +354,7 @@ bool CArrangeEdit::CanOperate(const COperationInfo& info) {
 }
 
 void CArrangeEdit::UpdateOperationCursor(const COperation& operation, std::int32_t zone, bool can) {
-    if (m_symbolDragging)
+    if (IsSymbolDragging())
         return;
     const std::int32_t kind = operation.kind;
     if (can && (kind == kOpHoverItem || kind == kOpHoverEdge || kind == kOpHoverEmpty)) {
@@ -557,8 +557,11 @@ void CArrangeEdit::OnDrop(const COskPoint&, const CDragDropOperator::CDragData&)
         SetFocus(true);
 }
 
-void CArrangeEdit::OnDragSymbolState(int state) {
-    m_symbolDragging = state == 0;
+bool CArrangeEdit::IsSymbolDragging() const {
+    return CDragSymbol::IsDragging();
+}
+
+void CArrangeEdit::OnDragSymbolState(std::int32_t state) {
     if (state == 1) {
         ClearDropTarget();
         Invalidate();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editors/DragSymbol.h"
 #include "app/editors/FreeRectsControl.h"
 #include "audio/Preview.h"
 #include "domain/Model.h"
@@ -18,7 +19,10 @@
 
 class COskValue;
 
-class CArrangeEdit : public AFreeRectsControl, public IModelEventListener, public CPreview::IListener {
+class CArrangeEdit : public AFreeRectsControl,
+                     public IModelEventListener,
+                     public CDragSymbol::IListener,
+                     public CPreview::IListener {
 public:
     class CCache;
 
@@ -84,8 +88,8 @@ public:
     bool OnModelEvent(const CModelEvent& event, std::int32_t a, std::int32_t b) override;
     void OnPreviewStateChanged(int state) override;
     // A pattern-symbol drag began (0) or ended (1).
-    void OnDragSymbolState(int state);
-    bool IsSymbolDragging() const { return m_symbolDragging; }
+    void OnDragSymbolState(std::int32_t state) override;
+    bool IsSymbolDragging() const;
 
     // Rebuilds the blocks and selects the step starting at `selectStart` (-1: none).
     void UpdateFromArrange(const CArrange& arrange, std::int32_t selectStart, bool keepKit, bool ensureVisible);
@@ -125,5 +129,4 @@ private:
     std::int32_t m_lastIndex = -1;
     std::int32_t m_lastOffset = -1;
     std::uint8_t m_editing = 0;
-    bool m_symbolDragging = false;
 };

@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "app/controls/ControlFactory.h"
+#include "app/controls/ControlTags.h"
 #include "app/editors/PatternMatrixCache.h"
 #include "audio/Preview.h"
+#include "model/DrumKit.h"
 #include "domain/BufferChanges.h"
 #include "domain/Domain.h"
 #include "domain/Messages.h"
@@ -41,8 +43,7 @@ CPatternMatrixEdit::~CPatternMatrixEdit() {
 }
 
 const char* CPatternMatrixEdit::TagName() const {
-    static const std::string tag = "patternMatrixEdit";
-    return tag.c_str();
+    return apptag::kPatternMatrixEdit;
 }
 
 bool CPatternMatrixEdit::CreateCache(const CCacheSettings& settings, std::string&) {
@@ -376,7 +377,16 @@ std::int32_t CPatternMatrixEdit::PreviewTick() const {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(tick, 0, INT32_MAX));
 }
 
-void CPatternMatrixEdit::SoundNote(const CPattern::CEvent&) {}
+void CPatternMatrixEdit::SoundNote(const CPattern::CEvent& event) {
+    IPreviewAudio& audio = IPreviewAudio::Installed();
+    const auto kit = audio.DrumKit();
+    const CDrumPad* pad = kit ? kit->FindPad(event.note) : nullptr;
+    if (!pad)
+        return;
+    CDrumPad sounding = *pad;
+    sounding.level *= CPreview::VelocityGain(event.velocity, false);
+    audio.TriggerPad(sounding, 1);
+}
 
 bool CPatternMatrixEdit::OnTimer(COskTick tick) {
     if (m_cache) {
