@@ -142,6 +142,10 @@ void CArrangeEdit::UpdateFromArrange(const CArrange& arrange, std::int32_t selec
         }
         modifier.AddItems(std::move(items), false);
     }
+    // The extent follows the steps at once; the scroll values with it.
+    if (m_cache)
+        m_cache->Layout(*this);
+    Invalidate();
     if (selectId != 0) {
         SelectItemById(selectId);
         SetCurrentById(selectId, ensureVisible);
