@@ -232,6 +232,9 @@ bool CArrangeEdit::RemoveStepById(std::int32_t id) {
     if (!StepOfId(id, step))
         return false;
     CModel& model = CModel::Instance();
+    // A single step is never deleted.
+    if (!model.EditArrange().HasSeveralSteps())
+        return false;
     const int previous = model.EditArrange().PreviousStepStart(step.start);
     bool removed = false;
     {

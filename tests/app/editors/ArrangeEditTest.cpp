@@ -139,6 +139,27 @@ TEST_F(ArrangeEditTest, MovingABlockBeyondTheLastStepAppendsIt) {
     EXPECT_EQ(Layout(), before);
 }
 
+TEST_F(ArrangeEditTest, TheContextMenuDeletesOrCopiesAStepLookedUpAfterItsLoop) {
+    using Entries = std::vector<std::pair<std::string, bool>>;
+    LoadArrangement({{4, 1}});
+    menu->choice = 0; // "Delete": a single step is never deleted
+    Mouse(COskMouseInfo::kRightDown, BlockX(0) + 25, kTop + 40);
+    EXPECT_EQ(menu->shown[0], (Entries{{"Delete", false}, {"Insert", true}}));
+    EXPECT_EQ(Steps().size(), 1u);
+
+    menu->choice = 1; // "Insert": a one-measure copy before it
+    LoadArrangement({{4, 1}, {7, 4}});
+    Mouse(COskMouseInfo::kRightDown, BlockX(1) + 25, kTop + 40);
+    EXPECT_EQ(Layout(), (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 4}}));
+    EXPECT_EQ(Steps()[1].number, 7);
+
+    // The arrangement is replaced while the menu is open: the chosen step is gone, nothing happens.
+    menu->choice = 0;
+    menu->during = [this] { LoadArrangement({{4, 1}, {5, 1}, {6, 1}}); };
+    Mouse(COskMouseInfo::kRightDown, BlockX(2) + 25, kTop + 40);
+    EXPECT_EQ(Steps().size(), 3u);
+}
+
 TEST_F(ArrangeEditTest, InPlaceEditsOfPatternAndTempo) {
     ScriptedPopupEdit edit;
     LoadArrangement({{4, 1}, {5, 2}});

@@ -20,6 +20,8 @@
 #include "domain/PreviewAudio.h"
 #include "foundation/MessageTable.h"
 #include "framework/core/OskFramework.h"
+#include "framework/core/OskPopupMenuItem.h"
+#include "framework/core/OskServices.h"
 #include "framework/core/OskValue.h"
 #include "framework/gui/OskGuiViewManager.h"
 #include "framework/gui/OskPopupEdit.h"
@@ -184,6 +186,25 @@ public:
     std::string answer;
 };
 
+// The popup menu: records the entries (text, enabled), runs `during` inside its loop and answers
+// `choice`.
+class ScriptedMenu : public COskPopupMenu {
+public:
+    std::int32_t Track(const COskPopupMenuItemList& items, std::vector<std::int32_t>&, const COskPoint*,
+                       bool) override {
+        std::vector<std::pair<std::string, bool>> entries;
+        for (std::size_t i = 0; i < items.Count(); ++i)
+            entries.emplace_back(items[i].Text(), items[i].IsEnabled());
+        shown.push_back(entries);
+        if (during)
+            during();
+        return choice;
+    }
+    std::vector<std::vector<std::pair<std::string, bool>>> shown;
+    std::function<void()> during;
+    std::int32_t choice = -1;
+};
+
 class GridFactory : public RecordingControlFactory {
 public:
     using RecordingControlFactory::RecordingControlFactory;
@@ -213,11 +234,15 @@ protected:
         CMessageTable::Instance().SetLanguage(CMessageTable::kEnglish);
         CModel::ResetInstance();
         IPreviewAudio::Install(&audio);
+        auto owned = std::make_unique<ScriptedMenu>();
+        menu = owned.get();
+        framework.SetPopupMenu(std::move(owned));
     }
     ~GridFixture() override {
         framework.DestroyManagers();
         CBufferAccessor::Instance().AttachManager(nullptr);
         framework.SetReportOut(nullptr);
+        framework.SetPopupMenu(nullptr);
         framework.SetLogOut(nullptr);
         framework.ResourceManager().SetResourceFactory(nullptr);
         IPreviewAudio::Install(nullptr);
@@ -306,6 +331,7 @@ protected:
     RecordingCursor cursor;
     FakePreviewAudio audio;
     RecordingMessages* messages = nullptr;
+    ScriptedMenu* menu = nullptr;
     std::uint32_t now = 100000;
     RecordingRootPanel* main = nullptr;
     CPatternMatrixEdit* grid = nullptr;

@@ -118,6 +118,32 @@ TEST_F(PatternMatrixEditTest, TheNoteAfterThe4999thIsRefusedWithMessage35) {
     EXPECT_FALSE(CModel::Instance().IsPatternEdited());
 }
 
+TEST_F(PatternMatrixEditTest, TheContextMenuOffersWhatTheCellAllowsAndRechecksAfterItsLoop) {
+    using Entries = std::vector<std::pair<std::string, bool>>;
+    LoadPattern(1, {{0, 10, 36, 100}});
+    menu->choice = 1; // "Add"
+    const COskPoint empty = CellPoint(2, 11);
+    Mouse(COskMouseInfo::kRightDown, empty.x, empty.y);
+    ASSERT_EQ(menu->shown.size(), 1u);
+    EXPECT_EQ(menu->shown[0], (Entries{{"Delete", false}, {"Add", true}}));
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[1].tick, 48u);
+
+    menu->choice = 0; // "Delete" on the note at tick 0
+    const COskPoint note = CellPoint(0, 11);
+    Mouse(COskMouseInfo::kRightDown, note.x, note.y);
+    EXPECT_EQ(menu->shown[1], (Entries{{"Delete", true}, {"Add", false}}));
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].tick, 48u);
+
+    // Another pattern is selected while the menu is open: its note under the cell is not the one
+    // the menu was opened for, and the emptied cell removes nothing.
+    menu->during = [this] { LoadPattern(1, {{0, 10, 36, 100}, {24, 10, 36, 100}}); };
+    const COskPoint second = CellPoint(2, 11);
+    Mouse(COskMouseInfo::kRightDown, second.x, second.y);
+    EXPECT_EQ(Events().size(), 2u);
+}
+
 TEST_F(PatternMatrixEditTest, KeysMoveTheCurrentCellWithinTheGrid) {
     LoadPattern(1, {});
     ClickCell(0, 0);
