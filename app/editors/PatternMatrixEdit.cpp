@@ -323,7 +323,11 @@ void CPatternMatrixEdit::UpdateFromValue() {
         m_lastVelocity = static_cast<std::uint8_t>(std::clamp(velocity, 0, 255));
         velocityChanged = true;
     }
-    const bool nameChanged = m_name && m_name->GetString() != pattern.Name();
+    // The name as the pattern would store it, so that a text it normalises is not written again.
+    CPattern named;
+    if (m_name)
+        named.SetName(m_name->GetString());
+    const bool nameChanged = m_name && named.Name() != pattern.Name();
     const bool lengthChanged = m_length && m_length->GetInteger() != pattern.MeasureCount();
     const bool signatureChanged = m_timeSignature && m_timeSignature->GetInteger() != pattern.TimeSignatureCode();
     const bool restart = lengthChanged || signatureChanged;

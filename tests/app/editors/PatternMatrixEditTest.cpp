@@ -214,6 +214,23 @@ TEST_F(PatternMatrixEditTest, ChangingTheResolutionEmptiesTheCellAndKeepsTheLeft
     EXPECT_EQ(grid->GridCache().Grid().TickAt(grid->GridCache().ScrollX()), leftTick);
 }
 
+TEST_F(PatternMatrixEditTest, ThePatternValuesAreWrittenToThePattern) {
+    LoadPattern(1, {});
+    Set("vs.patternEdit.length", 3);
+    Set("vs.patternEdit.timeSig", 2); // 3/1
+    const CPattern& pattern = CModel::Instance().EditPattern();
+    EXPECT_EQ(pattern.MeasureCount(), 3);
+    EXPECT_EQ(pattern.TimeSignatureCode(), 2);
+    EXPECT_EQ(grid->GridCache().Grid().TicksPerMeasure(), 3 * 384);
+    EXPECT_EQ(grid->GridCache().Grid().Length(), 3 * 3 * 384);
+    EXPECT_TRUE(audio.loops);
+    Buffers().SetStringValue(Value("vs.patternEdit.name"), "Groove~1");
+    Buffers().TransmitChanges();
+    Buffers().RefreshViews();
+    Buffers().ClearChanges();
+    EXPECT_EQ(pattern.Name(), "Groove 1");
+}
+
 TEST_F(PatternMatrixEditTest, ThePlayColumnFollowsThePreview) {
     LoadPattern(2, {});
     audio.playing[IPreviewAudio::kPattern] = true;
