@@ -11,6 +11,7 @@
 #include "app/controls/Edits.h"
 #include "app/controls/Listeners.h"
 #include "app/controls/SelectCombos.h"
+#include "app/controls/TempoKnob.h"
 #include "foundation/MessageTable.h"
 #include "framework/core/OskFramework.h"
 #include "framework/core/OskPopupMenuItem.h"
@@ -31,7 +32,7 @@ CRow g_rows[] = {
     {apptag::kConnectButton, MakeControl<CConnectButton>},
     {apptag::kNameEdit, MakeControl<CNameEdit>},
     {apptag::kNoteDrumPad, MakeControl<CNoteDrumPad>},
-    {apptag::kTempoKnob, nullptr},
+    {apptag::kTempoKnob, MakeControl<CTempoKnob>},
     {apptag::kZoomBar, nullptr},
     {apptag::kZoomButton, nullptr},
     {apptag::kDecimalEdit, MakeControl<CDecimalEditControl>},

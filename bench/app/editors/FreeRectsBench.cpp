@@ -26,8 +26,13 @@ public:
 
 class NullFactory : public IOskResourceFactory {
 public:
-    std::unique_ptr<COskTextWriter> CreateTextWriter() override { return nullptr; }
+    std::unique_ptr<COskTextWriter> CreateTextWriter() override {
+        return std::make_unique<RecordingTextWriter>(&m_texts, true);
+    }
     std::unique_ptr<COskGraphDrawer> CreateGraphDrawer() override { return std::make_unique<NullDrawer>(); }
+
+private:
+    DrawLog m_texts;
 };
 
 // 5,000 items of 40 x 30 in rows of 50, every other one selected, the middle one current.

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 
 #include "app/controls/ControlTags.h"
+#include "app/controls/ComboControl.h"
 #include "framework/gui/OskPopControl.h"
 
 namespace {
@@ -22,6 +23,20 @@ TEST_F(AppFixture, FactoryHandsOtherTagsToTheFrameworkAndKnowsNoBaseTags) {
     EXPECT_NE(dynamic_cast<COskPopEditControl*>(edit.get()), nullptr);
     for (const char* tag : {"button", "drumPad", "selectBank", "Combo", "PlayButton", "comboX", ""})
         EXPECT_EQ(COskControlFactory::CreateByTag(tag), nullptr) << tag;
+}
+
+TEST_F(AppFixture, EveryApplicationTagMakesAControlReportingThatTag) {
+    std::vector<std::string> made;
+    for (const char* tag : CControlFactory::Tags()) {
+        std::unique_ptr<COskControl> control = COskControlFactory::CreateByTag(tag);
+        if (!control)
+            continue;
+        EXPECT_STREQ(control->TagName(), tag);
+        made.push_back(tag);
+    }
+    // "combo" is the application's, not the framework's pop combo.
+    EXPECT_NE(dynamic_cast<CComboControl*>(COskControlFactory::CreateByTag("combo").get()), nullptr);
+    EXPECT_GE(made.size(), 30u);
 }
 
 TEST_F(AppFixture, RegisteredCreatorsFillTheRowsOfTheLibrariesAbove) {

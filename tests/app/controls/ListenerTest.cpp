@@ -7,6 +7,7 @@
 #include "app/controls/ControlTags.h"
 #include "app/controls/Edits.h"
 #include "app/controls/Listeners.h"
+#include "app/controls/TempoKnob.h"
 
 namespace {
 
@@ -163,6 +164,20 @@ TEST_F(ListenerFixture, SilkTextDrawsItsTextAndNeedsAKnownWriter) {
     EXPECT_EQ(log->Text().size(), start); // no writer: refused without a word
     EXPECT_EQ(Make(apptag::kSilkText, {{"name", "silk"}, {"textWriterRef", "nope"}}), nullptr);
     EXPECT_EQ(log->Text().substr(start), "textWriterRef is invalid for silkText. : silk : nope\n");
+}
+
+TEST_F(ListenerFixture, TempoKnobMovesInStepsOfTenChoices) {
+    const COskScriptAttributes attributes{{"name", "k"}, {"bitmapRef", "b6"}, {"valueRef", "vs.common.tempo"},
+                                          {"angleRange", "0,360"}};
+    auto* tempo = Make<CTempoKnob>(apptag::kTempoKnob, attributes);
+    auto* plain = Make<COskKnobControl>("knob", attributes);
+    ASSERT_TRUE(tempo && plain) << log->Text();
+    for (std::int32_t angle : {-1, 0, 1, 17, 90, 179, 180, 271, 359, 360}) {
+        const std::int32_t index = tempo->AngleToIndex(angle);
+        EXPECT_EQ(index % 10, 0) << angle;
+        EXPECT_EQ(index, plain->AngleToIndex(angle) / 10 * 10) << angle;
+    }
+    EXPECT_EQ(tempo->AngleToIndex(-1), 1000); // the current index: tempo 120.0
 }
 
 } // namespace

@@ -83,6 +83,14 @@ TEST_F(Editors, RegionsAndConversionsFollowTheirScrollAxis) {
     EXPECT_EQ(cache.ContentToView({40, 5}), (COskPoint{50, 25}));
 }
 
+TEST_F(Editors, ActivateValueFocusesTheEditorAndIsSetBack) {
+    Make(With(kActivate, kHorizontalRefs));
+    EXPECT_FALSE(editor->HasFocus());
+    Set("ed.e.act", 1);
+    EXPECT_TRUE(editor->HasFocus());
+    EXPECT_EQ(Int("ed.e.act"), 0);
+}
+
 TEST_F(Editors, WheelScrollsWholeNotchesInTheRegionsOfItsAxis) {
     Make(With(kActivate, With(kVerticalRefs, kHorizontalRefs)));
     EXPECT_TRUE(Wheel(100, 80, -999));
