@@ -40,6 +40,7 @@ public:
         int patternSlot = -1;
         int arrangeSlot = -1;
         int drumKitSlot = -1;
+        int toneCopyRow = -1;
         const CDrumKit* sourceKit = nullptr;
     };
 

@@ -10,8 +10,10 @@
 #include "app/controls/DrumPad.h"
 #include "app/controls/Edits.h"
 #include "app/controls/Listeners.h"
+#include "app/controls/NameLists.h"
 #include "app/controls/SelectCombos.h"
 #include "app/controls/TempoKnob.h"
+#include "app/controls/Zoom.h"
 #include "foundation/MessageTable.h"
 #include "framework/core/OskFramework.h"
 #include "framework/core/OskPopupMenuItem.h"
@@ -33,8 +35,8 @@ CRow g_rows[] = {
     {apptag::kNameEdit, MakeControl<CNameEdit>},
     {apptag::kNoteDrumPad, MakeControl<CNoteDrumPad>},
     {apptag::kTempoKnob, MakeControl<CTempoKnob>},
-    {apptag::kZoomBar, nullptr},
-    {apptag::kZoomButton, nullptr},
+    {apptag::kZoomBar, MakeControl<CZoomBar>},
+    {apptag::kZoomButton, MakeControl<CZoomButton>},
     {apptag::kDecimalEdit, MakeControl<CDecimalEditControl>},
     {apptag::kCombo, MakeControl<CComboControl>},
     {apptag::kSelectBankPattern, MakeControl<CSelectPatternBankCombo>},
@@ -60,11 +62,11 @@ CRow g_rows[] = {
     {apptag::kCircleButton, MakeControl<CCircleButton>},
     {apptag::kCurrentKitTone, MakeControl<CCurrentKitTone>},
     {apptag::kDragSymbol, nullptr},
-    {apptag::kSongNameList, nullptr},
-    {apptag::kPatternNameList, nullptr},
-    {apptag::kArrangeNameList, nullptr},
-    {apptag::kDrumKitNameList, nullptr},
-    {apptag::kSelectToneCopyList, nullptr},
+    {apptag::kSongNameList, MakeControl<CReadSongModalList>},
+    {apptag::kPatternNameList, MakeControl<CWritePatternModalList>},
+    {apptag::kArrangeNameList, MakeControl<CWriteArrangeModalList>},
+    {apptag::kDrumKitNameList, MakeControl<CWriteDrumKitModalList>},
+    {apptag::kSelectToneCopyList, MakeControl<CToneCopyModalList>},
     {apptag::kSilkText, MakeControl<CSilkText>},
     {apptag::kVoiceMonitor, MakeControl<CVoiceMonitor>},
 };
