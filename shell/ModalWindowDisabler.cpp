@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "foundation/FlagScope.h"
+#include "shell/ul/WindowUtilities.h"
 
 CModalWindowDisabler& CModalWindowDisabler::Instance() {
     static CModalWindowDisabler disabler;
@@ -14,7 +15,9 @@ void CModalWindowDisabler::BeginModal() {
         return;
     U::CFlagScope busy(m_busy, true);
     std::vector<QPointer<QWidget>> level;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
+    std::vector<QWidget*> windows;
+    UL::ListProcessWindows(windows);
+    for (QWidget* window : windows) {
         if (!window->isWindow() || !window->isEnabled())
             continue;
         window->setEnabled(false);

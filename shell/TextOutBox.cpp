@@ -2,9 +2,16 @@
 
 #include <QApplication>
 
+#include "shell/EditorApp.h"
+
 namespace {
 
-QWidget* Owner() { return QApplication::activeWindow(); }
+// The application's choice (the active panel's window, else the main window) when there is one.
+QWidget* Owner() {
+    if (CEditorApp* app = CEditorApp::Instance())
+        return app->MessageBoxOwner();
+    return QApplication::activeWindow();
+}
 
 QString Title() { return QApplication::applicationDisplayName(); }
 
@@ -46,6 +53,10 @@ int CTextOutBox::Ask(int type, const std::string& text, int icon) {
 }
 
 void CTextOutBox::WriteRaw(const std::string& text) {
+    if (CEditorApp* app = CEditorApp::Instance()) {
+        app->DoMessageBox(text, CEditorApp::kMbOk);
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, Title(), QString::fromStdString(text), QMessageBox::Ok, Owner());
     box.exec();
 }

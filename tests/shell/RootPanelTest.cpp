@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "QtApp.h"
@@ -11,6 +12,10 @@
 #include "shell/EditorApp.h"
 #include "shell/EditorMainFrame.h"
 #include "shell/EditorSubFrame.h"
+#include "shell/Cursor.h"
+#include "shell/ModalPopupEdit.h"
+#include "shell/ProgressBar.h"
+#include "shell/ul/Popup.h"
 #include "shell/ModalWindowDisabler.h"
 #include "shell/PanelFactory.h"
 #include "shell/RootPanel.h"
@@ -290,6 +295,65 @@ TEST_F(ShellPanels, FilesDroppedOnTheMainWindowArriveAsOneRecord) {
     QCoreApplication::sendEvent(view, &textEnter);
     EXPECT_FALSE(textEnter.isAccepted());
     EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(ShellPanels, ProgressOverAModalPanelDisablesItTooAndLeavesTheModalLevelAsItWas) {
+    Build();
+    Set("vs.c.sel", 1);
+    QWidget* dlg = Frame("dlg");
+    ASSERT_NE(dlg, nullptr);
+    f.Views().SetActiveRootPanel(Panel("dlg"));
+    CProgressBar progress(3076, 4101, 4104);
+    progress.SetLingerTime(0);
+    progress.Begin(10, "Writing the card", false);
+    EXPECT_FALSE(dlg->isEnabled());
+    EXPECT_FALSE(Frame("main")->isEnabled());
+    EXPECT_FALSE(Frame("tool")->isEnabled());
+    EXPECT_TRUE(progress.Dialog()->isEnabled());
+    EXPECT_LE((progress.Dialog()->frameGeometry().center() - dlg->frameGeometry().center()).manhattanLength(), 2)
+        << "centred on the active panel's window";
+    EXPECT_EQ(CModalWindowDisabler::Instance().Depth(), 2u);
+    progress.End();
+    EXPECT_TRUE(dlg->isEnabled());
+    EXPECT_FALSE(Frame("main")->isEnabled()) << "the modal panel still blocks the others";
+    EXPECT_EQ(CModalWindowDisabler::Instance().Depth(), 1u);
+    Set("vs.c.sel", 0);
+    EXPECT_TRUE(Frame("main")->isEnabled());
+    EXPECT_TRUE(Frame("tool")->isEnabled());
+}
+
+TEST_F(ShellPanels, CursorShapesGoToTheWindowOfTheOwnersPanel) {
+    Build();
+    CCursor& cursor = CCursor::Instance();
+    cursor.Install();
+    cursor.SetCursorResource(1, 3079);
+    RecordingControl* b = f.Control("main.b");
+    ASSERT_NE(b, nullptr);
+    cursor.SetCursor(1, b);
+    QWidget* view = Panel("main")->DrawingWindow();
+    EXPECT_EQ(cursor.Owner(), b);
+    EXPECT_EQ(cursor.Target(), view);
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeHorCursor);
+    cursor.ResetCursor();
+    EXPECT_EQ(cursor.Owner(), nullptr);
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    COskCursor::Install(nullptr);
+}
+
+TEST_F(ShellPanels, InPlaceEditOpensOverTheViewRectangleOnTheScreen) {
+    Build();
+    QRect opened;
+    QTimer::singleShot(0, [&opened] {
+        UL::CPopupEdit* popup = UL::CPopupEdit::Running();
+        ASSERT_NE(popup, nullptr);
+        opened = popup->CreationRect();
+        QTest::keyClicks(popup, "Clap");
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    std::string result;
+    EXPECT_TRUE(CModalPopupEdit::Instance().Edit(*Panel("main"), {10, 12, 70, 30}, result, "", nullptr));
+    EXPECT_EQ(result, "Clap");
+    EXPECT_EQ(opened, QRect(Panel("main")->DrawingWindow()->mapToGlobal(QPoint(10, 12)), QSize(60, 18)));
 }
 
 } // namespace
