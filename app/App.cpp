@@ -5,11 +5,11 @@
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "app/AudioDeviceDialog.h"
 #include "app/AudioOutputSettings.h"
@@ -25,10 +25,12 @@
 #include "framework/core/OskFunctorRegistry.h"
 #include "framework/core/OskStateBitmap.h"
 #include "framework/gui/OskGuiViewManager.h"
+#include "shell/Cursor.h"
 #include "shell/RootPanel.h"
 #include "shell/ScriptLocation.h"
 #include "shell/SplashScreen.h"
 #include "shell/TextOutBox.h"
+#include "shell/ul/AboutDialog.h"
 
 namespace {
 
@@ -85,6 +87,19 @@ constexpr CMenuEntry kMenu[] = {
     {2, CApp::kCommandManual, {"QM-530 Rhythm Editor &Manual", "QM-530 Rhythm Editor の使いかた(&M)"}},
     {2, CApp::kCommandAbout, {"&About QM-530 Rhythm Editor...", "QM-530 Rhythm Editor のバージョン情報(&A)..."}},
 };
+
+// Cursor kinds and their resources, in the order they are set.
+constexpr std::pair<std::int32_t, std::int32_t> kCursorTable[] = {
+    {1, 3079},  {2, 1037},  {3, 3101},  {4, 3102},  {9, 3090},  {11, 3088},
+    {12, 3091}, {10, 3089}, {15, 3098}, {14, 3097}, {13, 3096}, {6, 3087},
+};
+
+constexpr int kIconId = 3072;
+constexpr int kAboutDialogId = 32867;
+constexpr int kAboutIconControlId = 0xFFFF;
+constexpr int kAboutDescriptionControlId = 32825;
+constexpr int kAboutVersionControlId = 32826;
+constexpr int kAboutCopyrightControlId = 32866;
 
 QString MenuText(const CMenuText& text, bool japanese) { return QString::fromUtf8(japanese ? text.japanese : text.english); }
 
@@ -147,8 +162,8 @@ bool CApp::CreateMainWindow() {
     framework.SetReportOut(new COskTextOutBuffer);
     m_log = new COskTextOutStringStream;
     framework.SetLogOut(m_log);
-    // TODO(shell services): the clipboard as dump channel, the tip bar, the progress dialog (3076,
-    // 4101, 4104) and the popup menu, once the shell has them.
+    // The clipboard as dump channel, the tip bar, the progress dialog and the popup menu came with
+    // the shell's services.
 
     const std::string scriptFolder = CScriptLocation::Instance().Folder();
     framework.SetScriptFolder(scriptFolder);
@@ -169,7 +184,9 @@ bool CApp::CreateMainWindow() {
     }
     framework.LoadWindowPositions();
     RefreshSplash();
-    // TODO(shell services): CCursor::Install and the cursor table, once the shell has the cursor.
+    // The shell's services made the cursor the framework's; here its kinds get their resources.
+    for (const auto& [kind, resource] : kCursorTable)
+        CCursor::Instance().SetCursorResource(kind, resource);
 
     CDeviceChangeHandler::Register();
     m_driveWatch = std::make_unique<CDriveWatch>();
@@ -283,10 +300,9 @@ void CApp::OnManual() { OpenLocalizedFile(kManualMessage); }
 
 void CApp::OnAbout() {
     CDomain::Instance().StopPreviews();
-    // TODO(shell services): the dialog library's about box (32867) once the shell has it.
-    const QString version = QString::fromStdString(GT::ExecutableVersionString("FileVersion"));
-    QMessageBox::about(MessageBoxOwner(), QString::fromStdString(std::string("About ") + kAppName),
-                       QString::fromStdString(kAppName) + "\nVersion " + version);
+    UL::CAboutDialogA about(kIconId, kAboutDialogId, kAboutIconControlId, kAboutDescriptionControlId,
+                            kAboutVersionControlId, kAboutCopyrightControlId);
+    about.exec();
 }
 
 void CApp::WatchActivations() {

@@ -1,7 +1,5 @@
 #include "app/LayerWiring.h"
 
-#include <memory>
-
 #include "app/FileDialogs.h"
 #include "audio/ToneFileReader.h"
 #include "domain/AudioPreview.h"
@@ -10,23 +8,17 @@
 #include "framework/gui/OskGuiViewManager.h"
 #include "framework/midi/OskMidiPortManager.h"
 #include "model/WaveFileSupport.h"
-#include "shell/DrawInfo.h"
 #include "shell/PanelFactory.h"
-#include "shell/ResourceFactory.h"
-#include "shell/TextOutBox.h"
-#include "shell/ul/Picture.h"
+#include "shell/ShellServices.h"
 
 void InstallApplicationLayers(COskFramework& framework) {
     InstallOskMidiLayer(framework);
     InstallOskGuiLayer(framework);
     // Every frame takes its menu and icon from this id; it must be set before panels are built.
     CPanelFactory::Instance().SetFrameResourceId(kFrameResourceId);
-    InstallDrawInfo();
-    UL::InstallPictureFactory();
-    framework.ResourceManager().SetResourceFactory(std::make_unique<CResourceFactory>());
-    framework.SetMessageOut(new CTextOutBox);
-    // TODO(shell services): the shell's install call for cursor, in-place edit, popup menu, tip bar,
-    // progress dialog and clipboard goes here once the shell has it.
+    // Draw info, pictures, resource factory, message box and clipboard channels, cursor, in-place
+    // edit, popup menu, wait cursor, tip bar and progress dialog.
+    InstallShellServices(framework);
 
     // The converter first: the tone store's reader of the audio layer then replaces the plain one.
     InstallWaveFileSupport();

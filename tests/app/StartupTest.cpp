@@ -27,9 +27,15 @@
 #include "model/DecodedToneStore.h"
 #include "model/PreviewStopper.h"
 #include "sample/base/WaveFileConverter.h"
+#include "shell/Clipboard.h"
+#include "shell/Cursor.h"
 #include "shell/PanelFactory.h"
+#include "shell/PopupMenu.h"
+#include "shell/ProgressBar.h"
 #include "shell/ResourceFactory.h"
 #include "shell/SplashScreen.h"
+#include "shell/TextOutBox.h"
+#include "shell/TipBar.h"
 
 // Qt's font and D-Bus libraries keep caches for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
@@ -171,6 +177,10 @@ TEST_F(Startup, OpensTheMainPanelWithItsMenuAndWritesEverythingAtExit) {
     EXPECT_EQ(app.audio.starts, 1);
     EXPECT_TRUE(CDomain::Instance().IsInitialized());
     EXPECT_EQ(&GT::IDeviceChangeHandler::Instance(), &CDeviceChangeHandler::Instance());
+    // The cursor kinds have the program's resources; 5, 7 and 8 have none.
+    for (const auto& [kind, resource] : std::vector<std::pair<int, int>>{{1, 3079}, {2, 1037}, {6, 3087}, {15, 3098}})
+        EXPECT_EQ(CCursor::Instance().ResourceOf(kind), resource) << kind;
+    EXPECT_FALSE(CCursor::Instance().ResourceOf(7).has_value());
 
     // A later start asks this instance to come forward.
     const GT::CInstanceManager later(app.AppName());
@@ -202,6 +212,12 @@ TEST_F(Startup, EveryLayerIsWired) {
     EXPECT_EQ(COskPanelFactory::Instance(), &CPanelFactory::Instance());
     EXPECT_EQ(CPanelFactory::Instance().FrameResourceId(), 3072);
     EXPECT_NE(dynamic_cast<CResourceFactory*>(framework.ResourceManager().ResourceFactory()), nullptr);
+    EXPECT_NE(dynamic_cast<CTextOutBox*>(framework.MessageOut()), nullptr);
+    EXPECT_NE(dynamic_cast<CClipboard*>(framework.DumpOut()), nullptr);
+    EXPECT_NE(dynamic_cast<CTipBar*>(framework.TipBar()), nullptr);
+    EXPECT_NE(dynamic_cast<CProgressBar*>(framework.ProgressBar()), nullptr);
+    EXPECT_NE(dynamic_cast<CPopupMenu*>(framework.PopupMenu()), nullptr);
+    EXPECT_EQ(&COskCursor::Instance(), &CCursor::Instance());
     EXPECT_NE(SL::WaveFileConverter(), nullptr);
     using Reader = bool (*)(const std::string&, SL::CSampleAttribute&, std::vector<std::int16_t>&);
     const auto reader = CBufferedWaveSamples::WaveFileReader();
