@@ -4,6 +4,7 @@
 #include "audio/Preview.h"
 #include "audio/Previewer.h"
 #include "model/Collection.h"
+#include "model/DrumKit.h"
 
 #include <exception>
 #include <memory>
@@ -106,4 +107,25 @@ bool CAudioPreview::StartPlayer(int& status) {
 void CAudioPreview::StopPlayer() {
     if (CPlayer* player = Player())
         player->Stop();
+}
+
+void CAudioPreview::SetTempo(std::int32_t tempo) {
+    CPatternPreviewer::Instance().SetTempo(tempo);
+    CArrangePreviewer::Instance().SetTempo(tempo);
+}
+
+void CAudioPreview::SetMasterGain(double gain) {
+    if (CPlayer* player = Player()) {
+        CSynthesizeGenerator::CModifier modifier(player->Generator());
+        modifier.SetMasterGain(gain);
+    }
+}
+
+std::shared_ptr<const CDrumKit> CAudioPreview::DrumKit() const {
+    return CPreview::Instance().DrumKit();
+}
+
+bool CAudioPreview::TriggerPad(const CDrumPad& pad, int startMode) {
+    CPlayer* player = Player();
+    return player && TriggerDrumPad(player->Generator(), pad, startMode);
 }

@@ -28,4 +28,9 @@ public:
     // A player that cannot start (no PortAudio device at all) answers status 3.
     bool StartPlayer(int& status) override;
     void StopPlayer() override;
+
+    void SetTempo(std::int32_t tempo) override;
+    void SetMasterGain(double gain) override;
+    std::shared_ptr<const CDrumKit> DrumKit() const override;
+    bool TriggerPad(const CDrumPad& pad, int startMode) override;
 };

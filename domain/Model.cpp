@@ -68,10 +68,38 @@ bool CModel::SongUpdating() {
 
 bool CModel::NotifyListeners(const CModelEvent& event, std::int32_t a, std::int32_t b) {
     bool result = false;
-    // By index: a listener may register another one while it is being told.
-    for (std::size_t i = 0; i < m_listeners.size(); ++i)
-        result = m_listeners[i]->OnModelEvent(event, a, b);
+    // By index: a listener may register another one while it is being told, or remove one (its
+    // slot is emptied, never erased, until the outermost notification ends).
+    ++m_notifying;
+    for (std::size_t i = 0; i < m_listeners.size(); ++i) {
+        if (IModelEventListener* listener = m_listeners[i])
+            result = listener->OnModelEvent(event, a, b);
+    }
+    if (--m_notifying == 0)
+        std::erase(m_listeners, nullptr);
     return result;
+}
+
+void CModel::RemoveListener(IModelEventListener* listener) {
+    if (!listener)
+        return;
+    const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (it == m_listeners.end())
+        return;
+    if (m_notifying > 0)
+        *it = nullptr;
+    else
+        m_listeners.erase(it);
+}
+
+CModelListenerRegistration::CModelListenerRegistration(IModelEventListener* listener, CModel& model)
+    : m_listener(listener), m_model(&model), m_lifetime(model.m_lifetime) {
+    model.AddListener(listener);
+}
+
+CModelListenerRegistration::~CModelListenerRegistration() {
+    if (!m_lifetime.expired())
+        m_model->RemoveListener(m_listener);
 }
 
 bool CModel::Notify(std::int32_t kind, std::int32_t a, std::int32_t b) {
@@ -80,7 +108,10 @@ bool CModel::Notify(std::int32_t kind, std::int32_t a, std::int32_t b) {
 }
 
 bool CModel::Initialize() {
-    m_listeners.clear();
+    if (m_notifying > 0)
+        std::fill(m_listeners.begin(), m_listeners.end(), nullptr);
+    else
+        m_listeners.clear();
     m_editDrumKit.SetPresetTones(&m_presets.Tones());
     m_editDrumKit.SetSongTones(&m_song.Tones());
     m_initialized = true;

@@ -115,12 +115,18 @@ public:
     virtual ~CModel();
     virtual void Hook() {}
 
-    // Listeners are not owned and are never removed; one added twice is called twice.
+    // Listeners are not owned; one added twice is called twice. Controls register through a
+    // CModelListenerRegistration, which removes them again when they go.
     void AddListener(IModelEventListener* listener) { m_listeners.push_back(listener); }
+    // Removes the first registration of the listener, keeping the order of the others; safe while
+    // the listeners are being told (a removed listener that was not told yet is skipped).
+    void RemoveListener(IModelEventListener* listener);
     bool NotifyListeners(const CModelEvent& event, std::int32_t a, std::int32_t b);
     bool Notify(std::int32_t kind, std::int32_t a = -1, std::int32_t b = -1);
 
-    // Empties the listeners and binds the edit kit to the preset and song tones.
+    // Empties the listeners and binds the edit kit to the preset and song tones. Listeners registered
+    // before it (controls of panels already open) are dropped, so start-up initialises the model
+    // before it opens any panel.
     bool Initialize();
     bool IsInitialized() const { return m_initialized; }
 
@@ -198,6 +204,8 @@ public:
     bool ConfirmationsOff() const { return m_confirmationsOff; }
     int ConfirmMode() const { return m_confirmMode; }
     bool PadsLocked() const { return m_padsLocked; }
+    // True while the song is being closed (on disconnect).
+    bool IsClosingSong() const { return m_closingSong; }
 
     // Published for the selection controls, which ignore their own value changes meanwhile.
     static bool PatternSelectionResetting();
@@ -219,6 +227,11 @@ private:
     CSelection m_arrangeSelection;
     CSelection m_drumKitSelection;
     std::vector<IModelEventListener*> m_listeners;
+    // Nested NotifyListeners calls under way; removals meanwhile leave a null slot behind.
+    int m_notifying = 0;
+    // Expires with the model, so registrations outliving it do not touch it.
+    std::shared_ptr<const CModel*> m_lifetime = std::make_shared<const CModel*>(this);
+    friend class CModelListenerRegistration;
     bool m_initialized = false;
     CPreset m_presets;
     CSong m_song;
@@ -241,6 +254,21 @@ private:
     bool m_confirmationsOff = false;
     int m_confirmMode = kAskWhenDue;
     bool m_arrangeLoading = false;
+};
+
+// A listener's place in a model's list for the registration's lifetime: added at construction,
+// removed at destruction unless the model has gone first.
+class CModelListenerRegistration {
+public:
+    explicit CModelListenerRegistration(IModelEventListener* listener, CModel& model = CModel::Instance());
+    ~CModelListenerRegistration();
+    CModelListenerRegistration(const CModelListenerRegistration&) = delete;
+    CModelListenerRegistration& operator=(const CModelListenerRegistration&) = delete;
+
+private:
+    IModelEventListener* m_listener;
+    CModel* m_model;
+    std::weak_ptr<const CModel*> m_lifetime;
 };
 
 // The isEdit values: set to the flag through the framework's buffer manager, then flushed.

@@ -5,10 +5,12 @@
 // The previews keep their own copies of what they are given, so later edits of the document
 // never reach the audio thread.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CArrange;
 class CDrumKit;
+struct CDrumPad;
 class CPattern;
 class CQMCollection;
 
@@ -42,6 +44,16 @@ public:
     // supported format, 2 nothing to play, 3 the format is not supported by the device.
     virtual bool StartPlayer(int& status) = 0;
     virtual void StopPlayer() = 0;
+
+    // For the application's controls; the silent implementation does nothing. Tempo in tenths
+    // of a beat per minute, for both previewers.
+    virtual void SetTempo(std::int32_t) {}
+    // Under the voice lock: the master gain the output ramps to (0 to 1).
+    virtual void SetMasterGain(double) {}
+    // The kit the previews play (the copy last given), or null.
+    virtual std::shared_ptr<const CDrumKit> DrumKit() const { return nullptr; }
+    // Plays the pad's tone once on the player's synthesizer; true when a voice started.
+    virtual bool TriggerPad(const CDrumPad&, int /*startMode*/) { return false; }
 
     // The installed implementation, else one that plays nothing; never null.
     static IPreviewAudio& Installed();

@@ -7,15 +7,19 @@
 #include "framework/gui/OskButton.h"
 #include "framework/gui/OskDisplayControl.h"
 #include "framework/gui/OskEditDoubleControl.h"
-#include "framework/gui/OskPopComboControl.h"
 #include "framework/gui/OskEnvelopeControl.h"
 #include "framework/gui/OskFadeRangeControl.h"
 #include "framework/gui/OskKeyboardControl.h"
+#include "framework/gui/OskKnobControl.h"
 #include "framework/gui/OskLabelControl.h"
+#include "framework/gui/OskLfoControl.h"
+#include "framework/gui/OskListControl.h"
 #include "framework/gui/OskPictureControl.h"
+#include "framework/gui/OskPopComboControl.h"
+#include "framework/gui/OskScrollControl.h"
+#include "framework/gui/OskSliderControl.h"
 #include "framework/gui/OskStaticTextControl.h"
 #include "framework/gui/OskStaticTextPictureControl.h"
-#include "framework/gui/OskLfoControl.h"
 
 namespace {
 
@@ -35,8 +39,8 @@ struct CControlKind {
 
 // The framework's controls in lookup order.
 const CControlKind kControls[] = {
-    {"slider", nullptr},
-    {"knob", nullptr},
+    {"slider", New<COskSliderControl>},
+    {"knob", New<COskKnobControl>},
     {"staticText", New<COskStaticTextControl>},
     {"picture", New<COskPictureControl>},
     {"staticTextPicture", New<COskStaticTextPictureControl>},
@@ -49,14 +53,15 @@ const CControlKind kControls[] = {
     {"fadeRange", New<COskFadeRangeControl>},
     {"lfo", New<COskLfoControl>},
     {"keyboard", New<COskKeyboardControl>},
-    {"listControl", nullptr},
-    {"scroll", nullptr},
-    {"scrollButton", nullptr},
+    {"listControl", New<COskListControl>},
+    {"scroll", New<COskScrollControl>},
+    {"scrollButton", New<COskScrollButton>},
     {"label", New<COskLabelControl>},
     {"barGraph", New<COskBarGraphControl>},
     {"edit", New<COskPopEditControl>},
     {"editDouble", New<COskEditDoubleControl>},
     {"display", New<COskDisplayControl>},
+    {"protoListControl", New<COskProtoListControl>},
 };
 
 class CFrameworkControlFactory : public COskControlFactory {

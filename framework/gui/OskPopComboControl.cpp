@@ -164,6 +164,10 @@ void COskPopComboControl::BuildDivisionItems(COskPopupMenuItem& root) const {
 }
 
 void COskPopComboControl::ShowPopup(std::int32_t count) {
+    ShowPopup(count, OskValueIndex(Value(0)));
+}
+
+void COskPopComboControl::ShowPopup(std::int32_t count, std::int32_t current) {
     COskPopupMenuItem root;
     if (m_divisionTable && m_stringTable)
         BuildDivisionItems(root);
@@ -171,7 +175,6 @@ void COskPopComboControl::ShowPopup(std::int32_t count) {
         BuildItems(root, count);
     COskPoint point = ClientToScreen(m_textRect.TopLeft());
     point.y += m_textRect.Height() + 2;
-    const std::int32_t current = OskValueIndex(Value(0));
     const std::int32_t mark = current >= 0 && current < count ? current : -1;
     COskPopupMenu* menu = COskFramework::Instance().PopupMenu();
     const std::int32_t chosen =

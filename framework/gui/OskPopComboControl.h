@@ -21,7 +21,10 @@ public:
 
     // The text of value index i.
     std::string Print(std::int32_t index) const;
+    // The menu of `count` entries below the text, the value's entry marked; a choice is set.
     void ShowPopup(std::int32_t count);
+    // The same with the marked entry given (none when outside 0 .. count - 1).
+    void ShowPopup(std::int32_t count, std::int32_t current);
     void BuildItems(COskPopupMenuItem& root, std::int32_t count) const;
     void BuildDivisionItems(COskPopupMenuItem& root) const;
 

@@ -4,6 +4,9 @@
 #include "domain/DomainTest.h"
 #include "domain/Messages.h"
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 using domaintest::DomainFixture;
@@ -87,6 +90,73 @@ TEST_F(DomainFixture, ListenersHearEveryEventInRegistrationOrderAndTwiceWhenAdde
     model.Initialize(); // empties the list
     model.Notify(2);
     EXPECT_EQ(calls.size(), 6u);
+}
+
+// A listener that, when told, runs an action (removing itself or others) and records its name.
+struct Acting : IModelEventListener {
+    Acting(std::string name, std::vector<std::string>& calls) : name(std::move(name)), calls(calls) {}
+    bool OnModelEvent(const CModelEvent&, std::int32_t, std::int32_t) override {
+        calls.push_back(name);
+        if (action)
+            action();
+        return true;
+    }
+    std::string name;
+    std::vector<std::string>& calls;
+    std::function<void()> action;
+};
+
+TEST_F(DomainFixture, RegistrationsRemoveTheirListenerAndKeepTheOrderOfTheOthers) {
+    std::vector<std::string> calls;
+    Acting a("A", calls), b("B", calls), c("C", calls);
+    CModel& model = CModel::Instance();
+    model.Initialize();
+    auto first = std::make_unique<CModelListenerRegistration>(&a);
+    {
+        CModelListenerRegistration second(&b);
+        CModelListenerRegistration third(&c);
+        model.Notify(2);
+        first.reset();
+        model.Notify(2);
+    }
+    model.Notify(2); // nobody left
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "C", "B", "C"}));
+    model.RemoveListener(&a); // not registered: nothing happens
+    model.RemoveListener(nullptr);
+}
+
+TEST_F(DomainFixture, ListenersRemovedWhileTheModelNotifiesAreSkippedAndNeverCalledAgain) {
+    std::vector<std::string> calls;
+    Acting a("A", calls), b("B", calls), c("C", calls), d("D", calls);
+    CModel& model = CModel::Instance();
+    model.Initialize();
+    auto rb = std::make_unique<CModelListenerRegistration>(&b);
+    auto rc = std::make_unique<CModelListenerRegistration>(&c);
+    model.AddListener(&a);
+    model.AddListener(&d);
+    // B, when told, destroys C's registration (as closing a panel deletes its controls) and its own.
+    b.action = [&] {
+        rc.reset();
+        rb.reset();
+        model.Notify(7); // a nested notification sees only the live listeners
+    };
+    model.Notify(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"B", "A", "D", "A", "D"}));
+    calls.clear();
+    model.Notify(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "D"}));
+}
+
+TEST_F(DomainFixture, ARegistrationOutlivingItsModelLeavesTheNextModelAlone) {
+    std::vector<std::string> calls;
+    Acting a("A", calls);
+    auto registration = std::make_unique<CModelListenerRegistration>(&a);
+    CModel::ResetInstance(); // the old model, and its list, are gone
+    Acting b("B", calls);
+    CModel::Instance().AddListener(&b);
+    registration.reset(); // must not reach the freed model nor remove B
+    CModel::Instance().Notify(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"B"}));
 }
 
 TEST_F(DomainFixture, MessagesComeFromTheLoadedTableInTheCurrentLanguage) {

@@ -21,6 +21,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -167,6 +168,13 @@ public:
         return startStatus == 0;
     }
     void StopPlayer() override { ++playerStops; }
+    void SetTempo(std::int32_t tempo) override { tempos.push_back(tempo); }
+    void SetMasterGain(double gain) override { gains.push_back(gain); }
+    std::shared_ptr<const CDrumKit> DrumKit() const override { return kit; }
+    bool TriggerPad(const CDrumPad& pad, int startMode) override {
+        triggered.push_back(pad.note * 10 + startMode);
+        return true;
+    }
 
     bool playing[2] = {false, false};
     std::int64_t position = 0;
@@ -177,6 +185,11 @@ public:
     std::vector<std::string> removedVoices;
     int startStatus = 0;
     int playerStops = 0;
+    std::vector<std::int32_t> tempos;
+    std::vector<double> gains;
+    std::shared_ptr<const CDrumKit> kit;
+    // note x 10 + start mode of every pad played.
+    std::vector<int> triggered;
 };
 
 class DomainFixture : public ::testing::Test {
@@ -208,6 +221,7 @@ protected:
         framework.SetPopupMenu(std::make_unique<ScriptedMenu>(&menuChoice, &menuItems));
         framework.SetScriptFolder(std::filesystem::path(QM_PRESET_WAVE_DATA).parent_path().string() + "/");
         framework.SetUserFolder(user.Path().string() + "/");
+        BeforeRead(framework);
         std::istringstream in(script);
         ASSERT_TRUE(framework.ReadScript(in) && framework.CreateManagers()) << log->Text();
         COskWaitCursor::SetService(&cursor);
@@ -219,6 +233,9 @@ protected:
         Values().AttachManager(&framework.BufferManager());
         CDomain::Instance().LoadMessages();
     }
+
+    // Installs what the script's resources need (the managers were just destroyed).
+    virtual void BeforeRead(COskFramework&) {}
 
     // The model initialised with the presets and a listener, as the domain's start-up leaves it
     // before connecting.

@@ -1,0 +1,183 @@
+// The combos through the model and the domain: their item texts for the presets and for a song of
+// a card from the blank-card generator, "EDIT" while edited, and the selections they make.
+#include "AppFixture.h"
+
+#include "app/controls/ComboControl.h"
+#include "app/controls/ControlTags.h"
+#include "app/controls/SelectCombos.h"
+#include "framework/core/OskValue.h"
+
+namespace {
+
+using apptest::AppFixture;
+
+COskScriptAttributes ComboAttributes(const std::string& value, COskScriptAttributes more = {}) {
+    COskScriptAttributes attributes{{"name", "combo"},     {"position", "0,0"},   {"size", "100,20"},
+                                    {"valueRef", value},   {"textWriterRef", "w0"}, {"bitmapRef", "b2"}};
+    attributes.insert(attributes.end(), more.begin(), more.end());
+    return attributes;
+}
+
+// An entity name as a "%s" prints it: up to its first zero byte.
+std::string Clean(const std::string& name) {
+    return name.c_str();
+}
+
+std::vector<std::string> Items(const CComboControl& combo) {
+    return combo.OwnItems().Entries();
+}
+
+class ComboFixture : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ReadyModel();
+    }
+    // Connects to a card of one song with events, two arrangements and the generator's names.
+    void ConnectCard() {
+        MakeCard(card, "--events --names Groove");
+        UseDrives({card.Path().string()});
+        ASSERT_TRUE(CDomain::Instance().Initialize()) << log->Text();
+        ASSERT_TRUE(CModel::Instance().IsSongLoaded());
+    }
+    qmtest::TempDir card;
+};
+
+TEST_F(ComboFixture, BankCombosShowEditWhileTheirEntityIsEdited) {
+    auto bank = Make<CSelectBankCombo>(apptag::kSelectBankPattern,
+                                       ComboAttributes("vs.patternEdit.currentBank",
+                                                       {{"isEditValueRef", "vs.patternEdit.isEdit"}}));
+    ASSERT_NE(bank, nullptr) << log->Text();
+    EXPECT_EQ(Items(*bank), (std::vector<std::string>{"PRESET", "SONG"}));
+    EXPECT_EQ(bank->Text(), "PRESET");
+    SetValue("vs.patternEdit.isEdit", 1);
+    EXPECT_EQ(bank->Text(), "EDIT");
+    SetValue("vs.patternEdit.isEdit", 0);
+    EXPECT_EQ(bank->Text(), "PRESET");
+    // Without a song the song entry is a separator while the menu shows, and the bank's entry is marked.
+    auto menu = std::make_unique<qmtest::RecordingPopupMenu>();
+    qmtest::RecordingPopupMenu* shown = menu.get();
+    OskFramework().SetPopupMenu(std::move(menu));
+    bank->OnPop();
+    ASSERT_EQ(shown->calls.size(), 1u);
+    EXPECT_EQ(shown->calls[0].tree, (std::vector<std::string>{"PRESET", "---"}));
+    EXPECT_EQ(shown->calls[0].path, (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(Items(*bank)[1], "SONG");
+}
+
+TEST_F(ComboFixture, BankCombosNeedAResolvableEditValue) {
+    struct Case { COskScriptAttributes more; std::string logged; };
+    const Case cases[] = {
+        {{}, "isEditValueRef is invalid for selectBankArrange. : combo : \n"},
+        {{{"isEditValueRef", "vs.nope"}}, "isEditValueRef is invalid for selectBankArrange. : combo : vs.nope\n"},
+        {{{"isEditValueRef", "vs.arrangeEdit.isEdit"}, {"isDrawText", "x"}},
+         "isDrawText is invalid for selectBankArrange. : combo : x\n"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t start = log->Text().size();
+        EXPECT_EQ(Make(apptag::kSelectBankArrange, ComboAttributes("vs.arrangeEdit.currentBank", c.more)), nullptr);
+        EXPECT_EQ(log->Text().substr(start), c.logged);
+    }
+}
+
+TEST_F(ComboFixture, PresetCombosListEveryPresetAndSelectOnlyInThePresetBank) {
+    auto patterns = Make<CComboControl>(apptag::kSelectPresetPattern, ComboAttributes("vs.patternEdit.currentNumber"));
+    auto arranges = Make<CComboControl>(apptag::kSelectPresetArrange, ComboAttributes("vs.arrangeEdit.currentNumber"));
+    ASSERT_TRUE(patterns && arranges) << log->Text();
+    const CPreset& presets = CModel::Instance().Presets();
+    ASSERT_EQ(Items(*patterns).size(), presets.Patterns().size());
+    EXPECT_EQ(Items(*patterns)[2], "P003 : " + Clean(presets.Patterns()[2].Name()));
+    EXPECT_EQ(Items(*patterns).back(), "P327 : " + Clean(presets.Patterns().back().Name()));
+    ASSERT_EQ(Items(*arranges).size(), 50u);
+    EXPECT_EQ(Items(*arranges)[0], "P01 : " + Clean(presets.Arranges()[0].Name()));
+    EXPECT_EQ(Items(*arranges)[49], "P50 : " + Clean(presets.Arranges()[49].Name()));
+
+    menuChoice = 2; // the third item
+    patterns->OnPop();
+    EXPECT_EQ(ValueOf("vs.patternEdit.currentNumber"), 2);
+    EXPECT_EQ(CModel::Instance().EditPattern().Name(), presets.Patterns()[2].Name());
+    EXPECT_EQ(patterns->Text(), Items(*patterns)[2]);
+
+    SetValue("vs.patternEdit.currentBank", 1); // the song bank: choosing selects nothing
+    const std::string before = CModel::Instance().EditPattern().Name();
+    menuChoice = 5;
+    patterns->OnPop();
+    EXPECT_EQ(CModel::Instance().EditPattern().Name(), before);
+}
+
+TEST_F(ComboFixture, SongCombosListTheLoadedSongAndNothingWithoutOne) {
+    auto patterns = Make<CComboControl>(apptag::kSelectSongPattern, ComboAttributes("vs.patternEdit.currentNumber"));
+    auto arranges = Make<CComboControl>(apptag::kSelectSongArrange, ComboAttributes("vs.arrangeEdit.currentNumber"));
+    ASSERT_TRUE(patterns && arranges) << log->Text();
+    EXPECT_TRUE(Items(*patterns).empty());
+    EXPECT_TRUE(Items(*arranges).empty());
+    EXPECT_EQ(CSelectSongPatternCombo::Registered(), patterns);
+
+    ConnectCard();
+    const CSong& song = CModel::Instance().Song();
+    ASSERT_EQ(Items(*patterns).size(), song.Patterns().size());
+    EXPECT_EQ(Items(*patterns)[0], "S001 : " + Clean(song.Patterns()[0].Name()));
+    EXPECT_EQ(Items(*patterns)[99], "S100 : " + Clean(song.Patterns()[99].Name()));
+    ASSERT_EQ(Items(*arranges).size(), song.Arranges().size());
+    EXPECT_EQ(Items(*arranges)[0], "S1 : " + Clean(song.Arranges()[0].Name()));
+    EXPECT_EQ(Items(*arranges).back(), "S" + std::to_string(song.Arranges().size()) + " : " + Clean(song.Arranges().back().Name()));
+
+    // In the song bank a choice makes that song pattern current.
+    SetValue("vs.patternEdit.currentBank", 1);
+    menuChoice = 1;
+    patterns->OnPop();
+    EXPECT_EQ(CModel::Instance().PatternSelection().bank, 1);
+    EXPECT_EQ(CModel::Instance().EditPattern().Name(), song.Patterns()[1].Name());
+
+    auto alone = MakeAlone<CComboControl>(apptag::kSelectSongPattern, ComboAttributes("vs.patternEdit.currentNumber"));
+    EXPECT_EQ(CSelectSongPatternCombo::Registered(), alone.get()); // the last one made
+    alone.reset();
+    EXPECT_EQ(CSelectSongPatternCombo::Registered(), nullptr);
+}
+
+TEST_F(ComboFixture, DrumKitComboSwitchesItsItemsWithTheKitBank) {
+    ConnectCard();
+    auto kits = Make<CComboControl>(apptag::kSelectDrumKit, ComboAttributes("vs.drumKitEdit.currentNumber"));
+    ASSERT_NE(kits, nullptr) << log->Text();
+    CModel& model = CModel::Instance();
+    SetValue("vs.drumKitEdit.currentBank", 0);
+    ASSERT_EQ(Items(*kits).size(), model.Presets().DrumKits().size());
+    EXPECT_EQ(Items(*kits)[0], "P1 : " + Clean(model.Presets().DrumKits()[0].Name()));
+    SetValue("vs.drumKitEdit.currentNumber", 1);
+    EXPECT_EQ(kits->Text(), model.Presets().DrumKits()[1].Name());
+    SetValue("vs.drumKitEdit.currentBank", 1);
+    ASSERT_EQ(Items(*kits).size(), model.Song().DrumKits().size());
+    EXPECT_EQ(Items(*kits)[0], "S1 : " + Clean(model.Song().DrumKits()[0].Name()));
+}
+
+TEST_F(ComboFixture, KitListenerMakesTheNamedKitCurrent) {
+    auto listener = Make(apptag::kSelectKitListener, {{"name", "kits"}});
+    ASSERT_NE(listener, nullptr) << log->Text();
+    SetValue("vs.drumKitEdit.currentNumber", 3);
+    EXPECT_EQ(CModel::Instance().DrumKitSelection().number, 3);
+    EXPECT_EQ(CModel::Instance().EditDrumKit().Name(), CModel::Instance().Presets().DrumKits()[3].Name());
+}
+
+TEST_F(ComboFixture, TimeSignatureComboListsTheTextOfEveryChoice) {
+    auto combo = Make<CComboControl>(apptag::kTimeSigCombo, ComboAttributes("vs.patternEdit.timeSig"));
+    ASSERT_NE(combo, nullptr) << log->Text();
+    ASSERT_EQ(Items(*combo).size(), 32u);
+    for (std::int32_t code = 0; code < 32; ++code)
+        EXPECT_EQ(Items(*combo)[static_cast<std::size_t>(code)], FormatTimeSignature(code)) << code;
+    EXPECT_EQ(combo->Text(), FormatTimeSignature(19));
+    COskScriptAttributes unbound = ComboAttributes("vs.patternEdit.timeSig");
+    unbound.erase(unbound.begin() + 3);
+    EXPECT_EQ(Make(apptag::kTimeSigCombo, unbound), nullptr);
+}
+
+TEST_F(ComboFixture, ComboWithoutTextDrawsOnlyItsButton) {
+    auto combo = Make<CComboControl>(apptag::kCombo, ComboAttributes("vs.common.volume", {{"isDrawText", "0"}}));
+    ASSERT_NE(combo, nullptr) << log->Text();
+    draw.Clear();
+    qmtest::FakeDrawInfo info;
+    combo->Draw(info);
+    ASSERT_EQ(draw.records.size(), 1u) << draw.Text();
+    EXPECT_EQ(draw.records[0].kind, qmtest::DrawRecord::Bitmap);
+}
+
+} // namespace
