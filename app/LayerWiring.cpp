@@ -1,6 +1,7 @@
 #include "app/LayerWiring.h"
 
 #include "app/FileDialogs.h"
+#include "app/controls/ControlFactory.h"
 #include "audio/ToneFileReader.h"
 #include "domain/AudioPreview.h"
 #include "domain/Domain.h"
@@ -19,6 +20,8 @@ void InstallApplicationLayers(COskFramework& framework) {
     // Draw info, pictures, resource factory, message box and clipboard channels, cursor, in-place
     // edit, popup menu, wait cursor, tip bar and progress dialog.
     InstallShellServices(framework);
+    // Made once, the application's control factory becomes the framework's: the script's own tags.
+    CControlFactory::Instance();
 
     // The converter first: the tone store's reader of the audio layer then replaces the plain one.
     InstallWaveFileSupport();

@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "app/FileDialogs.h"
 #include "app/LayerWiring.h"
+#include "app/controls/ControlFactory.h"
 #include "audio/ToneFileReader.h"
 #include "domain/AudioPreview.h"
 #include "domain/DeviceChangeHandler.h"
@@ -218,6 +219,7 @@ TEST_F(Startup, EveryLayerIsWired) {
     EXPECT_NE(dynamic_cast<CProgressBar*>(framework.ProgressBar()), nullptr);
     EXPECT_NE(dynamic_cast<CPopupMenu*>(framework.PopupMenu()), nullptr);
     EXPECT_EQ(&COskCursor::Instance(), &CCursor::Instance());
+    EXPECT_EQ(&COskControlFactory::Instance(), &CControlFactory::Instance());
     EXPECT_NE(SL::WaveFileConverter(), nullptr);
     using Reader = bool (*)(const std::string&, SL::CSampleAttribute&, std::vector<std::int16_t>&);
     const auto reader = CBufferedWaveSamples::WaveFileReader();
