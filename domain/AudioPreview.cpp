@@ -65,6 +65,26 @@ std::int64_t CAudioPreview::PatternTickOffset() const {
     return CPatternPreviewer::Instance().ChunkStart();
 }
 
+void CAudioPreview::SetPatternLoop(bool loop) {
+    CPatternPreviewer::Instance().SetLoop(loop);
+}
+
+void CAudioPreview::SetPatternRange(std::uint32_t startTick, std::uint32_t endTick) {
+    CPatternPreviewer& previewer = CPatternPreviewer::Instance();
+    previewer.SetStartTick(startTick);
+    previewer.SetEndTick(endTick);
+}
+
+bool CAudioPreview::ArrangePlayEvent(std::int32_t& step, std::int32_t& offset) const {
+    step = -1;
+    offset = -1;
+    return CArrangePreviewer::Instance().CurrentEvent(&step, &offset, nullptr) != 0;
+}
+
+void CAudioPreview::SetArrangeStartStep(std::int32_t step) {
+    CArrangePreviewer::Instance().SetStartStep(step);
+}
+
 void CAudioPreview::SetPattern(const CPattern& pattern) {
     CPatternPreviewer::Instance().SetPattern(std::make_shared<const CPattern>(pattern));
 }

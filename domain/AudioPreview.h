@@ -25,6 +25,11 @@ public:
     void SilenceVoices() override;
     void RemoveVoices(const std::string& name) override;
 
+    void SetPatternLoop(bool loop) override;
+    void SetPatternRange(std::uint32_t startTick, std::uint32_t endTick) override;
+    bool ArrangePlayEvent(std::int32_t& step, std::int32_t& offset) const override;
+    void SetArrangeStartStep(std::int32_t step) override;
+
     // A player that cannot start (no PortAudio device at all) answers status 3.
     bool StartPlayer(int& status) override;
     void StopPlayer() override;

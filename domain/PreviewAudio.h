@@ -45,6 +45,15 @@ public:
     virtual bool StartPlayer(int& status) = 0;
     virtual void StopPlayer() = 0;
 
+    // For the editors; the silent implementation does nothing and knows of no playing step.
+    virtual void SetPatternLoop(bool) {}
+    // Where the next pattern preview starts and each loop returns to, and where a cycle wraps
+    // (0: the pattern's end).
+    virtual void SetPatternRange(std::uint32_t /*startTick*/, std::uint32_t /*endTick*/) {}
+    // The arrangement preview's playing step and the tick offset inside it; false when none.
+    virtual bool ArrangePlayEvent(std::int32_t& /*step*/, std::int32_t& /*offset*/) const { return false; }
+    virtual void SetArrangeStartStep(std::int32_t) {}
+
     // For the application's controls; the silent implementation does nothing. Tempo in tenths
     // of a beat per minute, for both previewers.
     virtual void SetTempo(std::int32_t) {}
