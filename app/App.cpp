@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSocketNotifier>
@@ -168,6 +169,8 @@ bool CApp::CreateMainWindow() {
     const std::string scriptFolder = CScriptLocation::Instance().Folder();
     framework.SetScriptFolder(scriptFolder);
     SetBitmapFolder(scriptFolder);
+    // The icon of every frame and of the about box.
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(scriptFolder + kIconPicture)));
     // Owner-only: the preferences and window positions read back at start live here.
     const std::string userFolder = GT::UserFolder();
     framework.SetUserFolder(userFolder);

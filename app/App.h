@@ -27,6 +27,7 @@ public:
     static constexpr const char* kScriptFile = "Script.xml";
     // The start-up picture, in the script folder.
     static constexpr const char* kSplashPicture = "Splash.bmp";
+    static constexpr const char* kIconPicture = "Icon.png";
     static constexpr const char* kMainPanel = "main";
     static constexpr std::int32_t kManualMessage = 9;
 

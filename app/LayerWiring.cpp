@@ -2,6 +2,7 @@
 
 #include "app/FileDialogs.h"
 #include "app/controls/ControlFactory.h"
+#include "app/editors/EditorControls.h"
 #include "audio/ToneFileReader.h"
 #include "domain/AudioPreview.h"
 #include "domain/Domain.h"
@@ -22,6 +23,8 @@ void InstallApplicationLayers(COskFramework& framework) {
     InstallShellServices(framework);
     // Made once, the application's control factory becomes the framework's: the script's own tags.
     CControlFactory::Instance();
+    // The drum grid, the arrangement editor and the drag symbol fill their rows of it.
+    InstallEditorControls();
 
     // The converter first: the tone store's reader of the audio layer then replaces the plain one.
     InstallWaveFileSupport();

@@ -220,6 +220,8 @@ TEST_F(Startup, EveryLayerIsWired) {
     EXPECT_NE(dynamic_cast<CPopupMenu*>(framework.PopupMenu()), nullptr);
     EXPECT_EQ(&COskCursor::Instance(), &CCursor::Instance());
     EXPECT_EQ(&COskControlFactory::Instance(), &CControlFactory::Instance());
+    for (const char* tag : {"patternMatrixEdit", "arrangeEdit", "dragSymbol", "label"})
+        EXPECT_NE(COskControlFactory::CreateByTag(tag), nullptr) << tag;
     EXPECT_NE(SL::WaveFileConverter(), nullptr);
     using Reader = bool (*)(const std::string&, SL::CSampleAttribute&, std::vector<std::int16_t>&);
     const auto reader = CBufferedWaveSamples::WaveFileReader();
