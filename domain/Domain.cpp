@@ -131,8 +131,9 @@ bool CDomain::Initialize() {
     model.Notify(CModelEvent::kInitialized);
     m_initialized = true;
 
+    // Whatever stops the player (format or stream refused, nothing to play), the user hears nothing.
     int status = 0;
-    if (!IPreviewAudio::Installed().StartPlayer(status) && status == 3)
+    if (!IPreviewAudio::Installed().StartPlayer(status))
         ShowMessage(36);
 
     SetBufferValue(FindBuffer("vs.panel.debugSection"), 0);

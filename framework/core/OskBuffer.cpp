@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/core/OskFramework.h"
+#include "framework/core/OskMidiManager.h"
 #include "framework/core/OskStruct.h"
 #include "framework/core/OskTextOut.h"
 
@@ -55,6 +57,13 @@ const COskBuffer* COskBuffer::RootBuffer() const {
     while (b->Parent())
         b = b->Parent();
     return b;
+}
+
+std::vector<IOskMidiInput*> COskBuffer::MidiInputsOfRoot() const {
+    const auto* root = dynamic_cast<const IOskRootStruct*>(RootBuffer());
+    if (!root)
+        return {};
+    return COskFramework::Instance().MidiManager().InputsOfRoot(*root);
 }
 
 void COskBuffer::Dump(COskTextOut& out) const {

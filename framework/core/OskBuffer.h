@@ -2,10 +2,12 @@
 // A named node of the buffer tree with an address range relative to its parent: the base of every
 // struct and value. Name and range live in the buffer's pooled definition.
 #include <string>
+#include <vector>
 
 #include "framework/core/OskAddress.h"
 
 class COskStruct;
+class IOskMidiInput;
 class COskTextOut;
 
 class COskBuffer {
@@ -32,6 +34,9 @@ public:
     // The outermost ancestor, or this buffer when it has no parent.
     COskBuffer* RootBuffer();
     const COskBuffer* RootBuffer() const;
+    // The MIDI inputs of the framework's MIDI manager that feed this buffer's root struct, in the
+    // manager's input order; empty when the root is no root struct or none feeds it.
+    std::vector<IOskMidiInput*> MidiInputsOfRoot() const;
 
 protected:
     static const std::string& EmptyName();

@@ -7,7 +7,9 @@
 
 class COskBuffer;
 class COskBufferManager;
+class IOskMidiInput;
 class IOskMidiRequester;
+class IOskRootStruct;
 class COskTextOut;
 
 class COskMidiManager {
@@ -27,8 +29,10 @@ public:
     }
     virtual void Dump(COskTextOut&) const {}
 
+    // The MIDI inputs whose bound root structs hold the root, in input order.
+    virtual std::vector<IOskMidiInput*> InputsOfRoot(const IOskRootStruct&) const { return {}; }
     // The requester of the first MIDI input that feeds the buffer's root struct; none without one.
-    virtual IOskMidiRequester* FindBufferRequester(const COskBuffer&) { return nullptr; }
+    virtual IOskMidiRequester* FindBufferRequester(const COskBuffer& buffer);
     // The first MIDI input's requester (none when it has none); `hasInput` tells whether there is
     // any MIDI input at all.
     virtual IOskMidiRequester* FirstInputRequester(bool& hasInput) {

@@ -36,3 +36,11 @@ public:
     // first failure.
     virtual bool RequestBufferTree(COskStruct& target, bool showProgress) = 0;
 };
+
+// A MIDI input as the core sees it: the requester that reads device memory back through it.
+class IOskMidiInput {
+public:
+    virtual ~IOskMidiInput() = default;
+    // None when the input has no requester.
+    virtual IOskMidiRequester* BufferRequester() const = 0;
+};

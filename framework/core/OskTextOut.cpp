@@ -43,7 +43,9 @@ int COskTextOut::Ask(int, const std::string&, int) {
 void COskTextOut::WriteRaw(const std::string&) {}
 
 void COskTextOutBuffer::FlushTo(COskTextOut* target) {
-    if (target && !m_pending.empty())
-        target->Write(m_pending);
+    // Taken out before it is shown: a message box runs an event loop whose idle time flushes again.
+    const std::string pending = std::move(m_pending);
     m_pending.clear();
+    if (target && !pending.empty())
+        target->Write(pending);
 }

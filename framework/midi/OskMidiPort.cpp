@@ -56,6 +56,8 @@ void COskMidiIn::SetRequester(std::unique_ptr<COskMidiRequester> requester) {
     m_requester = std::move(requester);
 }
 
+IOskMidiRequester* COskMidiIn::BufferRequester() const { return m_requester.get(); }
+
 void COskMidiIn::SetResponder(std::unique_ptr<IOskMidiRequestResponder> responder) {
     m_responder = std::move(responder);
 }

@@ -85,7 +85,7 @@ public:
     virtual void OnIdentityRequest(const COskLongMessage& message) = 0;
 };
 
-class COskMidiIn : public COskMidi {
+class COskMidiIn : public COskMidi, public IOskMidiInput {
 public:
     COskMidiIn();
     virtual ~COskMidiIn();
@@ -107,6 +107,7 @@ public:
     // The input owns them.
     void SetRequester(std::unique_ptr<COskMidiRequester> requester);
     COskMidiRequester* Requester() const { return m_requester.get(); }
+    IOskMidiRequester* BufferRequester() const override;
     void SetResponder(std::unique_ptr<IOskMidiRequestResponder> responder);
     IOskMidiRequestResponder* Responder() const { return m_responder.get(); }
 

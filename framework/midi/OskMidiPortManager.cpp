@@ -1,5 +1,6 @@
 #include "framework/midi/OskMidiPortManager.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -266,10 +267,14 @@ COskMidiIn* COskMidiPortManager::FindInputOf(const IOskRootStruct* root) const {
     return nullptr;
 }
 
-IOskMidiRequester* COskMidiPortManager::FindBufferRequester(const COskBuffer& buffer) {
-    const auto* root = dynamic_cast<const IOskRootStruct*>(buffer.RootBuffer());
-    COskMidiIn* input = root ? FindInputOf(root) : nullptr;
-    return input ? input->Requester() : nullptr;
+std::vector<IOskMidiInput*> COskMidiPortManager::InputsOfRoot(const IOskRootStruct& root) const {
+    std::vector<IOskMidiInput*> inputs;
+    for (const auto& input : m_inputs) {
+        const auto& receivers = input->Receivers();
+        if (std::find(receivers.begin(), receivers.end(), &root) != receivers.end())
+            inputs.push_back(input.get());
+    }
+    return inputs;
 }
 
 IOskMidiRequester* COskMidiPortManager::FirstInputRequester(bool& hasInput) {

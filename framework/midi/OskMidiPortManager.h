@@ -25,7 +25,7 @@ public:
     // Definitions, ports and devices go.
     void Clear() override;
     void Dump(COskTextOut& out) const override;
-    IOskMidiRequester* FindBufferRequester(const COskBuffer& buffer) override;
+    std::vector<IOskMidiInput*> InputsOfRoot(const IOskRootStruct& root) const override;
     IOskMidiRequester* FirstInputRequester(bool& hasInput) override;
 
     const std::vector<std::unique_ptr<COskMidiIn>>& Inputs() const { return m_inputs; }

@@ -63,6 +63,17 @@ TEST_F(ControllerFixture, StartUpStopsWithoutPresetDataAndReportsAnUnusableAudio
     EXPECT_TRUE(Domain().IsConnected());
     EXPECT_EQ(ReportedNumbers(), std::vector<int>{36});
     EXPECT_EQ(Model().PatternSelection().bank, 1) << "the connection read a song";
+
+    // Every failed start of the player is reported, not only a refused format.
+    for (int status : {0, 1, 2}) {
+        SCOPED_TRACE(status);
+        report->written.clear();
+        Idle();
+        CDomain::ResetInstance();
+        audio.startStatus = status;
+        ASSERT_TRUE(Domain().Initialize());
+        EXPECT_EQ(ReportedNumbers(), status == 0 ? std::vector<int>{} : std::vector<int>{36});
+    }
 }
 
 TEST_F(ControllerFixture, ConnectingWithZeroOneAndTwoCandidateDrives) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/core/OskTextOut.h"
 
@@ -61,6 +62,31 @@ TEST(TextOut, BufferKeepsTheLastReportUntilFlushed) {
     report.FlushTo(nullptr);
     EXPECT_EQ(report.Pending(), "");
     EXPECT_EQ(box.Text(), "second");
+}
+
+TEST(TextOut, AReportIsShownOnceWhenShowingItFlushesAgain) {
+    // A message box's own event loop reaches the idle flush while the box is up.
+    class NestedBox : public COskTextOut {
+    public:
+        explicit NestedBox(COskTextOutBuffer& report) : m_report(report) {}
+        std::vector<std::string> shown;
+
+    protected:
+        void WriteRaw(const std::string& text) override {
+            shown.push_back(text);
+            if (shown.size() < 5)
+                m_report.FlushTo(this);
+        }
+
+    private:
+        COskTextOutBuffer& m_report;
+    };
+    COskTextOutBuffer report;
+    NestedBox box(report);
+    report.Write("card missing");
+    report.FlushTo(&box);
+    EXPECT_EQ(box.shown, std::vector<std::string>{"card missing"});
+    EXPECT_EQ(report.Pending(), "");
 }
 
 TEST(TextOut, NonInteractiveSinksAnswerOk) {

@@ -402,3 +402,38 @@ TEST_F(PortTest, BufferFunctorsAndVerificationRunAgainstTheDevice) {
     EXPECT_FALSE(VerifyStructTree(*f.Struct("kit"), *in->Requester(), failed, messages));
     EXPECT_NE(failed.Text().find("error: Unable to read struct kit.tone."), std::string::npos);
 }
+
+TEST(MidiManager, InputsOfARootAreThoseBoundToItInInputOrder) {
+    qmtest::MidiFixture f;
+    ASSERT_TRUE(f.Build("<structType><type>leaf</type><name>leaf</name><value><name>v</name></value></structType>"
+                        "<structType><type>a</type><name>a</name><address>01 00 00</address>"
+                        "<struct><type>leaf</type></struct></structType>"
+                        "<structType><type>b</type><name>b</name><address>02 00 00</address>"
+                        "<struct><type>leaf</type></struct></structType>"
+                        "<structType><type>c</type><name>c</name><address>03 00 00</address></structType>"
+                        "<struct><type>a</type></struct><struct><type>b</type></struct>"
+                        "<struct><type>c</type></struct>"
+                        "<midiOut><name>out</name></midiOut>"
+                        "<midiIn><name>first</name><rootStructRef>b</rootStructRef></midiIn>"
+                        "<midiIn><name>both</name><rootStructRef>b</rootStructRef>"
+                        "<rootStructRef>a</rootStructRef></midiIn>"
+                        "<midiIn><name>onlyA</name><rootStructRef>a</rootStructRef></midiIn>"))
+        << f.Log();
+    const auto& inputs = f.Midi().Inputs();
+    ASSERT_EQ(inputs.size(), 3u);
+    COskMidiOut* out = f.Midi().FindOutput("out");
+    for (const auto& input : inputs)
+        input->SetRequester(std::make_unique<COskMidiRequester>(f.Midi().InputDevices(), 1, out));
+    const auto names = [](const std::vector<IOskMidiInput*>& found) {
+        std::vector<std::string> list;
+        for (IOskMidiInput* input : found)
+            list.push_back(dynamic_cast<COskMidiIn*>(input)->name);
+        return list;
+    };
+    EXPECT_EQ(names(f.Value("a.leaf.v")->MidiInputsOfRoot()), (std::vector<std::string>{"both", "onlyA"}));
+    EXPECT_EQ(names(f.Struct("b")->MidiInputsOfRoot()), (std::vector<std::string>{"first", "both"}));
+    EXPECT_TRUE(f.Struct("c")->MidiInputsOfRoot().empty());
+    // The buffer requester is the first such input's.
+    EXPECT_EQ(f.Midi().FindBufferRequester(*f.Value("a.leaf.v")), inputs[1]->Requester());
+    EXPECT_EQ(f.Midi().FindBufferRequester(*f.Struct("c")), nullptr);
+}

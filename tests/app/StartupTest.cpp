@@ -1,0 +1,368 @@
+// The program's start-up and shutdown on a small script, offscreen: what each layer has installed,
+// the splash, the main window with its menu, the failure messages, the single instance, and what
+// is written at exit.
+#include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "AppFixture.h"
+#include "app/App.h"
+#include "app/FileDialogs.h"
+#include "app/LayerWiring.h"
+#include "app/controls/ControlFactory.h"
+#include "audio/ToneFileReader.h"
+#include "domain/AudioPreview.h"
+#include "domain/DeviceChangeHandler.h"
+#include "domain/Domain.h"
+#include "domain/Model.h"
+#include "foundation/InstanceManager.h"
+#include "foundation/MountTable.h"
+#include "framework/core/OskFramework.h"
+#include "framework/gui/OskGuiViewManager.h"
+#include "framework/midi/OskMidiPortManager.h"
+#include "model/DecodedToneStore.h"
+#include "model/PreviewStopper.h"
+#include "sample/base/WaveFileConverter.h"
+#include "shell/Clipboard.h"
+#include "shell/Cursor.h"
+#include "shell/PanelFactory.h"
+#include "shell/PopupMenu.h"
+#include "shell/ProgressBar.h"
+#include "shell/ResourceFactory.h"
+#include "shell/SplashScreen.h"
+#include "shell/TextOutBox.h"
+#include "shell/TipBar.h"
+
+// Qt's font and D-Bus libraries keep caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const QColor kBackground(20, 40, 120);
+
+class TestApp : public CApp {
+public:
+    int DoMessageBox(const std::string& text, unsigned, unsigned) override {
+        boxes.push_back(text);
+        return kIdOk;
+    }
+    void BringToFront() override {
+        ++broughtToFront;
+        CApp::BringToFront();
+    }
+
+    std::vector<std::string> boxes;
+    apptest::FakeAudioOutput output;
+    apptest::FakePreviewAudio audio;
+    bool splashShown = false;
+    int broughtToFront = 0;
+    int dialogs = 0;
+
+protected:
+    void InstallServices(COskFramework& framework) override {
+        CApp::InstallServices(framework);
+        splashShown = CSplashScreen::Instance().Window() && CSplashScreen::Instance().Window()->isVisible();
+        IPreviewAudio::Install(&audio);
+    }
+    // Message boxes of the running program would wait for a user.
+    COskTextOut* CreateMessageOut() override { return new COskTextOut; }
+    IAudioOutput* AudioOutput() override { return &output; }
+    bool RunAudioDeviceDialog(IAudioOutput&) override {
+        ++dialogs;
+        return true;
+    }
+};
+
+class Startup : public ::testing::Test {
+protected:
+    Startup() {
+        apptest::QtApp();
+        GT::SetExecutableVersionString("FileVersion", "1.0.0.0");
+        const std::filesystem::path scripts = program / "Script" / "QMX";
+        std::filesystem::create_directories(scripts);
+        std::filesystem::copy_file(std::filesystem::path(QM_SOURCE_DIR) / "tests/app/data/Script.xml",
+                                   scripts / "Script.xml");
+        std::filesystem::create_symlink(QM_PRESET_WAVE_DATA, scripts / "qm530wavE.dat");
+        QImage splash(60, 40, QImage::Format_RGB32);
+        splash.fill(Qt::white);
+        splash.save(QString::fromStdString((scripts / "Splash.bmp").string()), "BMP");
+        QImage background(320, 120, QImage::Format_RGB32);
+        background.fill(kBackground);
+        background.save(QString::fromStdString((scripts / "Background.bmp").string()), "BMP");
+        app.SetProgramFolder(program.Path().string());
+    }
+    ~Startup() override {
+        app.ExitInstance();
+        apptest::FlushDeletes();
+        COskFramework::Instance().DestroyManagers();
+        IPreviewAudio::Install(nullptr);
+        IFileDialogs::Install(nullptr);
+        GT::SetDriveFolders({});
+        CDomain::ResetInstance();
+        CModel::ResetInstance();
+    }
+
+    void EditScript(const std::string& from, const std::string& to) {
+        const std::filesystem::path path = program / "Script" / "QMX" / "Script.xml";
+        std::string text = ReadText(path);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        qmtest::WriteFile(path, text);
+    }
+
+    // A blank card from the card generator, as the only drive.
+    void UseCard() {
+        const std::string command = "python3 '" QM_SOURCE_DIR "/tools/make_card.py' '" + card.Path().string() +
+                                    "' >/dev/null";
+        ASSERT_EQ(qmtest::RunCommand(command), 0) << command;
+        GT::SetDriveFolders({card.Path().string()});
+    }
+
+    QMainWindow* MainWindow() { return qobject_cast<QMainWindow*>(app.MainWindow()); }
+
+    apptest::PrivateFolders folders;
+    qmtest::TempDir program;
+    qmtest::TempDir card;
+    TestApp app;
+};
+
+TEST_F(Startup, OpensTheMainPanelWithItsMenuAndWritesEverythingAtExit) {
+    UseCard();
+    ASSERT_EQ(app.InitInstance(), 1) << (app.boxes.empty() ? app.LogText() : app.boxes.front());
+    EXPECT_TRUE(app.boxes.empty());
+    EXPECT_TRUE(app.splashShown);
+    EXPECT_EQ(CSplashScreen::Instance().Window(), nullptr);
+    EXPECT_TRUE(app.IsRunning());
+
+    QMainWindow* window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    // The caption follows the domain's title at idle time.
+    app.OnIdle(0);
+    EXPECT_EQ(window->windowTitle().toStdString(), "QM-530 Rhythm Editor - " + CDomain::Instance().CardFolder());
+    EXPECT_TRUE(CDomain::Instance().IsConnected());
+    std::vector<std::string> menu;
+    for (QAction* popup : window->menuBar()->actions()) {
+        menu.push_back(popup->text().toStdString());
+        for (QAction* item : popup->menu()->actions())
+            menu.push_back("  " + item->text().toStdString());
+    }
+    EXPECT_EQ(menu, (std::vector<std::string>{"&File", "  E&xit", "&Setup", "  &Set Up Audio Device...", "&Help",
+                                              "  QM-530 Rhythm Editor &Manual",
+                                              "  &About QM-530 Rhythm Editor..."}));
+    // The panel draws its bitmap through the shell's pictures and draw info.
+    const QImage shot = window->centralWidget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2), kBackground);
+
+    // The user folder is the user's alone.
+    struct stat info {};
+    ASSERT_EQ(::stat(folders.UserFolder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // The audio settings were restored and the domain started the player once.
+    EXPECT_EQ(app.output.log, (std::vector<std::string>{"device default"}));
+    EXPECT_EQ(app.output.current, "ALSA");
+    EXPECT_EQ(app.audio.starts, 1);
+    EXPECT_TRUE(CDomain::Instance().IsInitialized());
+    EXPECT_EQ(&GT::IDeviceChangeHandler::Instance(), &CDeviceChangeHandler::Instance());
+    // The cursor kinds have the program's resources; 5, 7 and 8 have none.
+    for (const auto& [kind, resource] : std::vector<std::pair<int, int>>{{1, 3079}, {2, 1037}, {6, 3087}, {15, 3098}})
+        EXPECT_EQ(CCursor::Instance().ResourceOf(kind), resource) << kind;
+    EXPECT_FALSE(CCursor::Instance().ResourceOf(7).has_value());
+
+    // A later start asks this instance to come forward.
+    const GT::CInstanceManager later(app.AppName());
+    EXPECT_FALSE(later.IsFirstInstance());
+    for (int i = 0; i < 50 && app.broughtToFront == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(app.broughtToFront, 1);
+
+    window->move(70, 90);
+    QPointer<QMainWindow> watched = window;
+    app.OnCommand(CApp::kCommandExit);
+    apptest::FlushDeletes();
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_FALSE(app.IsRunning());
+    EXPECT_FALSE(CDomain::Instance().IsInitialized());
+
+    EXPECT_TRUE(std::filesystem::exists(folders.UserFolder() / "Pref.$$$"));
+    EXPECT_NE(ReadText(folders.UserFolder() / "WindowPosition.txt").find("main\n"), std::string::npos);
+    const std::string profile = ReadText(folders.Config());
+    EXPECT_NE(profile.find("FileVersion=1.0.0.0"), std::string::npos) << profile;
+}
+
+TEST_F(Startup, EveryLayerIsWired) {
+    COskFramework& framework = COskFramework::Instance();
+    InstallApplicationLayers(framework);
+    EXPECT_NE(dynamic_cast<COskMidiPortManager*>(&framework.MidiManager()), nullptr);
+    EXPECT_NE(dynamic_cast<COskGuiViewManager*>(&framework.ViewManager()), nullptr);
+    EXPECT_EQ(COskPanelFactory::Instance(), &CPanelFactory::Instance());
+    EXPECT_EQ(CPanelFactory::Instance().FrameResourceId(), 3072);
+    EXPECT_NE(dynamic_cast<CResourceFactory*>(framework.ResourceManager().ResourceFactory()), nullptr);
+    EXPECT_NE(dynamic_cast<CTextOutBox*>(framework.MessageOut()), nullptr);
+    EXPECT_NE(dynamic_cast<CClipboard*>(framework.DumpOut()), nullptr);
+    EXPECT_NE(dynamic_cast<CTipBar*>(framework.TipBar()), nullptr);
+    EXPECT_NE(dynamic_cast<CProgressBar*>(framework.ProgressBar()), nullptr);
+    EXPECT_NE(dynamic_cast<CPopupMenu*>(framework.PopupMenu()), nullptr);
+    EXPECT_EQ(&COskCursor::Instance(), &CCursor::Instance());
+    EXPECT_EQ(&COskControlFactory::Instance(), &CControlFactory::Instance());
+    for (const char* tag : {"patternMatrixEdit", "arrangeEdit", "dragSymbol", "label"})
+        EXPECT_NE(COskControlFactory::CreateByTag(tag), nullptr) << tag;
+    EXPECT_NE(SL::WaveFileConverter(), nullptr);
+    using Reader = bool (*)(const std::string&, SL::CSampleAttribute&, std::vector<std::int16_t>&);
+    const auto reader = CBufferedWaveSamples::WaveFileReader();
+    ASSERT_NE(reader.target<Reader>(), nullptr);
+    EXPECT_EQ(*reader.target<Reader>(), &ReadToneFile);
+    EXPECT_EQ(&IPreviewAudio::Installed(), &CAudioPreview::Instance());
+    EXPECT_EQ(IFileDialogs::Installed(), &CFileDialogs::Instance());
+    EXPECT_NE(IPreviewStopper::Installed(), nullptr) << "the domain stops the previews";
+
+    // The buffer requester finds the MIDI inputs a script binds to a root struct.
+    std::istringstream script("<structType><type>l</type><name>l</name><value><name>v</name></value></structType>"
+                              "<structType><type>r</type><name>r</name><address>01 00 00</address>"
+                              "<struct><type>l</type></struct></structType><struct><type>r</type></struct>"
+                              "<midiIn><name>in</name><rootStructRef>r</rootStructRef></midiIn>");
+    auto* log = new COskTextOutStringStream;
+    framework.SetLogOut(log);
+    ASSERT_TRUE(framework.ReadScript(script) && framework.CreateManagers()) << log->Text();
+    COskValue* value = nullptr;
+    ASSERT_TRUE(framework.BufferManager().FindValue("r.l.v", value));
+    ASSERT_EQ(value->MidiInputsOfRoot().size(), 1u);
+    EXPECT_EQ(value->MidiInputsOfRoot().front(), static_cast<IOskMidiInput*>(
+                                                      static_cast<COskMidiPortManager&>(framework.MidiManager())
+                                                          .Inputs()
+                                                          .front()
+                                                          .get()));
+}
+
+TEST_F(Startup, FailuresEndTheStartWithTheirMessage) {
+    struct Case {
+        const char* what;
+        std::string from, to;
+        const char* message;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no script", "", "", "Unable to open script.", ""},
+        {"no panel named exactly main", "<name>main</name>", "<name>Main</name>", "Unable to open main panel.\n", ""},
+        {"the managers fail", "<textWriterRef>small</textWriterRef>", "<textWriterRef>none</textWriterRef>",
+         "Unable to create.\n", "Unable to find text writer for label."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path script = program / "Script" / "QMX" / "Script.xml";
+        const std::string original = ReadText(script);
+        if (c.from.empty())
+            std::filesystem::rename(script, script.string() + ".gone");
+        else
+            EditScript(c.from, c.to);
+        TestApp failing;
+        failing.SetProgramFolder(program.Path().string());
+        const apptest::PrivateFolders own;
+        EXPECT_EQ(failing.InitInstance(), 0);
+        ASSERT_EQ(failing.boxes.size(), 1u);
+        const std::string& box = failing.boxes.front();
+        // The log so far comes first, then the message, in one box.
+        EXPECT_EQ(box.substr(box.size() - std::strlen(c.message)), c.message);
+        EXPECT_EQ(box.substr(0, box.size() - std::strlen(c.message)), failing.LogText());
+        EXPECT_NE(box.find(c.logged), std::string::npos) << box;
+        EXPECT_EQ(failing.ExitCode(), CApp::kExitStartFailed);
+        EXPECT_EQ(failing.MainWindow(), nullptr);
+        EXPECT_FALSE(failing.IsRunning());
+        EXPECT_EQ(failing.ExitInstance(), CApp::kExitStartFailed);
+        COskFramework::Instance().DestroyManagers();
+        apptest::FlushDeletes();
+        if (c.from.empty())
+            std::filesystem::rename(script.string() + ".gone", script);
+        qmtest::WriteFile(script, original);
+    }
+}
+
+TEST_F(Startup, AnInstanceGuardThatCannotBeSetUpEndsTheStartWithAMessage) {
+    // No private runtime folder, and a data home that cannot hold the user folder.
+    setenv("XDG_RUNTIME_DIR", "relative", 1);
+    qmtest::WriteFile(folders.root / "file", std::string("x"));
+    setenv("XDG_DATA_HOME", (folders.root / "file").c_str(), 1);
+    EXPECT_EQ(app.InitInstance(), 0);
+    ASSERT_EQ(app.boxes.size(), 1u);
+    EXPECT_EQ(app.boxes.front().rfind("Unable to start: ", 0), 0u) << app.boxes.front();
+    EXPECT_EQ(app.ExitCode(), CApp::kExitStartFailed);
+    EXPECT_EQ(app.MainWindow(), nullptr);
+}
+
+TEST_F(Startup, ASecondInstanceEndsQuietly) {
+    const GT::CInstanceManager first(app.AppName());
+    ASSERT_TRUE(first.IsFirstInstance());
+    EXPECT_EQ(app.InitInstance(), 0);
+    EXPECT_TRUE(app.boxes.empty());
+    EXPECT_EQ(app.ExitCode(), CApp::kExitOk);
+    EXPECT_EQ(app.MainWindow(), nullptr);
+}
+
+TEST_F(Startup, RefusedQuitKeepsTheWindowAndAudioSetUpRestartsThePlayer) {
+    ASSERT_EQ(app.InitInstance(), 1) << (app.boxes.empty() ? app.LogText() : app.boxes.front());
+    auto* messages = new COskTextOut;
+    COskFramework::Instance().SetMessageOut(messages);
+
+    // Without a card, start-up has reported that; the idle loop would show it.
+    auto* report = dynamic_cast<COskTextOutBuffer*>(COskFramework::Instance().ReportOut());
+    ASSERT_NE(report, nullptr);
+    report->FlushTo(nullptr);
+    app.audio.startStatus = 2;
+    app.OnCommand(CApp::kCommandSetUpAudioDevice);
+    EXPECT_EQ(app.dialogs, 1);
+    EXPECT_EQ(app.audio.starts, 2);
+    EXPECT_EQ(report->Pending(), "The audio device cannot be used.");
+    report->FlushTo(nullptr);
+
+    // An edited document and a user who cancels the confirmation: nothing closes.
+    {
+        CModel::CPatternModifier modifier;
+        modifier.Pattern();
+    }
+    ASSERT_TRUE(CModel::Instance().IsEdited());
+    {
+        class Refuse : public COskTextOut {
+        public:
+            int Ask(int, const std::string&, int) override { return kAnswerCancel; }
+        };
+        COskFramework::Instance().SetMessageOut(new Refuse);
+        QPointer<QWidget> window = app.MainWindow();
+        app.OnCommand(CApp::kCommandExit);
+        apptest::FlushDeletes();
+        EXPECT_FALSE(window.isNull());
+        EXPECT_TRUE(app.IsRunning());
+        EXPECT_NE(ReadText(folders.Config()).find("FileVersion=1.0.0.0"), std::string::npos)
+            << "the version is written before the question";
+    }
+}
+
+TEST(CommandLine, DrivesAreTakenInOrderAndAnythingElseIsRefused) {
+    std::vector<std::string> drives;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--drive", "/media/card/", "--drive=/tmp/b"}, drives, error));
+    EXPECT_EQ(drives, (std::vector<std::string>{"/media/card", "/tmp/b"}));
+    ASSERT_TRUE(ParseCommandLine({"--drive", "rel"}, drives, error));
+    EXPECT_EQ(drives, (std::vector<std::string>{(std::filesystem::current_path() / "rel").string()}));
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--drive"}, {"--drive="}, {"card"}, {"--drives", "x"}}) {
+        EXPECT_FALSE(ParseCommandLine(bad, drives, error)) << bad.front();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace
