@@ -142,6 +142,20 @@ std::int32_t COskSingleDragControl::Count() const {
     return OskValueCount(Value(0));
 }
 
+bool COskSingleDragControl::CreateOverBitmap(COskView* parent, COskStateBitmap* bitmap, const char* tag) {
+    if (!COskDragControl::Create(parent))
+        return LogFailure("Unable to create %s. : %s\n", tag, AbsoluteName().c_str());
+    if (m_valueRefs.empty())
+        return LogFailure("Value references are necessary for %s. : %s.\n", tag, AbsoluteName().c_str());
+    if (!OskIsNumericValue(Value(0)))
+        return LogFailure("Referred value must be integer for %s. : %s\n", tag, AbsoluteName().c_str());
+    if (Count() <= 1)
+        return LogFailure("Referred value range must be greater than 1 for %s. : %s\n", tag, AbsoluteName().c_str());
+    if (!bitmap || !bitmap->Acquire())
+        return LogFailure("Unable to create bitmap for %s. : %s\n", tag, AbsoluteName().c_str());
+    return true;
+}
+
 void COskSingleDragControl::SetIndex(std::int32_t index) {
     COskValue* value = Value(0);
     if (value && index != value->GetIndex())

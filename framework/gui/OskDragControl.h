@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/core/OskStateBitmap.h"
 #include "framework/gui/OskControl.h"
 #include "framework/gui/OskTipBarOperator.h"
 
@@ -56,4 +57,9 @@ public:
     std::unique_ptr<COskKeyOperator> CreateKeyOperator() override;
     std::unique_ptr<COskTipBarOperator> CreateTipBarOperator() override;
     std::unique_ptr<COskWheelOperator> CreateWheelOperator() override;
+
+protected:
+    // The creation checks of a control drawn from a state bitmap, logged under its tag: the base's
+    // creation, a numeric first value of at least two values, and a bitmap that loads.
+    bool CreateOverBitmap(COskView* parent, COskStateBitmap* bitmap, const char* tag);
 };

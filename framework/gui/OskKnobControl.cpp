@@ -49,16 +49,8 @@ bool COskKnobControl::ReadAttributes(COskScriptAttributes& attributes) {
 }
 
 bool COskKnobControl::Create(COskView* parent) {
-    if (!COskSingleDragControl::Create(parent))
-        return LogFailure("Unable to create knob. : %s\n", AbsoluteName().c_str());
-    if (m_valueRefs.empty())
-        return LogFailure("Value references are necessary for knob. : %s.\n", AbsoluteName().c_str());
-    if (!OskIsNumericValue(Value(0)))
-        return LogFailure("Referred value must be integer for knob. : %s\n", AbsoluteName().c_str());
-    if (Count() <= 1)
-        return LogFailure("Referred value range must be greater than 1 for knob. : %s\n", AbsoluteName().c_str());
-    if (!m_bitmap || !m_bitmap->Acquire())
-        return LogFailure("Unable to create bitmap for knob. : %s\n", AbsoluteName().c_str());
+    if (!CreateOverBitmap(parent, m_bitmap, "knob"))
+        return false;
     m_rect = COskRect::FromOriginSize(m_rect.TopLeft(), m_bitmap->StateSize());
     return true;
 }

@@ -56,16 +56,8 @@ bool COskSliderControl::ReadAttributes(COskScriptAttributes& attributes) {
 }
 
 bool COskSliderControl::Create(COskView* parent) {
-    if (!COskSingleDragControl::Create(parent))
-        return LogFailure("Unable to create slider. : %s\n", AbsoluteName().c_str());
-    if (m_valueRefs.empty())
-        return LogFailure("Value references are necessary for slider. : %s.\n", AbsoluteName().c_str());
-    if (!OskIsNumericValue(Value(0)))
-        return LogFailure("Referred value must be integer for slider. : %s\n", AbsoluteName().c_str());
-    if (Count() <= 1)
-        return LogFailure("Referred value range must be greater than 1 for slider. : %s\n", AbsoluteName().c_str());
-    if (!m_bitmap || !m_bitmap->Acquire())
-        return LogFailure("Unable to create bitmap for slider. : %s\n", AbsoluteName().c_str());
+    if (!CreateOverBitmap(parent, m_bitmap, "slider"))
+        return false;
     const COskSize knob = m_bitmap->StateSize();
     if (IsHorizontal() && knob.cx >= m_rect.Width())
         return LogFailure("Knob width must be less than base width for slider. : %s\n", AbsoluteName().c_str());
