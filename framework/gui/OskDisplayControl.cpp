@@ -5,7 +5,6 @@
 #include "framework/core/OskBufferManager.h"
 #include "framework/gui/OskControlSupport.h"
 #include "framework/gui/OskNumberText.h"
-#include "framework/gui/OskPopupEdit.h"
 #include "framework/gui/OskStaticTextControl.h"
 #include "framework/gui/OskTextMatch.h"
 
@@ -120,10 +119,9 @@ void COskDisplayControl::Draw(COskDrawContext& info) const {
 }
 
 void COskDisplayControl::OnPop() {
-    const COskRect rect{m_rect.left, m_rect.bottom + 2, m_rect.right, m_rect.bottom + 2 + m_rect.Height()};
-    std::string result;
-    if (COskPopupEdit::Instance().Edit(*RootView(), rect, result, Text(), m_writer))
-        SetText(result);
+    std::string typed;
+    if (EditTextBelow(typed))
+        SetText(typed);
     ReleaseButton();
     SetFocus(false);
 }

@@ -95,6 +95,11 @@ COskRect COskPopControl::ButtonRect() const {
     return COskRect::FromOriginSize(m_buttonPosition, size);
 }
 
+bool COskPopControl::EditTextBelow(std::string& typed) {
+    const COskRect rect{m_rect.left, m_rect.bottom + 2, m_rect.right, m_rect.bottom + 2 + m_rect.Height()};
+    return COskPopupEdit::Instance().Edit(*RootView(), rect, typed, Text(), m_writer);
+}
+
 void COskPopControl::ReleaseButton() {
     m_pressed = false;
     if (m_bitmap) {
@@ -209,10 +214,9 @@ void COskPopEditControl::UpdateFromValue() {
 }
 
 void COskPopEditControl::OnPop() {
-    const COskRect rect{m_rect.left, m_rect.bottom + 2, m_rect.right, m_rect.bottom + 2 + m_rect.Height()};
-    std::string result;
-    if (COskPopupEdit::Instance().Edit(*RootView(), rect, result, Text(), m_writer))
-        SetText(result);
+    std::string typed;
+    if (EditTextBelow(typed))
+        SetText(typed);
     ReleaseButton();
     SetFocus(false);
 }

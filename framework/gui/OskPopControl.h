@@ -41,6 +41,9 @@ public:
 protected:
     // The default places and the checks of the edit and combo layouts; `messages` name the control.
     bool CheckLayout(const char* control);
+    // Opens the in-place editor just below the control on its text; true, with the typed text, when
+    // the edit is accepted.
+    bool EditTextBelow(std::string& typed);
 
     COskStateBitmap* m_bitmap = nullptr;
     COskPoint m_buttonPosition{-1, -1};
