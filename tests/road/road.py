@@ -1,0 +1,335 @@
+"""What the road walks share: readers of the card's files, written from the card's layout alone (not from the
+editor's code), an X server of the walk's own, and an editor session driven with xdotool.
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+# Pattern file: a 64-byte header, 100 records of 28 bytes, then 8-byte event slots.
+PATTERN_HEADER = 64
+PATTERN_RECORD = 28
+PATTERN_COUNT = 100
+EVENT_BASE = 0x08000000
+EVENT_SIZE = 8
+END = b"\xff" * 8
+
+# Drum-kit file: a 48-byte header, kit count, reserved, low and high note, 16-byte kit records, then an
+# 8-byte pad record for every note of every kit.
+KIT_HEADER = 48
+KIT_RECORD = 16
+PAD_RECORD = 8
+SONG_SOURCE = 1
+
+# Tone file: an 84-byte header, then 16-bit samples.
+TONE_HEADER = 84
+
+# The main panel starts below the menu bar of the main window.
+MENU_HEIGHT = 18
+MENU_ITEM_HEIGHT = 22
+MAIN_TITLE = "QM-530 Rhythm Editor"
+
+# Modal panels (all laid out alike): the list's first row below its header, and the OK button.
+LIST_FIRST_ROW = (16 + 100, 38 + 20 + 10)
+LIST_ROW_HEIGHT = 20
+OK_BUTTON = (164 + 44, 254 + 12)
+CANCEL_BUTTON = (256 + 44, 254 + 12)
+
+
+class VirtualDisplay:
+    """An X server of its own for the walk: Xvfb tells the display it took, so walks started together
+    never race for one."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24",
+                                        "-nolisten", "tcp"], pass_fds=(write_end,),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as answer:
+            number = answer.readline().strip()
+        if not number:
+            self.server.kill()
+            raise AssertionError("Xvfb did not start")
+        os.environ["DISPLAY"] = ":" + number
+        return self
+
+    def __exit__(self, *exc):
+        self.server.terminate()
+        try:
+            self.server.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+        return False
+
+
+def song_folder(card, song_id):
+    return os.path.join(card, "MARVEK", "QM0", "SONG%s.QM0" % song_id)
+
+
+def read_patterns(path):
+    """Answers [(name, time-signature code, measures, [(tick, gate, note, velocity)])] for the 100 slots."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[16:32] != b"PATTERN  Ver1.00":
+        raise ValueError("not a pattern file: %r" % data[16:32])
+    record, count, slot_size, slots = struct.unpack_from("<4I", data, 48)
+    assert (record, count, slot_size) == (PATTERN_RECORD, PATTERN_COUNT, EVENT_SIZE), (record, count, slot_size)
+    area = PATTERN_HEADER + PATTERN_RECORD * PATTERN_COUNT
+    assert len(data) == area + slots * EVENT_SIZE, len(data)
+    patterns = []
+    for i in range(PATTERN_COUNT):
+        raw = data[PATTERN_HEADER + i * PATTERN_RECORD: PATTERN_HEADER + (i + 1) * PATTERN_RECORD]
+        name = raw[:12].decode("latin-1").rstrip(" \0")
+        code = raw[12]
+        measures = struct.unpack_from("<H", raw, 14)[0]
+        address = struct.unpack_from("<I", raw, 20)[0]
+        events = []
+        if address:
+            at = area + (address - EVENT_BASE)
+            assert address >= EVENT_BASE and (address - EVENT_BASE) % EVENT_SIZE == 0, hex(address)
+            while True:
+                assert at + EVENT_SIZE <= len(data), "events of slot %d run past the file" % i
+                chunk = data[at:at + EVENT_SIZE]
+                if chunk == END:
+                    break
+                events.append(struct.unpack("<IHBB", chunk))
+                at += EVENT_SIZE
+        patterns.append((name, code, measures, events))
+    return patterns
+
+
+def read_drumkits(path):
+    """Answers [(name, {note: (source, tone number, attenuation, pan, choke byte)})] for the kits of the file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[16:32] != b"DRUMKIT  Ver1.00":
+        raise ValueError("not a drum-kit file: %r" % data[16:32])
+    count, _, low, high = data[KIT_HEADER:KIT_HEADER + 4]
+    notes = high - low + 1
+    records = KIT_HEADER + 4
+    pads = records + count * KIT_RECORD
+    assert len(data) == pads + count * notes * PAD_RECORD, len(data)
+    kits = []
+    for kit in range(count):
+        name = data[records + kit * KIT_RECORD:records + kit * KIT_RECORD + 12].decode("latin-1").rstrip(" \0")
+        table = {}
+        for i in range(notes):
+            at = pads + (kit * notes + i) * PAD_RECORD
+            table[low + i] = tuple(data[at:at + 5])
+        kits.append((name, table))
+    return kits
+
+
+def read_tone_samples(path):
+    """Answers the 16-bit samples of a tone file and its end point (the last sample played)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[16:32] != b"RHY TONE Ver1.00":
+        raise ValueError("not a tone file: %r" % data[16:32])
+    end = struct.unpack_from("<i", data, TONE_HEADER - 4)[0]
+    count = (len(data) - TONE_HEADER) // 2
+    return list(struct.unpack_from("<%dh" % count, data, TONE_HEADER)), end
+
+
+def make_card(make_card_script, folder, *options):
+    subprocess.run([sys.executable, make_card_script, folder] + list(options), check=True, capture_output=True,
+                   timeout=30)
+    return folder
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool"] + [str(a) for a in args], check=True, capture_output=True,
+                          text=True, timeout=10).stdout.strip()
+
+
+def all_visible():
+    """Answers the ids of every visible window, named or not (menus have no names of their own)."""
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--class", ""], capture_output=True,
+                              text=True, timeout=10).stdout.split())
+
+
+def visible_windows():
+    """Answers {window id: name} of the visible named windows."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True,
+                         text=True, timeout=10).stdout.split()
+    windows = {}
+    for w in out:
+        r = subprocess.run(["xdotool", "getwindowname", w], capture_output=True, text=True, timeout=10)
+        if r.returncode == 0 and r.stdout.strip():
+            windows[w] = r.stdout.strip()
+    return windows
+
+
+def geometry(window):
+    values = {}
+    for line in xdo("getwindowgeometry", "--shell", window).splitlines():
+        key, _, value = line.partition("=")
+        values[key] = int(value) if value.lstrip("-").isdigit() else value
+    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+
+def settle():
+    time.sleep(0.4)
+
+
+def click(x, y):
+    xdo("mousemove", "--sync", x, y)
+    xdo("click", 1)
+    settle()
+
+
+class Editor:
+    """One run of the editor on a card, in a home of its own, with its output kept in the artefacts folder.
+
+    With `null_audio` ALSA's default device is the null plugin, so the editor opens a real output stream
+    that plays nowhere; without it the editor finds no device and says so in a message box.
+    """
+
+    def __init__(self, program, card, artefacts, null_audio=False):
+        self.artefacts = artefacts
+        os.makedirs(artefacts, exist_ok=True)
+        for name in os.listdir(artefacts):
+            if name.endswith(".png"):
+                os.remove(os.path.join(artefacts, name))
+        self.work = tempfile.mkdtemp(prefix="qm-road-")
+        home = os.path.join(self.work, "home")
+        env = dict(os.environ)
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=os.path.join(self.work, "run"),
+                   ASAN_OPTIONS="detect_leaks=0", JACK_NO_START_SERVER="1")
+        for d in (env["XDG_CONFIG_HOME"], env["XDG_DATA_HOME"], env["XDG_CACHE_HOME"], env["XDG_RUNTIME_DIR"]):
+            os.makedirs(d, mode=0o700, exist_ok=True)
+        if null_audio:
+            with open(os.path.join(home, ".asoundrc"), "w") as f:
+                f.write("pcm.!default {\n    type null\n}\n")
+        self.log_path = os.path.join(artefacts, "editor.log")
+        self.log = open(self.log_path, "w")
+        self.app = subprocess.Popen([program, "--drive", card], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.main_id = self.wait_for("the main window", self.main_window, 40)
+        self.audio_box_shown = self.dismiss_audio_box()
+        self.wx, self.wy, _, _ = geometry(self.main_id)
+        self.px, self.py = self.wx, self.wy + MENU_HEIGHT
+        xdo("windowfocus", "--sync", self.main_id)
+
+    def main_window(self):
+        for w, name in visible_windows().items():
+            if name.startswith(MAIN_TITLE + " - "):
+                return w
+        return None
+
+    def dismiss_audio_box(self):
+        """Closes the box that says no audio device opens; it may come a moment after the main window."""
+        def box():
+            for w, name in visible_windows().items():
+                if w != self.main_id and name == MAIN_TITLE:
+                    return w
+            return None
+
+        deadline = time.monotonic() + 8
+        found = None
+        while found is None and time.monotonic() < deadline:
+            found = box()
+            time.sleep(0.1)
+        if found:
+            xdo("windowfocus", "--sync", found)
+            xdo("key", "Return")
+            self.wait_for("the audio box to close", lambda: box() is None, 10)
+        return found is not None
+
+    def wait_for(self, what, predicate, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.app.poll() is not None:
+                raise AssertionError("the editor ended (%d) while waiting for %s" % (self.app.returncode, what))
+            found = predicate()
+            if found:
+                return found
+            time.sleep(0.1)
+        self.shot("timeout.png")
+        raise AssertionError("timed out waiting for %s" % what)
+
+    def window_named(self, title):
+        for w, name in visible_windows().items():
+            if name == title:
+                return w
+        return None
+
+    def click_main(self, x, y):
+        """Clicks at a point of the main panel, in the script's coordinates."""
+        xdo("windowfocus", "--sync", self.main_id)
+        click(self.px + x, self.py + y)
+
+    def open_panel(self, button, title):
+        """Clicks a main-panel button and answers the modal panel it opens."""
+        self.click_main(*button)
+        return self.wait_for("the panel " + title, lambda: self.window_named(title), 10)
+
+    def choose_row(self, panel, row):
+        """Clicks a row (from 0) of a panel's list."""
+        x, y, _, _ = geometry(panel)
+        click(x + LIST_FIRST_ROW[0], y + LIST_FIRST_ROW[1] + row * LIST_ROW_HEIGHT)
+
+    def close_panel(self, panel, title, button=OK_BUTTON):
+        x, y, _, _ = geometry(panel)
+        click(x + button[0], y + button[1])
+        self.wait_for("the panel %s to close" % title, lambda: self.window_named(title) is None, 10)
+
+    def open_file(self, button, path):
+        """Clicks a main-panel button that asks for a file, and names the file in the dialog."""
+        shown = set(visible_windows())
+        self.click_main(*button)
+
+        def dialog():
+            for w, name in visible_windows().items():
+                if w not in shown and w != self.main_id:
+                    return w
+            return None
+
+        found = self.wait_for("the file dialog", dialog, 10)
+        settle()
+        xdo("windowfocus", "--sync", found)
+        xdo("type", "--delay", 20, path)
+        xdo("key", "Return")
+        self.wait_for("the file dialog to close", lambda: found not in visible_windows(), 10)
+        settle()
+
+    def shot(self, name):
+        if shutil.which("import") is None:
+            return
+        subprocess.run(["import", "-window", "root", os.path.join(self.artefacts, name)], check=False, timeout=20)
+
+    def exit(self):
+        """File > Exit: the last item of the first menu, clicked once the menu is up."""
+        shown = all_visible()
+        xdo("windowfocus", "--sync", self.main_id)
+        click(self.wx + 20, self.wy + MENU_HEIGHT // 2)
+        menu = self.wait_for("the File menu", lambda: next(iter(all_visible() - shown), None), 10)
+        mx, my, mw, mh = geometry(menu)
+        click(mx + mw // 2, my + mh - MENU_ITEM_HEIGHT // 2)
+        try:
+            self.app.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.shot("exit-stuck.png")
+            raise AssertionError("the editor did not exit from File > Exit")
+        self.log.close()
+        assert self.app.returncode == 0, "the editor exited with %d" % self.app.returncode
+
+    def output(self):
+        self.log.flush()
+        with open(self.log_path) as f:
+            return f.read()
+
+    def close(self):
+        if self.app.poll() is None:
+            self.app.kill()
+            self.app.wait(timeout=10)
+        if not self.log.closed:
+            self.log.close()
+        shutil.rmtree(self.work, ignore_errors=True)
