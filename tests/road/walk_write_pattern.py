@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Walks the editor as a user on a demo card: insert a note on the drum grid, open and cancel the
-arrangement's write panel, write the pattern to a free slot, exit, then read the card's pattern file and check that the chosen slot holds the edited pattern and
-every other slot is unchanged.
+arrangement's write panel, write the pattern to a free slot, exit, then read the card's pattern file and
+check that the chosen slot holds the edited pattern and every other slot is unchanged.
 
 Arguments: editor program, make_card.py, folder for the screenshots.
 """
