@@ -33,6 +33,16 @@ MENU_HEIGHT = 18
 MENU_ITEM_HEIGHT = 22
 MAIN_TITLE = "QM-530 Rhythm Editor"
 
+# The drum grid of the main panel: its first cell (after the row names and the ruler), the cell size, the
+# note of each row from the top, and the ticks of a column at the grid's starting resolution.
+GRID_ORIGIN = (16 + 110, 132 + 24)
+CELL = (20, 18)
+GRID_NOTES = [41, 45, 48, 50, 56, 31, 51, 49, 46, 42, 38, 36]
+TICKS_PER_COLUMN = 24
+VISIBLE_COLUMNS = 40
+
+SCREEN = (1280, 900)
+
 # Modal panels (all laid out alike): the list's first row below its header, and the OK button.
 LIST_FIRST_ROW = (16 + 100, 38 + 20 + 10)
 LIST_ROW_HEIGHT = 20
@@ -46,7 +56,7 @@ class VirtualDisplay:
 
     def __enter__(self):
         read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24",
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
                                         "-nolisten", "tcp"], pass_fds=(write_end,),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -134,6 +144,28 @@ def read_tone_samples(path):
     end = struct.unpack_from("<i", data, TONE_HEADER - 4)[0]
     count = (len(data) - TONE_HEADER) // 2
     return list(struct.unpack_from("<%dh" % count, data, TONE_HEADER)), end
+
+
+def grid_cell(column, row):
+    """Answers the centre of a drum-grid cell in panel coordinates."""
+    return (GRID_ORIGIN[0] + column * CELL[0] + CELL[0] // 2, GRID_ORIGIN[1] + row * CELL[1] + CELL[1] // 2)
+
+
+def notes_shown(pixel, columns):
+    """Answers {(column, note)} of the grid cells in the first columns that show a note picture (amber)."""
+    shown = set()
+    for column in range(min(columns, VISIBLE_COLUMNS)):
+        for row, note in enumerate(GRID_NOTES):
+            r, g, b = pixel(*grid_cell(column, row))
+            if r > 180 and b < 120:
+                shown.add((column, note))
+    return shown
+
+
+def notes_of(events, columns):
+    """Answers {(column, note)} of the pattern events the grid shows in its first columns."""
+    return {(tick // TICKS_PER_COLUMN, note) for tick, _, note, _ in events
+            if tick // TICKS_PER_COLUMN < min(columns, VISIBLE_COLUMNS) and note in GRID_NOTES}
 
 
 def make_card(make_card_script, folder, *options):
@@ -304,6 +336,18 @@ class Editor:
         if shutil.which("import") is None:
             return
         subprocess.run(["import", "-window", "root", os.path.join(self.artefacts, name)], check=False, timeout=20)
+
+    def screen(self):
+        """Answers the screen's pixels as a function of (x, y) in panel coordinates giving (r, g, b)."""
+        width, height = SCREEN
+        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
+                             capture_output=True, timeout=20).stdout
+        assert len(raw) == width * height * 3, len(raw)
+
+        def pixel(x, y):
+            at = ((self.py + y) * width + self.px + x) * 3
+            return tuple(raw[at:at + 3])
+        return pixel
 
     def exit(self):
         """File > Exit: the last item of the first menu, clicked once the menu is up."""

@@ -38,6 +38,7 @@ FILE_TICKS_PER_QUARTER = 480
 PATTERN_TICKS_PER_QUARTER = 96
 EIGHTHS = 12
 KICK, SNARE, HAT = 36, 38, 42
+GROOVE_COLUMNS = EIGHTHS * 2
 
 
 def groove_notes():
@@ -140,6 +141,9 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
         editor.open_file(IMPORT_PATTERN, groove)
         no_message_box("importing the groove")
         editor.shot("imported-groove.png")
+        shown = road.notes_shown(editor.screen(), GROOVE_COLUMNS)
+        eighth = PATTERN_TICKS_PER_QUARTER // 2
+        assert shown == {(i * eighth // road.TICKS_PER_COLUMN, note) for i, note, _ in groove_notes()}, sorted(shown)
         panel = editor.open_panel(WRITE_PATTERN, "Write Pattern")
         editor.choose_row(panel, PATTERN_SLOT)
         editor.shot("write-pattern-panel.png")

@@ -13,18 +13,15 @@ import tempfile
 
 import road
 
-# Geometry of the main panel (from the script).
-GRID_ORIGIN = (16 + 110, 132 + 24)   # first cell of the drum grid, after the row names and the ruler
-CELL = (20, 18)
-ROWS = 12                            # drum rows shown, top to bottom
+# Buttons of the main panel (centres, from the script).
 WRITE_PATTERN = (280 + 44, 102 + 12)
 WRITE_ARRANGE = (724 + 44, 432 + 12)
 
 SLOT = 3            # blank on the demo card
 COLUMN = 1          # tick 24: between the eighths of the demo beat
-ROW = ROWS - 1      # the bottom row: the kick
-ROW_NOTE = 36
-TICKS_PER_COLUMN = 24
+ROW = len(road.GRID_NOTES) - 1      # the bottom row: the kick
+ROW_NOTE = road.GRID_NOTES[ROW]
+COLUMNS = 32        # two measures of 4/4
 
 
 def main():
@@ -40,12 +37,19 @@ def walk(program, card, artefacts):
 
     editor = road.Editor(program, card, artefacts)
     try:
-        cell_x = GRID_ORIGIN[0] + COLUMN * CELL[0] + CELL[0] // 2
-        cell_y = GRID_ORIGIN[1] + ROW * CELL[1] + CELL[1] // 2
-        editor.click_main(cell_x, cell_y)
+        # The grid opens on the song's first pattern.
+        first_events = before[0][3]
+        editor.shot("start.png")
+        shown = road.notes_shown(editor.screen(), COLUMNS)
+        expected = road.notes_of(first_events, COLUMNS)
+        assert shown == expected, (sorted(shown), sorted(expected))
+
+        editor.click_main(*road.grid_cell(COLUMN, ROW))
         road.xdo("key", "Return")
         road.settle()
         editor.shot("main-window.png")
+        shown = road.notes_shown(editor.screen(), COLUMNS)
+        assert shown == expected | {(COLUMN, ROW_NOTE)}, sorted(shown)
 
         # The arrangement panel opens over the song's arrangement and cancels without writing.
         panel = editor.open_panel(WRITE_ARRANGE, "Write Arrangement")
@@ -81,7 +85,7 @@ def walk(program, card, artefacts):
     added = [e for e in events if e not in source[3]]
     assert len(events) == len(source[3]) + 1 and len(added) == 1, (events, source[3])
     tick, gate, note, velocity = added[0]
-    assert (tick, note) == (COLUMN * TICKS_PER_COLUMN, ROW_NOTE), added
+    assert (tick, note) == (COLUMN * road.TICKS_PER_COLUMN, ROW_NOTE), added
     assert 1 <= velocity <= 127 and gate > 0, added
     assert all(e[2] != note or e[0] != tick for e in source[3]), added
     print("slot %d holds %r with the new note %r" % (SLOT, name, added[0]))
