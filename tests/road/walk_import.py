@@ -143,7 +143,8 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
         editor.shot("imported-groove.png")
         shown = road.notes_shown(editor.screen(), GROOVE_COLUMNS)
         eighth = PATTERN_TICKS_PER_QUARTER // 2
-        assert shown == {(i * eighth // road.TICKS_PER_COLUMN, note) for i, note, _ in groove_notes()}, sorted(shown)
+        expected = {(i * eighth // road.TICKS_PER_COLUMN, note) for i, note, _ in groove_notes()}
+        assert shown == expected, sorted(shown)
         panel = editor.open_panel(WRITE_PATTERN, "Write Pattern")
         editor.choose_row(panel, PATTERN_SLOT)
         editor.shot("write-pattern-panel.png")
