@@ -18,6 +18,7 @@
 #include "app/LayerWiring.h"
 #include "domain/DeviceChangeHandler.h"
 #include "domain/Domain.h"
+#include "domain/Model.h"
 #include "foundation/FileOperation.h"
 #include "foundation/IniProfile.h"
 #include "foundation/InstanceManager.h"
@@ -181,6 +182,11 @@ bool CApp::CreateMainWindow() {
         return false;
     }
     RefreshSplash();
+    // Initialising the model empties its listener list, so it comes before the managers build the
+    // controls that register with it; the domain's start-up later finds it initialised.
+    CModel& model = CModel::Instance();
+    if (!model.IsInitialized())
+        model.Initialize();
     if (!framework.CreateManagers()) {
         FailStart(LogText() + "Unable to create.\n");
         return false;

@@ -366,11 +366,12 @@ void CPatternMatrixEdit::CCache::DrawRowLabels(COskDrawContext& info) {
         if (!IsVisible(label, false))
             continue;
         Line(info, label.left, label.top, label.right - 1, label.top, kGridColor);
-        if (hasCell && m_cell->Rect().top < (row + 1) * h && row * h < m_cell->Rect().bottom)
+        const bool current = hasCell && m_cell->Rect().top < (row + 1) * h && row * h < m_cell->Rect().bottom;
+        if (current)
             DrawCurrentCell(info, true);
-        if (m_textWriter)
-            m_textWriter->Draw(info, {label.left + 2, label.top + 1, label.right, label.bottom},
-                               CPatternGrid::RowName(row));
+        COskTextWriter* writer = current && m_currentRowWriter ? m_currentRowWriter : m_textWriter;
+        if (writer)
+            writer->Draw(info, {label.left + 2, label.top + 1, label.right, label.bottom}, CPatternGrid::RowName(row));
     }
 }
 

@@ -92,6 +92,8 @@ public:
     CCell* Cell() const { return m_cell; }
     CBitmapOperator& NoteOperator() { return m_noteOperator; }
     CBitmapOperator& MaskOperator() { return m_maskOperator; }
+    // The writer of the current row's name over the band; none draws it with the text writer.
+    void SetCurrentRowWriter(COskTextWriter* writer) { m_currentRowWriter = writer; }
     const COskRect& VisibleGridArea() const { return m_visibleGrid; }
     const COskRect& RulerRect() const { return m_ruler; }
     std::int32_t FirstVisibleMeasureStart() const { return m_firstMeasureTick; }
@@ -119,5 +121,6 @@ private:
     std::int32_t m_firstMeasureTick = 0;
     std::int32_t m_lastMeasureEnd = 0;
     CCell* m_cell = nullptr;
+    COskTextWriter* m_currentRowWriter = nullptr;
     std::size_t m_noteCount = 0;
 };

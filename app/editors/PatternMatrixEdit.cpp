@@ -12,7 +12,10 @@
 #include "domain/Domain.h"
 #include "domain/Messages.h"
 #include "domain/PreviewAudio.h"
+#include "framework/core/OskResourceManager.h"
+#include "framework/core/OskTextWriter.h"
 #include "framework/core/OskValue.h"
+#include "framework/core/OskViewManager.h"
 #include "framework/core/OskValueReference.h"
 #include "framework/gui/OskControlSupport.h"
 #include "framework/gui/OskCursor.h"
@@ -74,7 +77,14 @@ bool CPatternMatrixEdit::ReadAttributes(COskScriptAttributes& attributes) {
         const std::string& name = it->name;
         const std::string& text = it->value;
         bool ok = true;
-        if (name == "noteItemPictureRef" || name == "maskCurrentPictureRef") {
+        if (name == "currentWriterRef") {
+            COskResourceManager* resources = COskViewManager::ResourceManager();
+            COskTextWriter* writer = resources ? resources->TextWriters().Find(text) : nullptr;
+            if (!writer)
+                return LogFailure("%s is invalid for %s. : %s : %s\n", name.c_str(), TagName(),
+                                  AbsoluteName().c_str(), text.c_str());
+            m_cache->SetCurrentRowWriter(writer);
+        } else if (name == "noteItemPictureRef" || name == "maskCurrentPictureRef") {
             COskStateBitmap* bitmap = OskFindBitmap(text);
             if (!bitmap)
                 return LogFailure("%s is invalid for %s. : %s : %s\n", name.c_str(), TagName(),

@@ -15,6 +15,7 @@
 #include "app/FileDialogs.h"
 #include "app/LayerWiring.h"
 #include "app/controls/ControlFactory.h"
+#include "app/editors/PatternMatrixCache.h"
 #include "audio/ToneFileReader.h"
 #include "domain/AudioPreview.h"
 #include "domain/DeviceChangeHandler.h"
@@ -123,10 +124,10 @@ protected:
         qmtest::WriteFile(path, text);
     }
 
-    // A blank card from the card generator, as the only drive.
-    void UseCard() {
+    // A card from the card generator (blank unless the options ask for more), as the only drive.
+    void UseCard(const std::string& options = "") {
         const std::string command = "python3 '" QM_SOURCE_DIR "/tools/make_card.py' '" + card.Path().string() +
-                                    "' >/dev/null";
+                                    "' " + options + " >/dev/null";
         ASSERT_EQ(qmtest::RunCommand(command), 0) << command;
         GT::SetDriveFolders({card.Path().string()});
     }
@@ -203,6 +204,33 @@ TEST_F(Startup, OpensTheMainPanelWithItsMenuAndWritesEverythingAtExit) {
     EXPECT_NE(ReadText(folders.UserFolder() / "WindowPosition.txt").find("main\n"), std::string::npos);
     const std::string profile = ReadText(folders.Config());
     EXPECT_NE(profile.find("FileVersion=1.0.0.0"), std::string::npos) << profile;
+}
+
+TEST_F(Startup, TheDrumGridShowsTheSongsFirstPatternFromTheStart) {
+    // The grid registers with the model when the main panel is built, before the domain starts up
+    // and reads the song; it must still hear that the pattern was replaced.
+    UseCard("--songs 1 --events");
+    EditScript("</panelType>", "<control><type>patternMatrixEdit</type><name>grid</name><position>0,0</position>"
+                               "<size>320,120</size></control></panelType>");
+    ASSERT_EQ(app.InitInstance(), 1) << (app.boxes.empty() ? app.LogText() : app.boxes.front());
+    auto* views = dynamic_cast<COskGuiViewManager*>(&COskFramework::Instance().ViewManager());
+    ASSERT_NE(views, nullptr);
+    COskControl* control = nullptr;
+    ASSERT_TRUE(views->FindRootPanel("main")->FindControl("main.grid", control));
+    auto* grid = dynamic_cast<CPatternMatrixEdit*>(control);
+    ASSERT_NE(grid, nullptr);
+
+    const CPattern& pattern = CModel::Instance().EditPattern();
+    ASSERT_EQ(pattern.Name(), "BEAT 8  ");
+    ASSERT_FALSE(pattern.Events().empty());
+    const auto& cache = grid->GridCache();
+    // One item per note, then the current cell.
+    ASSERT_EQ(cache.ItemCount(), static_cast<std::int32_t>(pattern.Events().size()) + 1);
+    for (std::size_t i = 0; i < pattern.Events().size(); ++i)
+        EXPECT_EQ(cache.ItemAt(static_cast<std::int32_t>(i))->Rect(),
+                  cache.Grid().EventToCellRect(pattern.Events()[i], true))
+            << "note " << i;
+    EXPECT_EQ(cache.Grid().Length(), pattern.TicksPerMeasure() * pattern.MeasureCount());
 }
 
 TEST_F(Startup, EveryLayerIsWired) {

@@ -77,7 +77,8 @@ inline const char* const kGridValues =
     "<bitmap><name>note</name><stateCount>9</stateCount></bitmap>"
     "<bitmap><name>mask</name><stateCount>1</stateCount></bitmap>"
     "<bitmap><name>step</name><stateCount>3</stateCount></bitmap>"
-    "<textWriter><name>w</name></textWriter>";
+    "<textWriter><name>w</name></textWriter>"
+    "<textWriter><name>wc</name></textWriter>";
 
 // The drum grid's script attributes: both axes bound, 20 x 18 cells, 24 ticks per column.
 inline const char* const kGridAttributes =

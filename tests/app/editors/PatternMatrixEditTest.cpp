@@ -300,5 +300,71 @@ TEST_F(PatternMatrixEditTest, RepaintDrawsOnlyTheVisibleNotes) {
     EXPECT_LE(notes, 14u);
 }
 
+// The row names as drawn: text and the writer that drew it, in drawing order.
+std::vector<std::pair<std::string, std::string>> RowNames(const DrawLog& draw) {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const DrawRecord& r : draw.records)
+        for (int row = 0; row < CPatternGrid::kRows; ++row)
+            if (r.kind == DrawRecord::Text && r.text == CPatternGrid::RowName(row))
+                names.emplace_back(r.text, r.source);
+    return names;
+}
+
+// The grid with or without a writer for the current row's name.
+struct CurrentRowWriterCase {
+    const char* name;
+    const char* attribute;
+    const char* currentRowWriter;
+};
+
+class PatternMatrixCurrentRowWriter : public GridFixture,
+                                      public ::testing::WithParamInterface<CurrentRowWriterCase> {};
+
+TEST_P(PatternMatrixCurrentRowWriter, OnlyTheCurrentRowsNameUsesIt) {
+    ASSERT_TRUE(BuildEditor("patternMatrixEdit", std::string(kGridAttributes) + GetParam().attribute)) << Log();
+    {
+        CModel::CPatternModifier modifier;
+        modifier->SetMeasureCount(1);
+    }
+    CModel::Instance().Notify(CModelEvent::kPatternReplaced, -1);
+    FakeDrawInfo info;
+    draw.Clear();
+    grid->Draw(info);
+    auto names = RowNames(draw);
+    ASSERT_EQ(names.size(), 12u) << draw.Text();
+    for (const auto& [text, writer] : names)
+        EXPECT_EQ(writer, "w") << text << ": no row is current yet";
+
+    Click(kLeft + 5, kTop + 4 * 18 + 5); // "COWBELL"
+    draw.Clear();
+    grid->Draw(info);
+    names = RowNames(draw);
+    ASSERT_EQ(names.size(), 12u) << draw.Text();
+    for (const auto& [text, writer] : names)
+        EXPECT_EQ(writer, text == "COWBELL" ? GetParam().currentRowWriter : "w") << text;
+    // The name goes over the band of its label cell, not under it.
+    const auto band = std::find_if(draw.records.begin(), draw.records.end(), [](const DrawRecord& r) {
+        return r.kind == DrawRecord::FillRect && r.color == CPatternMatrixEdit::CCache::kBandColor &&
+               r.rect.right <= kLeft;
+    });
+    const auto name = std::find_if(draw.records.begin(), draw.records.end(),
+                                   [](const DrawRecord& r) { return r.kind == DrawRecord::Text && r.text == "COWBELL"; });
+    ASSERT_NE(band, draw.records.end()) << draw.Text();
+    EXPECT_LT(band, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, PatternMatrixCurrentRowWriter,
+                         ::testing::Values(CurrentRowWriterCase{"TextWriter", "", "w"},
+                                           CurrentRowWriterCase{"CurrentWriter",
+                                                                "<currentWriterRef>wc</currentWriterRef>", "wc"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridFixture, AnUnknownCurrentRowWriterFailsTheGrid) {
+    EXPECT_FALSE(BuildEditor("patternMatrixEdit",
+                             std::string(kGridAttributes) + "<currentWriterRef>none</currentWriterRef>"));
+    EXPECT_NE(Log().find("currentWriterRef is invalid for patternMatrixEdit. : ed : none"), std::string::npos)
+        << Log();
+}
+
 } // namespace
 } // namespace qmtest
