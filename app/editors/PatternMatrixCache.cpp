@@ -309,7 +309,8 @@ void CPatternMatrixEdit::CCache::DrawNote(COskDrawContext& info, const AItem& it
     if (!note || !bitmap || note->Tick() >= m_grid.Length())
         return;
     const std::int32_t state = note->IsUnique() ? note->VelocityState() : bitmap->StateCount() - 1;
-    bitmap->Draw(info, {viewRect.left + m_insetX, viewRect.top + m_insetY}, state);
+    // The picture fits the largest cell; Layout split it by halves to this cell, inset.
+    m_noteOperator.DrawParts(info, {viewRect.left + m_insetX, viewRect.top + m_insetY}, state);
 }
 
 void CPatternMatrixEdit::CCache::DrawGrid(COskDrawContext& info) {

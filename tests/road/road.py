@@ -152,12 +152,13 @@ def grid_cell(column, row):
 
 
 def notes_shown(pixel, columns):
-    """Answers {(column, note)} of the grid cells in the first columns that show a note picture (amber)."""
+    """Answers {(column, note)} of the grid cells in the first columns that show a note picture (amber, or red
+    where notes overlap): not the current row and column's light band, nor the empty cells."""
     shown = set()
     for column in range(min(columns, VISIBLE_COLUMNS)):
         for row, note in enumerate(GRID_NOTES):
             r, g, b = pixel(*grid_cell(column, row))
-            if r > 180 and b < 120:
+            if r >= 100 and b < 130 and r > b + 60:
                 shown.add((column, note))
     return shown
 
@@ -349,14 +350,20 @@ class Editor:
             return tuple(raw[at:at + 3])
         return pixel
 
-    def exit(self):
-        """File > Exit: the last item of the first menu, clicked once the menu is up."""
+    def exit(self, confirm=False):
+        """File > Exit: the last item of the first menu, clicked once the menu is up. With `confirm` the
+        editor asks first whether to quit without saving, and the walk answers OK."""
         shown = all_visible()
         xdo("windowfocus", "--sync", self.main_id)
         click(self.wx + 20, self.wy + MENU_HEIGHT // 2)
         menu = self.wait_for("the File menu", lambda: next(iter(all_visible() - shown), None), 10)
         mx, my, mw, mh = geometry(menu)
         click(mx + mw // 2, my + mh - MENU_ITEM_HEIGHT // 2)
+        if confirm:
+            box = self.wait_for("the question before quitting", lambda: self.window_named(MAIN_TITLE), 10)
+            self.shot("quit-question.png")
+            xdo("windowfocus", "--sync", box)
+            xdo("key", "Return")
         try:
             self.app.wait(timeout=20)
         except subprocess.TimeoutExpired:

@@ -170,7 +170,8 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
         editor.shot("previewing.png")
         editor.click_main(*STOP_PATTERN)
         no_message_box("stopping the preview")
-        editor.exit()
+        # Choosing the written kit changed the arrangement's kit, which was not written: the editor asks.
+        editor.exit(confirm=True)
     finally:
         editor.close()
 

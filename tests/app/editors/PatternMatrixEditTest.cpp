@@ -1,5 +1,7 @@
 #include "GridFixture.h"
 
+#include <map>
+
 namespace qmtest {
 namespace {
 
@@ -7,6 +9,17 @@ namespace {
 // is 240 x 240 pixels. Cells are 20 x 18; row 10 is "SNARE" (38), row 11 "KICK" (36).
 constexpr std::int32_t kLeft = 70;
 constexpr std::int32_t kTop = 40;
+
+using CNoteParts = std::map<std::pair<std::int32_t, std::int32_t>, std::vector<COskRect>>;
+
+// The parts of note pictures drawn, by the cell (column, row) they lie in; nothing is scrolled.
+CNoteParts NoteParts(const DrawLog& draw, const CPatternGrid& grid) {
+    CNoteParts parts;
+    for (const DrawRecord& r : draw.records)
+        if (r.kind == DrawRecord::Bitmap && r.source.find("note") != std::string::npos)
+            parts[{(r.rect.left - kLeft) / grid.CellWidth(), (r.rect.top - kTop) / grid.CellHeight()}].push_back(r.rect);
+    return parts;
+}
 
 class PatternMatrixEditTest : public GridFixture {
 protected:
@@ -292,12 +305,44 @@ TEST_F(PatternMatrixEditTest, RepaintDrawsOnlyTheVisibleNotes) {
     draw.Clear();
     FakeDrawInfo info;
     grid->Draw(info);
-    std::size_t notes = 0;
-    for (const DrawRecord& r : draw.records)
-        notes += r.kind == DrawRecord::Bitmap && r.source.find("note") != std::string::npos;
+    const std::size_t notes = NoteParts(draw, grid->GridCache().Grid()).size();
     // 12 visible columns plus one beyond each side at most; never the 128 notes of the pattern.
     EXPECT_GT(notes, 0u);
     EXPECT_LE(notes, 14u);
+}
+
+// A note picture made for the largest cell is cut by halves to the cell, inside its insets, so a
+// note never covers its neighbours.
+TEST_F(GridFixture, NotesFromALargerPictureStayInsideTheirCells) {
+    RecordingPicture::Install({28, 22 * 9}, draw, pictureEvents);
+    ASSERT_TRUE(BuildEditor("patternMatrixEdit", kGridAttributes)) << Log();
+    {
+        CModel::CPatternModifier modifier;
+        modifier->SetMeasureCount(1);
+        modifier->Events() = {{0, 10, 36, 100}, {24, 10, 36, 20}, {24, 10, 38, 127}};
+    }
+    Set("vs.patternEdit.length", 1);
+    CModel::Instance().Notify(CModelEvent::kPatternReplaced, -1);
+    draw.Clear();
+    FakeDrawInfo info;
+    grid->Draw(info);
+
+    const std::int32_t w = grid->GridCache().Grid().CellWidth(), h = grid->GridCache().Grid().CellHeight();
+    const CNoteParts parts = NoteParts(draw, grid->GridCache().Grid());
+    ASSERT_EQ(parts.size(), 3u);
+    for (const auto& [cell, rects] : parts) {
+        const auto [column, row] = cell;
+        const COskRect inside{kLeft + column * w + 2, kTop + row * h + 1, kLeft + (column + 1) * w - 2,
+                              kTop + (row + 1) * h - 1};
+        std::int32_t area = 0;
+        for (const COskRect& r : rects) {
+            EXPECT_TRUE(r.left >= inside.left && r.right <= inside.right && r.top >= inside.top &&
+                        r.bottom <= inside.bottom)
+                << column << "," << row << ": " << r.left << "," << r.top << " " << r.Width() << "x" << r.Height();
+            area += r.Width() * r.Height();
+        }
+        EXPECT_EQ(area, (w - 4) * (h - 2)) << column << "," << row;
+    }
 }
 
 // The row names as drawn: text and the writer that drew it, in drawing order.
