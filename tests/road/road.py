@@ -81,12 +81,18 @@ def song_folder(card, song_id):
     return os.path.join(card, "MARVEK", "QM0", "SONG%s.QM0" % song_id)
 
 
-def read_patterns(path):
-    """Answers [(name, time-signature code, measures, [(tick, gate, note, velocity)])] for the 100 slots."""
+def card_file(path, kind):
+    """Answers the bytes of a card file after checking the kind its header names."""
     with open(path, "rb") as f:
         data = f.read()
-    if data[16:32] != b"PATTERN  Ver1.00":
-        raise ValueError("not a pattern file: %r" % data[16:32])
+    if data[16:32] != kind:
+        raise ValueError("%s is not a %r file: %r" % (path, kind, data[16:32]))
+    return data
+
+
+def read_patterns(path):
+    """Answers [(name, time-signature code, measures, [(tick, gate, note, velocity)])] for the 100 slots."""
+    data = card_file(path, b"PATTERN  Ver1.00")
     record, count, slot_size, slots = struct.unpack_from("<4I", data, 48)
     assert (record, count, slot_size) == (PATTERN_RECORD, PATTERN_COUNT, EVENT_SIZE), (record, count, slot_size)
     area = PATTERN_HEADER + PATTERN_RECORD * PATTERN_COUNT
@@ -115,10 +121,7 @@ def read_patterns(path):
 
 def read_drumkits(path):
     """Answers [(name, {note: (source, tone number, attenuation, pan, choke byte)})] for the kits of the file."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[16:32] != b"DRUMKIT  Ver1.00":
-        raise ValueError("not a drum-kit file: %r" % data[16:32])
+    data = card_file(path, b"DRUMKIT  Ver1.00")
     count, _, low, high = data[KIT_HEADER:KIT_HEADER + 4]
     notes = high - low + 1
     records = KIT_HEADER + 4
@@ -137,10 +140,7 @@ def read_drumkits(path):
 
 def read_tone_samples(path):
     """Answers the 16-bit samples of a tone file and its end point (the last sample played)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[16:32] != b"RHY TONE Ver1.00":
-        raise ValueError("not a tone file: %r" % data[16:32])
+    data = card_file(path, b"RHY TONE Ver1.00")
     end = struct.unpack_from("<i", data, TONE_HEADER - 4)[0]
     count = (len(data) - TONE_HEADER) // 2
     return list(struct.unpack_from("<%dh" % count, data, TONE_HEADER)), end
