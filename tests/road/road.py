@@ -18,6 +18,14 @@ EVENT_BASE = 0x08000000
 EVENT_SIZE = 8
 END = b"\xff" * 8
 
+# Arrangement file: a 64-byte header, 5 records of 16 bytes, then 50 steps of 12 bytes for each.
+ARRANGE_HEADER = 64
+ARRANGE_RECORD = 16
+ARRANGE_COUNT = 5
+STEP_RECORD = 12
+STEPS = 50
+NO_STEP = 0xFFFF
+
 # Drum-kit file: a 48-byte header, kit count, reserved, low and high note, 16-byte kit records, then an
 # 8-byte pad record for every note of every kit.
 KIT_HEADER = 48
@@ -117,6 +125,27 @@ def read_patterns(path):
                 at += EVENT_SIZE
         patterns.append((name, code, measures, events))
     return patterns
+
+
+def read_arrangements(path):
+    """Answers [(name, kit group, kit number, [(start measure, tempo, pattern source, pattern number)])]."""
+    data = card_file(path, b"ARRANGE  Ver2.00")
+    record, count, step_size, steps = struct.unpack_from("<4I", data, 48)
+    assert (record, count, step_size, steps) == (ARRANGE_RECORD, ARRANGE_COUNT, STEP_RECORD, STEPS)
+    first_step = ARRANGE_HEADER + ARRANGE_RECORD * ARRANGE_COUNT
+    assert len(data) == first_step + ARRANGE_COUNT * STEPS * STEP_RECORD, len(data)
+    arrangements = []
+    for i in range(ARRANGE_COUNT):
+        raw = data[ARRANGE_HEADER + i * ARRANGE_RECORD:ARRANGE_HEADER + (i + 1) * ARRANGE_RECORD]
+        run = []
+        for s in range(STEPS):
+            at = first_step + (i * STEPS + s) * STEP_RECORD
+            start, tempo, _, source, number = struct.unpack_from("<HHBBH", data, at)
+            if start == NO_STEP:
+                break
+            run.append((start, tempo, source, number))
+        arrangements.append((raw[:12].decode("latin-1").rstrip(" \0"), raw[12], raw[13], run))
+    return arrangements
 
 
 def read_drumkits(path):
@@ -303,6 +332,20 @@ class Editor:
         """Clicks a main-panel button and answers the modal panel it opens."""
         self.click_main(*button)
         return self.wait_for("the panel " + title, lambda: self.window_named(title), 10)
+
+    def drag_main(self, start, end, steps=10):
+        """Drags with the left button from one main-panel point to another, in steps."""
+        xdo("windowfocus", "--sync", self.main_id)
+        xdo("mousemove", "--sync", self.px + start[0], self.py + start[1])
+        xdo("mousedown", 1)
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            xdo("mousemove", "--sync", self.px + x, self.py + y)
+            time.sleep(0.05)
+        settle()
+        xdo("mouseup", 1)
+        settle()
 
     def choose_row(self, panel, row):
         """Clicks a row (from 0) of a panel's list."""

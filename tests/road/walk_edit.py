@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Walks the editor as a user on a demo card: insert a note on the drum grid and write the pattern to a free
+slot, drag the written pattern to the end of the arrangement and write the arrangement to a free slot, exit.
+Then read the card's pattern and arrangement files and check that the chosen slots hold the edits and every
+other slot is unchanged.
+
+Arguments: editor program, make_card.py, folder for the screenshots.
+"""
+
+import os
+import sys
+import tempfile
+
+import road
+
+# Controls of the main panel (centres, from the script).
+WRITE_PATTERN = (280 + 44, 102 + 12)
+WRITE_ARRANGE = (724 + 44, 432 + 12)
+PATTERN_GRIP = (868 + 18, 70 + 14)
+# The arrangement's step blocks: measure 1 starts after the row names, 50 pixels a measure.
+ARRANGE_MEASURE_ONE = 16 + 60
+ARRANGE_CELL = 50
+ARRANGE_BLOCKS_Y = 462 + 58
+
+PATTERN_SLOT = 3    # blank on the demo card
+ARRANGE_SLOT = 2    # blank on the demo card
+COLUMN = 1          # tick 24: between the eighths of the demo beat
+ROW = len(road.GRID_NOTES) - 1      # the bottom row: the kick
+ROW_NOTE = road.GRID_NOTES[ROW]
+COLUMNS = 32        # two measures of 4/4
+SONG_SOURCE = 1
+TEMPO = 1200        # tenths of a BPM: the tempo the editor shows, 120.0
+
+
+def main():
+    program, make_card, artefacts = sys.argv[1:4]
+    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay():
+        card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "3", "--events")
+        return walk(program, card, artefacts)
+
+
+def changed(path, before, reader):
+    def check():
+        try:
+            return reader(path) != before
+        except (AssertionError, ValueError, OSError):
+            return False    # half written
+    return check
+
+
+def walk(program, card, artefacts):
+    song = road.song_folder(card, "0001")
+    pattern_path = os.path.join(song, "PATTERN.QM0")
+    arrange_path = os.path.join(song, "ARRANGE2.QM0")
+    patterns_before = road.read_patterns(pattern_path)
+    arrangements_before = road.read_arrangements(arrange_path)
+    first_events = patterns_before[0][3]
+    arrangement = arrangements_before[0]
+    arrangement_end = arrangement[3][-1][0] + 2     # the last step plays a two-measure pattern
+
+    editor = road.Editor(program, card, artefacts)
+    try:
+        # The grid opens on the song's first pattern, and shows the inserted note.
+        editor.shot("start.png")
+        shown = road.notes_shown(editor.screen(), COLUMNS)
+        expected = road.notes_of(first_events, COLUMNS)
+        assert shown == expected, (sorted(shown), sorted(expected))
+        editor.click_main(*road.grid_cell(COLUMN, ROW))
+        road.xdo("key", "Return")
+        road.settle()
+        editor.shot("main-window.png")
+        shown = road.notes_shown(editor.screen(), COLUMNS)
+        assert shown == expected | {(COLUMN, ROW_NOTE)}, sorted(shown)
+
+        panel = editor.open_panel(WRITE_PATTERN, "Write Pattern")
+        editor.choose_row(panel, PATTERN_SLOT)
+        editor.shot("write-pattern-panel.png")
+        editor.close_panel(panel, "Write Pattern")
+        # The panel closes before the write runs.
+        editor.wait_for("the pattern file to be written",
+                        changed(pattern_path, patterns_before, road.read_patterns), 10)
+
+        # The written pattern, dropped after the arrangement's last step, becomes a step of its own.
+        end_x = ARRANGE_MEASURE_ONE + arrangement_end * ARRANGE_CELL + ARRANGE_CELL // 2
+        editor.drag_main(PATTERN_GRIP, (end_x, ARRANGE_BLOCKS_Y))
+        editor.shot("dropped.png")
+        panel = editor.open_panel(WRITE_ARRANGE, "Write Arrangement")
+        editor.choose_row(panel, ARRANGE_SLOT)
+        editor.shot("write-arrange-panel.png")
+        editor.close_panel(panel, "Write Arrangement")
+        editor.wait_for("the arrangement file to be written",
+                        changed(arrange_path, arrangements_before, road.read_arrangements), 10)
+        editor.exit()
+    finally:
+        editor.close()
+
+    patterns = road.read_patterns(pattern_path)
+    for i in range(road.PATTERN_COUNT):
+        if i != PATTERN_SLOT:
+            assert patterns[i] == patterns_before[i], "slot %d: %r -> %r" % (i, patterns_before[i], patterns[i])
+    # The slot holds the song's first pattern (loaded at start) with one note more, in the clicked cell.
+    name, code, measures, events = patterns[PATTERN_SLOT]
+    assert (name, code, measures) == patterns_before[0][:3], (patterns[PATTERN_SLOT][:3], patterns_before[0][:3])
+    added = [e for e in events if e not in first_events]
+    assert len(events) == len(first_events) + 1 and len(added) == 1, (events, first_events)
+    tick, gate, note, velocity = added[0]
+    assert (tick, note) == (COLUMN * road.TICKS_PER_COLUMN, ROW_NOTE), added
+    assert 1 <= velocity <= 127 and gate > 0, added
+    assert all(e[2] != note or e[0] != tick for e in first_events), added
+
+    # The arrangement slot holds the song's first arrangement and one step more: the written pattern at the
+    # arrangement's end, at the editor's tempo.
+    arrangements = road.read_arrangements(arrange_path)
+    for i in range(road.ARRANGE_COUNT):
+        if i != ARRANGE_SLOT:
+            assert arrangements[i] == arrangements_before[i], "arrangement %d changed" % i
+    new_step = (arrangement_end, TEMPO, SONG_SOURCE, PATTERN_SLOT)
+    assert arrangements[ARRANGE_SLOT] == arrangement[:3] + (arrangement[3] + [new_step],), arrangements[ARRANGE_SLOT]
+    print("pattern slot %d holds %r with the new note %r; arrangement slot %d ends with %r" %
+          (PATTERN_SLOT, name, added[0], ARRANGE_SLOT, new_step))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
