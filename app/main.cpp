@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
     }
     GT::SetDriveFolders(drives);
     GT::SetExecutableVersionString("FileVersion", QM_VERSION);
-    GT::SetExecutableVersionString("ProductVersion", QM_VERSION);
+    GT::SetExecutableVersionString("ProductVersion", QM_PRODUCT_VERSION);
     GT::SetExecutableVersionString("FileDescription", CApp::kAppName);
+    GT::SetExecutableVersionString("LegalCopyright", "Copyright (C) 2026 Rhythm Editor Team");
     QApplication::setApplicationName(CApp::kAppName);
     QApplication::setQuitOnLastWindowClosed(false);
 
