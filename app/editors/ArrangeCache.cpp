@@ -167,8 +167,15 @@ void CArrangeEdit::CCache::Frame(COskDrawContext& info, const COskRect& r, const
 bool CArrangeEdit::CCache::DrawAllItems(COskDrawContext& info, bool focused, const AItem* leftOut) {
     const COperation& operation = m_control.Operation();
     if (operation.kind == AFreeRectsControl::kOpResize && IsEmptyItemRect(CInnerItemFeedbacker::Instance().m_operatedRect))
-        return ACache::DrawAllItems(info, focused, nullptr);
-    return ACache::DrawAllItems(info, focused, leftOut);
+        leftOut = nullptr;
+    // Blocks are drawn whole, piece by piece: cut them to the content area, or the piece that crosses
+    // a border of the control stays on the panel around it.
+    if (m_drawer)
+        m_drawer->BeginClip(info, ContentArea());
+    const bool drawn = ACache::DrawAllItems(info, focused, leftOut);
+    if (m_drawer)
+        m_drawer->EndClip(info);
+    return drawn;
 }
 
 bool CArrangeEdit::CCache::DrawItem(COskDrawContext& info, bool, AItem& item, std::int32_t look,

@@ -1,5 +1,7 @@
 #include "GridFixture.h"
 
+#include <algorithm>
+
 #include "app/editors/ItemFeedbacker.h"
 
 namespace qmtest {
@@ -224,6 +226,57 @@ TEST_F(ArrangeEditTest, ThePlayPointFollowsThePreviewAndSurvivesEmptyDenominator
     EXPECT_DOUBLE_EQ(arrange->ArrangeCache().PlayFraction(), -1.0);
     arrange->OnPreviewStateChanged(1);
     EXPECT_DOUBLE_EQ(arrange->ArrangeCache().PlayFraction(), -1.0);
+}
+
+// Every record of one drawing of the editor lies inside the control, or is made while a clip inside
+// the control is open; answers the first record that is neither. The focus frame (an outline, more
+// than two points) is left out: it reaches below a control without a bottom border.
+std::string FirstRecordOutside(const std::vector<DrawRecord>& records, const COskRect& control) {
+    const auto inside = [&control](const COskRect& r) {
+        return r.left >= control.left && r.top >= control.top && r.right <= control.right && r.bottom <= control.bottom;
+    };
+    std::vector<bool> clips;
+    for (const DrawRecord& r : records) {
+        if (r.kind == DrawRecord::BeginClip) {
+            clips.push_back(inside(r.rect));
+            continue;
+        }
+        if (r.kind == DrawRecord::EndClip) {
+            if (!clips.empty())
+                clips.pop_back();
+            continue;
+        }
+        if (r.kind == DrawRecord::Polyline && r.points.size() > 2)
+            continue;
+        if (std::find(clips.begin(), clips.end(), true) != clips.end())
+            continue;
+        COskRect box = r.rect;
+        if (r.kind == DrawRecord::Polyline && !r.points.empty()) {
+            box = {r.points[0].x, r.points[0].y, r.points[0].x + 1, r.points[0].y + 1};
+            for (const COskPoint& p : r.points)
+                box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x + 1),
+                       std::max(box.bottom, p.y + 1)};
+        }
+        if (!inside(box))
+            return Print(r);
+    }
+    return {};
+}
+
+TEST_F(ArrangeEditTest, BlocksAreNotDrawnOutsideTheControl) {
+    // Six one-measure steps: content 0..300 against a view of 190, so blocks cross both borders.
+    LoadArrangement(std::vector<std::pair<std::uint16_t, std::int32_t>>(6, {4, 1}));
+    const COskRect control{10, 20, 310, 140};
+    FakeDrawInfo info;
+    draw.Clear();
+    arrange->Draw(info);
+    EXPECT_EQ(FirstRecordOutside(draw.records, control), "") << draw.Text();
+    // Scrolled by 85 pixels, the first block straddles the control's left edge.
+    Set("vs.arrangeEdit.hlo", 17);
+    ASSERT_EQ(arrange->ArrangeCache().ScrollX(), 85);
+    draw.Clear();
+    arrange->Draw(info);
+    EXPECT_EQ(FirstRecordOutside(draw.records, control), "") << draw.Text();
 }
 
 TEST_F(ArrangeEditTest, NarrowBordersAndAZeroCellWidthAreHandled) {
