@@ -84,6 +84,10 @@ bool CVelocityEdit::HasVelocity() const {
     return value && value->Definition() && value->GetInteger() >= value->Definition()->minimum;
 }
 
+bool CVelocityEdit::OnWheel(const COskWheelInfo& info) {
+    return HasVelocity() && CDecimalEditControl::OnWheel(info);
+}
+
 std::string CVelocityEdit::Text() const {
     static const std::string none = "---";
     return HasVelocity() ? CDecimalEditControl::Text() : none;

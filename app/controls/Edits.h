@@ -52,6 +52,8 @@ public:
     std::string Text() const override;
     // Opens the editor only for a value at or above its minimum.
     void OnPop() override;
+    // Steps only a value at or above its minimum: the wheel makes up no velocity where there is no note.
+    bool OnWheel(const COskWheelInfo& info) override;
     const char* TagName() const override;
 
     // The first value is at or above its minimum.

@@ -174,6 +174,16 @@ void CPatternMatrixEdit::CCache::ClearCurrentCell() {
     m_cell->SetNote(nullptr);
 }
 
+void CPatternMatrixEdit::CCache::ResizeCurrentCell(std::int32_t oldWidth, std::int32_t oldHeight) {
+    if (!m_cell || IsEmptyItemRect(m_cell->Rect()))
+        return;
+    const std::int32_t column = m_cell->Rect().left / std::max(1, oldWidth);
+    const std::int32_t row = m_cell->Rect().top / std::max(1, oldHeight);
+    const std::int32_t w = m_grid.CellWidth();
+    const std::int32_t h = m_grid.CellHeight();
+    m_cell->SetRect({column * w, row * h, (column + 1) * w, (row + 1) * h});
+}
+
 void CPatternMatrixEdit::CCache::SetCurrentCell(const COskPoint& point) {
     if (!m_cell)
         return;

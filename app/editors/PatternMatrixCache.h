@@ -71,6 +71,8 @@ public:
     // Makes the cell at the content point current (see the control's rules).
     void SetCurrentCell(const COskPoint& contentPoint);
     void ClearCurrentCell();
+    // Puts the current cell on the column and row it had in cells of the old size.
+    void ResizeCurrentCell(std::int32_t oldWidth, std::int32_t oldHeight);
     // The current-cell item moved by the key, or none (see NeighbourItem).
     AItem* MoveCurrentCell(std::int32_t keyCode);
     void SetTimeSignature(const CPattern& pattern);

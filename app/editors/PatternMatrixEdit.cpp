@@ -309,6 +309,8 @@ void CPatternMatrixEdit::UpdateFromValue() {
     m_updating = 1;
     CPatternGrid& grid = m_cache->Grid();
     const std::int32_t leftTick = grid.TickAt(m_cache->RulerRect().left);
+    const std::int32_t oldWidth = grid.CellWidth();
+    const std::int32_t oldHeight = grid.CellHeight();
     bool relayout = false;
     bool resolution = false;
     if (m_tickResolution && std::max(1, m_tickResolution->GetInteger()) != grid.TicksPerColumn()) {
@@ -323,6 +325,9 @@ void CPatternMatrixEdit::UpdateFromValue() {
         grid.SetCellHeight(m_cellHeight->GetInteger());
         relayout = true;
     }
+    // The kept current cell must stay on its column and row, not on its old pixels.
+    if (!resolution && (grid.CellWidth() != oldWidth || grid.CellHeight() != oldHeight))
+        m_cache->ResizeCurrentCell(oldWidth, oldHeight);
 
     CModel& model = CModel::Instance();
     const CPattern& pattern = model.EditPattern();

@@ -303,16 +303,22 @@ void COskValue::SetRawString(const std::string& text) {
     std::copy_n(text.begin(), std::min(text.size(), Size()), m_bytes);
 }
 
-void COskValue::SetString(const std::string& text) {
+std::string COskValue::FittedString(const std::string& text) const {
     if (!m_definition)
-        return;
+        return text;
     std::string fitted = text;
     fitted.resize(Size(), static_cast<char>(m_definition->minimum & 0xFF));
     const std::int32_t lo = std::min(m_definition->minimum, m_definition->maximum);
     const std::int32_t hi = std::max(m_definition->minimum, m_definition->maximum);
     for (char& c : fitted)
         c = static_cast<char>(std::clamp<std::int32_t>(static_cast<unsigned char>(c), lo, hi) & 0xFF);
-    SetRawString(fitted);
+    return fitted;
+}
+
+void COskValue::SetString(const std::string& text) {
+    if (!m_definition)
+        return;
+    SetRawString(FittedString(text));
 }
 
 std::string COskValue::GetString() const {

@@ -84,6 +84,9 @@ public:
     virtual void SetRawString(const std::string& text);
     // Pads with the minimum's character or cuts to the size, clamps each code to the range.
     virtual void SetString(const std::string& text);
+    // The text as SetString stores it: padded with the lowest code (or cut) to the value's size, every
+    // character clamped to the range.
+    std::string FittedString(const std::string& text) const;
     virtual std::string GetString() const;
     virtual void SetList(const std::vector<std::int32_t>& list);
     virtual std::vector<std::int32_t> GetList() const;

@@ -234,7 +234,8 @@ void COskPopEditControl::SetText(const std::string& text) {
         buffers->SetIntegerValue(
             value, OskIntegerTextToValue(text, m_offset, definition.minimum, definition.maximum));
     } else if (value->ValueKind() == 1) {
-        buffers->SetStringValue(value, text);
+        // Fitted to the whole value, so a shorter text leaves nothing of the old one.
+        buffers->SetStringValue(value, value->FittedString(text));
     }
     CommitChanges();
 }

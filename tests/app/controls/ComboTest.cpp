@@ -2,6 +2,10 @@
 // a card from the blank-card generator, "EDIT" while edited, and the selections they make.
 #include "AppFixture.h"
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include "app/controls/ComboControl.h"
 #include "app/controls/ControlTags.h"
 #include "app/controls/SelectCombos.h"
@@ -16,6 +20,36 @@ COskScriptAttributes ComboAttributes(const std::string& value, COskScriptAttribu
                                     {"valueRef", value},   {"textWriterRef", "w0"}, {"bitmapRef", "b2"}};
     attributes.insert(attributes.end(), more.begin(), more.end());
     return attributes;
+}
+
+// The attributes of the program script's control of that type, with the fixture's text writer and
+// picture in place of the script's.
+COskScriptAttributes ScriptControl(const std::string& type) {
+    std::ifstream in(QM_SOURCE_DIR "/resources/Script/QMX/Script.xml");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string script = text.str();
+    const std::size_t at = script.find("<type>" + type + "</type>");
+    const std::string element = script.substr(at, script.find("</control>", at) - at);
+    COskScriptAttributes attributes;
+    const std::regex child("<(\\w+)>([^<]*)</\\1>");
+    for (auto it = std::sregex_iterator(element.begin(), element.end(), child); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1];
+        if (name == "textWriterRef")
+            attributes.push_back({name, "w0"});
+        else if (name == "bitmapRef")
+            attributes.push_back({name, "b2"});
+        else if (name != "type")
+            attributes.push_back({name, (*it)[2]});
+    }
+    return attributes;
+}
+
+// The captions of the groups a combo's menu shows, without their padding.
+std::vector<std::string> Trimmed(std::vector<std::string> texts) {
+    for (std::string& t : texts)
+        t.erase(0, t.find_first_not_of(' '));
+    return texts;
 }
 
 // An entity name as a "%s" prints it: up to its first zero byte.
@@ -103,6 +137,21 @@ TEST_F(ComboFixture, PresetCombosListEveryPresetAndSelectOnlyInThePresetBank) {
     menuChoice = 5;
     patterns->OnPop();
     EXPECT_EQ(CModel::Instance().EditPattern().Name(), before);
+}
+
+// The pattern numbers count from 1 (P001, S001), and so do the captions of the groups of the program's
+// pattern combos: P031 is under "31...".
+TEST_F(ComboFixture, TheScriptsPatternCombosCaptionTheirGroupsByTheFirstNumber) {
+    auto presets = Make<CComboControl>(apptag::kSelectPresetPattern, ScriptControl("selectPresetPattern"));
+    auto songs = Make<CComboControl>(apptag::kSelectSongPattern, ScriptControl("selectSongPattern"));
+    ASSERT_TRUE(presets && songs) << log->Text();
+    ConnectCard();
+    menuChoice = -1;
+    presets->OnPop();
+    EXPECT_EQ(Trimmed(menuItems), (std::vector<std::string>{"1...", "31...", "61...", "91...", "121...", "151...",
+                                                            "181...", "211...", "241...", "271...", "301..."}));
+    songs->OnPop();
+    EXPECT_EQ(Trimmed(menuItems), (std::vector<std::string>{"1...", "26...", "51...", "76..."}));
 }
 
 TEST_F(ComboFixture, SongCombosListTheLoadedSongAndNothingWithoutOne) {

@@ -137,6 +137,15 @@ TEST_F(ListenerFixture, VelocityEditShowsDashesAndOpensNothingWithoutANote) {
     EXPECT_EQ(velocity->Text(), "90");
     velocity->OnPop();
     EXPECT_EQ(editor.calls.size(), 1u);
+    // The wheel steps a velocity, but makes none up where there is no note.
+    const COskRect r = velocity->Rect();
+    const COskWheelInfo up((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1000);
+    EXPECT_TRUE(velocity->OnWheel(up));
+    EXPECT_EQ(ValueOf("vs.patternEdit.velocity"), 91);
+    SetValue("vs.patternEdit.velocity", -1);
+    velocity->OnWheel(up);
+    EXPECT_EQ(ValueOf("vs.patternEdit.velocity"), -1);
+    EXPECT_EQ(velocity->Text(), "---");
 }
 
 TEST_F(ListenerFixture, NameEditDropsTildesAndNumberStaticShowsDashesWhileEdited) {

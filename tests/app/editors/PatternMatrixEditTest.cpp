@@ -227,6 +227,38 @@ TEST_F(PatternMatrixEditTest, ChangingTheResolutionEmptiesTheCellAndKeepsTheLeft
     EXPECT_EQ(grid->GridCache().Grid().TickAt(grid->GridCache().ScrollX()), leftTick);
 }
 
+// The cells change size under the current cell: it stays on its column and row (and on its note), so
+// Enter inserts where the user put the cell, at the column start.
+TEST_F(PatternMatrixEditTest, ResizedCellsKeepTheCurrentCellOnItsColumnAndRow) {
+    const struct {
+        const char* value;
+        std::int32_t before;
+        std::int32_t size;
+    } resizes[] = {{"vs.patternEdit.cellWidth", 20, 32}, {"vs.patternEdit.cellWidth", 20, 12},
+                   {"vs.patternEdit.cellHeight", 18, 24}, {"vs.patternEdit.cellHeight", 18, 14}};
+    for (const auto& resize : resizes) {
+        SCOPED_TRACE(std::string(resize.value) + " := " + std::to_string(resize.size));
+        Set("vs.patternEdit.cellWidth", 20);
+        Set("vs.patternEdit.cellHeight", 18);
+        LoadPattern(1, {{24, 10, 36, 77}});
+        const CPatternGrid& g = grid->GridCache().Grid();
+        ClickCell(3, 2); // empty: tick 72, "TOM2"
+        Set(resize.value, resize.size);
+        EXPECT_EQ(CellRect(), (COskRect{3 * g.CellWidth(), 2 * g.CellHeight(), 4 * g.CellWidth(), 3 * g.CellHeight()}));
+        Key(kOskKeyReturn);
+        ASSERT_EQ(Events().size(), 2u);
+        EXPECT_EQ(Events()[1].tick, 72u);
+        EXPECT_EQ(Events()[1].note, 48);
+
+        Set(resize.value, resize.before);
+        ClickCell(1, 11); // the kick at tick 24
+        ASSERT_TRUE(grid->CurrentCellHasNote());
+        Set(resize.value, resize.size);
+        EXPECT_TRUE(grid->CurrentCellHasNote());
+        EXPECT_EQ(CellRect(), grid->GridCache().ItemAt(0)->Rect());
+    }
+}
+
 TEST_F(PatternMatrixEditTest, ThePatternValuesAreWrittenToThePattern) {
     LoadPattern(1, {});
     Set("vs.patternEdit.length", 3);

@@ -190,6 +190,25 @@ TEST(PopEdit, TypedTextsAndTheCommit) {
     }
 }
 
+// A typed text replaces the whole old one: padded with the lowest code to the value's size and
+// clamped to its range, whatever the value held before.
+TEST(PopEdit, ATypedTextReplacesALongerOne) {
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"ab", "ab      "}, {"", "        "}, {"a\tb", "a b     "}};
+    for (const auto& c : cases) {
+        Fixture f;
+        auto edit = f.Make<COskPopEditControl>(
+            {{"name", "e"}, {"size", "50,10"}, {"textWriterRef", "w"}, {"valueRef", "t.v.s"}});
+        f.Value("t.v.s")->SetString("ABCDEFGH");
+        f.edit.confirm = true;
+        f.edit.answer = c.typed;
+        edit->OnMouse(COskMouseInfo(COskMouseInfo::kLeftDown, 5, 5));
+        EXPECT_EQ(f.Value("t.v.s")->GetString(), c.stored) << c.typed;
+    }
+}
+
 TEST(EditDouble, DecimalTextsInTheCLocale) {
     struct Case {
         const char* division;
