@@ -141,7 +141,7 @@ TEST_F(ComboFixture, PresetCombosListEveryPresetAndSelectOnlyInThePresetBank) {
 
 // The pattern numbers count from 1 (P001, S001), and so do the captions of the groups of the program's
 // pattern combos: P031 is under "31...".
-TEST_F(ComboFixture, TheScriptsPatternCombosCaptionTheirGroupsByTheFirstNumber) {
+TEST_F(ComboFixture, TheScriptsNumberCombosCaptionTheirGroupsByTheFirstNumber) {
     auto presets = Make<CComboControl>(apptag::kSelectPresetPattern, ScriptControl("selectPresetPattern"));
     auto songs = Make<CComboControl>(apptag::kSelectSongPattern, ScriptControl("selectSongPattern"));
     ASSERT_TRUE(presets && songs) << log->Text();
@@ -152,6 +152,10 @@ TEST_F(ComboFixture, TheScriptsPatternCombosCaptionTheirGroupsByTheFirstNumber) 
                                                             "181...", "211...", "241...", "271...", "301..."}));
     songs->OnPop();
     EXPECT_EQ(Trimmed(menuItems), (std::vector<std::string>{"1...", "26...", "51...", "76..."}));
+    auto arranges = Make<CComboControl>(apptag::kSelectPresetArrange, ScriptControl("selectPresetArrange"));
+    ASSERT_TRUE(arranges) << log->Text();
+    arranges->OnPop();
+    EXPECT_EQ(Trimmed(menuItems), (std::vector<std::string>{"1...", "26..."}));
 }
 
 TEST_F(ComboFixture, SongCombosListTheLoadedSongAndNothingWithoutOne) {
