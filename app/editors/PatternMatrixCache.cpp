@@ -287,6 +287,9 @@ bool CPatternMatrixEdit::CCache::DrawAllItems(COskDrawContext& info, bool focuse
     std::size_t last = 0;
     NotesInTicks(m_grid.TickAt(m_visibleGrid.left) - perColumn, m_grid.TickAt(m_visibleGrid.right) + perColumn,
                  first, last);
+    // A note of a column cut by the edge is cut with it, not drawn over the row names.
+    if (m_drawer)
+        m_drawer->BeginClip(info, ContentArea());
     for (std::size_t i = first; i < last; ++i) {
         AItem& item = *m_items[i];
         if (&item == leftOut)
@@ -296,6 +299,8 @@ bool CPatternMatrixEdit::CCache::DrawAllItems(COskDrawContext& info, bool focuse
         if (!IsEmptyItemRect(view) && info.IntersectsUpdate(view))
             DrawItem(info, focused, item, kLookNormal, view, clip, false);
     }
+    if (m_drawer)
+        m_drawer->EndClip(info);
     return true;
 }
 

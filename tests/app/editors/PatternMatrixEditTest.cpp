@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 
+#include <algorithm>
 #include <map>
 
 namespace qmtest {
@@ -375,6 +376,30 @@ TEST_F(GridFixture, NotesFromALargerPictureStayInsideTheirCells) {
         }
         EXPECT_EQ(area, (w - 4) * (h - 2)) << column << "," << row;
     }
+}
+
+// Scrolled by part of a column, the note at the left edge is not drawn over the row names.
+TEST_F(PatternMatrixEditTest, NotesScrolledPastTheLeftEdgeStayOffTheRowNames) {
+    LoadPattern(2, {{0, 10, 36, 100}, {24, 10, 36, 100}, {48, 10, 36, 100}});
+    Set("vs.patternEdit.hlo", 1);
+    ASSERT_EQ(grid->GridCache().ScrollX(), 5);
+    draw.Clear();
+    FakeDrawInfo info;
+    grid->Draw(info);
+    std::vector<std::int32_t> clipLefts;
+    std::size_t notes = 0;
+    for (const DrawRecord& r : draw.records) {
+        if (r.kind == DrawRecord::BeginClip)
+            clipLefts.push_back(r.rect.left);
+        else if (r.kind == DrawRecord::EndClip && !clipLefts.empty())
+            clipLefts.pop_back();
+        else if (r.kind == DrawRecord::Bitmap && r.source.find("note") != std::string::npos) {
+            ++notes;
+            const bool clipped = std::any_of(clipLefts.begin(), clipLefts.end(), [](std::int32_t l) { return l >= kLeft; });
+            EXPECT_TRUE(clipped || r.rect.left >= kLeft) << r.rect.left << "," << r.rect.top;
+        }
+    }
+    EXPECT_GT(notes, 0u);
 }
 
 // The row names as drawn: text and the writer that drew it, in drawing order.
