@@ -132,7 +132,8 @@ void COskDisplayControl::SetText(const std::string& text) {
     if (!value || !value->Definition() || !buffers)
         return;
     if (value->ValueKind() == 1) {
-        buffers->SetStringValue(value, text);
+        // Fitted to the whole value, so a shorter text leaves nothing of the old one.
+        buffers->SetStringValue(value, value->FittedString(text));
         CommitChanges();
         return;
     }

@@ -8,11 +8,12 @@ namespace {
 using qmtest::DrawRecord;
 using qmtest::GuiFixture;
 
-// t.v.n 0..127 (0), t.v.small 0..2 (0); bitmap "onoff" (2 states of 16 x 10); string tables.
+// t.v.n 0..127 (0), t.v.small 0..2 (0), t.v.s 8 characters; bitmap "onoff" (2 states of 16 x 10); string tables.
 const char* const kScript =
     "<structType><type>tvT</type><name>v</name>"
     "<value><name>n</name><range>0,127</range><default>0</default></value>"
     "<value><name>small</name><range>0,2</range><default>0</default></value>"
+    "<value><name>s</name><type>string</type><size>08</size><range>32,126</range></value>"
     "</structType><structType><type>tT</type><name>t</name><address>02 00 00</address>"
     "<struct><type>tvT</type></struct></structType><struct><type>tT</type></struct>"
     "<bitmap><name>onoff</name><stateCount>2</stateCount></bitmap>"
@@ -98,6 +99,14 @@ TEST(DisplayControl, TypedTextsSelectTheNearestValue) {
         display->SetText(c.typed);
         EXPECT_EQ(f.Value(c.value)->GetIndex(), c.index) << c.typed;
     }
+}
+
+TEST(DisplayControl, ATypedTextReplacesTheWholeText) {
+    Fixture f;
+    auto display = f.Make({{"valueRef", "t.v.s"}});
+    f.Value("t.v.s")->SetString("ABCDEFGH");
+    display->SetText("ab");
+    EXPECT_EQ(f.Value("t.v.s")->GetString(), "ab      ");
 }
 
 TEST(DisplayControl, CreationChecks) {
