@@ -239,8 +239,15 @@ def settle():
     time.sleep(0.4)
 
 
+def move(x, y):
+    """Moves the pointer; `--sync` would wait for ever for a motion to where the pointer already is."""
+    where = dict(line.split("=", 1) for line in xdo("getmouselocation", "--shell").splitlines())
+    if (int(where["X"]), int(where["Y"])) != (x, y):
+        xdo("mousemove", "--sync", x, y)
+
+
 def click(x, y):
-    xdo("mousemove", "--sync", x, y)
+    move(x, y)
     xdo("click", 1)
     settle()
 
@@ -286,23 +293,25 @@ class Editor:
                 return w
         return None
 
+    def message_box(self):
+        """Answers the editor's message box on screen, if any: a window named as the program that is not
+        the main window (whose title is the program's alone while no song is loaded)."""
+        for w, name in visible_windows().items():
+            if w != self.main_id and name == MAIN_TITLE:
+                return w
+        return None
+
     def dismiss_audio_box(self):
         """Closes the box that says no audio device opens; it may come a moment after the main window."""
-        def box():
-            for w, name in visible_windows().items():
-                if w != self.main_id and name == MAIN_TITLE:
-                    return w
-            return None
-
         deadline = time.monotonic() + 8
         found = None
         while found is None and time.monotonic() < deadline:
-            found = box()
+            found = self.message_box()
             time.sleep(0.1)
         if found:
             xdo("windowfocus", "--sync", found)
             xdo("key", "Return")
-            self.wait_for("the audio box to close", lambda: box() is None, 10)
+            self.wait_for("the audio box to close", lambda: self.message_box() is None, 10)
         return found is not None
 
     def wait_for(self, what, predicate, timeout):
@@ -336,12 +345,12 @@ class Editor:
     def drag_main(self, start, end, steps=10):
         """Drags with the left button from one main-panel point to another, in steps."""
         xdo("windowfocus", "--sync", self.main_id)
-        xdo("mousemove", "--sync", self.px + start[0], self.py + start[1])
+        move(self.px + start[0], self.py + start[1])
         xdo("mousedown", 1)
         for i in range(1, steps + 1):
             x = start[0] + (end[0] - start[0]) * i // steps
             y = start[1] + (end[1] - start[1]) * i // steps
-            xdo("mousemove", "--sync", self.px + x, self.py + y)
+            move(self.px + x, self.py + y)
             time.sleep(0.05)
         settle()
         xdo("mouseup", 1)
@@ -403,7 +412,7 @@ class Editor:
         mx, my, mw, mh = geometry(menu)
         click(mx + mw // 2, my + mh - MENU_ITEM_HEIGHT // 2)
         if confirm:
-            box = self.wait_for("the question before quitting", lambda: self.window_named(MAIN_TITLE), 10)
+            box = self.wait_for("the question before quitting", self.message_box, 10)
             self.shot("quit-question.png")
             xdo("windowfocus", "--sync", box)
             xdo("key", "Return")

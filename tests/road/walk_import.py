@@ -118,7 +118,7 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
         editor.shot("main-window.png")
 
         def no_message_box(step):
-            box = editor.window_named(road.MAIN_TITLE)
+            box = editor.message_box()
             if box:
                 editor.shot("message-box.png")
                 raise AssertionError("a message box showed after %s" % step)
