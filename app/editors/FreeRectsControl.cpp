@@ -7,12 +7,12 @@
 #include "app/editors/FreeRectsCache.h"
 #include "app/editors/ItemOperators.h"
 #include "framework/core/OskBufferManager.h"
-#include "framework/core/OskResourceManager.h"
 #include "framework/core/OskStateBitmap.h"
 #include "framework/core/OskTextOut.h"
 #include "framework/core/OskTextWriter.h"
 #include "framework/core/OskValue.h"
 #include "framework/core/OskViewManager.h"
+#include "framework/gui/OskControlSupport.h"
 #include "framework/gui/OskCursor.h"
 #include "framework/gui/OskPopupEdit.h"
 #include "framework/gui/OskTimerTable.h"
@@ -143,13 +143,12 @@ bool AFreeRectsControl::ReadOneAttribute(const COskScriptAttribute& attribute, C
             }
         }
     }
-    COskResourceManager* resources = COskViewManager::ResourceManager();
     if (name == "textWriterRef") {
-        writer = resources ? resources->TextWriters().Find(text) : nullptr;
+        writer = OskFindTextWriter(text);
         return writer ? true : invalid();
     }
     if (name == "panelPictureRef") {
-        picture = resources ? resources->Bitmaps().Find(text) : nullptr;
+        picture = OskFindBitmap(text);
         return picture ? true : invalid();
     }
     struct CNumber {

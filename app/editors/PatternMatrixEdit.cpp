@@ -12,10 +12,8 @@
 #include "domain/Domain.h"
 #include "domain/Messages.h"
 #include "domain/PreviewAudio.h"
-#include "framework/core/OskResourceManager.h"
 #include "framework/core/OskTextWriter.h"
 #include "framework/core/OskValue.h"
-#include "framework/core/OskViewManager.h"
 #include "framework/core/OskValueReference.h"
 #include "framework/gui/OskControlSupport.h"
 #include "framework/gui/OskCursor.h"
@@ -78,8 +76,7 @@ bool CPatternMatrixEdit::ReadAttributes(COskScriptAttributes& attributes) {
         const std::string& text = it->value;
         bool ok = true;
         if (name == "currentWriterRef") {
-            COskResourceManager* resources = COskViewManager::ResourceManager();
-            COskTextWriter* writer = resources ? resources->TextWriters().Find(text) : nullptr;
+            COskTextWriter* writer = OskFindTextWriter(text);
             if (!writer)
                 return LogFailure("%s is invalid for %s. : %s : %s\n", name.c_str(), TagName(),
                                   AbsoluteName().c_str(), text.c_str());
