@@ -175,6 +175,17 @@ def read_tone_samples(path):
     return list(struct.unpack_from("<%dh" % count, data, TONE_HEADER)), end
 
 
+def changed(path, before, reader):
+    """Answers a check that the file, read by `reader`, no longer reads as `before`; a half-written file
+    reads as unchanged."""
+    def check():
+        try:
+            return reader(path) != before
+        except (AssertionError, ValueError, OSError, struct.error):
+            return False
+    return check
+
+
 def grid_cell(column, row):
     """Answers the centre of a drum-grid cell in panel coordinates."""
     return (GRID_ORIGIN[0] + column * CELL[0] + CELL[0] // 2, GRID_ORIGIN[1] + row * CELL[1] + CELL[1] // 2)

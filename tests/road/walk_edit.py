@@ -39,15 +39,6 @@ def main():
         return walk(program, card, artefacts)
 
 
-def changed(path, before, reader):
-    def check():
-        try:
-            return reader(path) != before
-        except (AssertionError, ValueError, OSError):
-            return False    # half written
-    return check
-
-
 def walk(program, card, artefacts):
     song = road.song_folder(card, "0001")
     pattern_path = os.path.join(song, "PATTERN.QM0")
@@ -78,7 +69,7 @@ def walk(program, card, artefacts):
         editor.close_panel(panel, "Write Pattern")
         # The panel closes before the write runs.
         editor.wait_for("the pattern file to be written",
-                        changed(pattern_path, patterns_before, road.read_patterns), 10)
+                        road.changed(pattern_path, patterns_before, road.read_patterns), 10)
 
         # The written pattern, dropped after the arrangement's last step, becomes a step of its own.
         end_x = ARRANGE_MEASURE_ONE + arrangement_end * ARRANGE_CELL + ARRANGE_CELL // 2
@@ -89,7 +80,7 @@ def walk(program, card, artefacts):
         editor.shot("write-arrange-panel.png")
         editor.close_panel(panel, "Write Arrangement")
         editor.wait_for("the arrangement file to be written",
-                        changed(arrange_path, arrangements_before, road.read_arrangements), 10)
+                        road.changed(arrange_path, arrangements_before, road.read_arrangements), 10)
         editor.exit()
     finally:
         editor.close()

@@ -123,15 +123,6 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
                 editor.shot("message-box.png")
                 raise AssertionError("a message box showed after %s" % step)
 
-        def changed(path):
-            def check():
-                try:
-                    with open(path, "rb") as f:
-                        return f.read() != before[os.path.relpath(path, card)]
-                except OSError:
-                    return False
-            return check
-
         panel = editor.open_panel(READ_SONG, "Read Song")
         editor.choose_row(panel, SONG_ROW)
         editor.shot("read-song-panel.png")
@@ -149,7 +140,8 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
         editor.choose_row(panel, PATTERN_SLOT)
         editor.shot("write-pattern-panel.png")
         editor.close_panel(panel, "Write Pattern")
-        editor.wait_for("the pattern file to be written", changed(pattern_path), 10)
+        editor.wait_for("the pattern file to be written",
+                        road.changed(pattern_path, patterns_before, road.read_patterns), 10)
 
         editor.click_main(*COWBELL_PAD)
         editor.open_file(TONE_LOAD, tone)
@@ -158,7 +150,7 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
         editor.choose_row(panel, KIT_SLOT)
         editor.shot("write-drumkit-panel.png")
         editor.close_panel(panel, "Write Drum Kit")
-        editor.wait_for("the kit file to be written", changed(kit_path), 10)
+        editor.wait_for("the kit file to be written", road.changed(kit_path, kits_before, road.read_drumkits), 10)
 
         panel = editor.open_panel(TONE_COPY, "Tone Copy")
         editor.shot("tone-copy-panel.png")
