@@ -92,7 +92,7 @@ class RunScriptTest(unittest.TestCase):
         os.makedirs(folder)
         with open(os.path.join(folder, "holiday.jpg"), "w") as f:
             f.write("not a card")
-        for given in (folder, "photos/", os.path.join(self.work, "no-such-folder")):
+        for given in (folder, "photos/", os.path.join(self.work, "no-such-folder"), ""):
             with self.subTest(given=given):
                 result = self.run_script(given)
                 self.assertNotEqual(result.returncode, 0)
