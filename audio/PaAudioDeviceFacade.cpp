@@ -1,11 +1,48 @@
 #include "audio/PaAudioDeviceFacade.h"
 
+#include <alsa/error.h>
+#include <jack/jack.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 #include "audio/PaAudioOutDevice.h"
 #include "sample/base/BitDepth.h"
 
 namespace SL {
 
 namespace {
+
+// While PortAudio lists devices, ALSA and JACK report every card and server they do not find; on a
+// machine without sound those reports fill the terminal and read as failures, so they are dropped.
+// JACK's later messages (a running server's) reach the terminal as JACK itself would write them.
+std::atomic<bool> g_listingDevices{false};
+
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void JackMessage(const char* text) {
+    if (!g_listingDevices)
+        std::fprintf(stderr, "%s\n", text);
+}
+
+class CQuietDeviceListing {
+public:
+    CQuietDeviceListing() {
+        // Probing for JACK must not start a server; a user's own setting stays.
+        setenv("JACK_NO_START_SERVER", "1", 0);
+        jack_set_error_function(JackMessage);
+        jack_set_info_function(JackMessage);
+        snd_lib_error_set_handler(DropAlsaMessage);
+        g_listingDevices = true;
+    }
+    ~CQuietDeviceListing() {
+        g_listingDevices = false;
+        snd_lib_error_set_handler(nullptr);
+    }
+    CQuietDeviceListing(const CQuietDeviceListing&) = delete;
+    CQuietDeviceListing& operator=(const CQuietDeviceListing&) = delete;
+};
 
 enum class EDirection { kInput, kOutput };
 
@@ -109,7 +146,11 @@ PaSampleFormat ToPaSampleFormat(int bitDepthCode) {
 }
 
 CPaAudioDeviceFacade::CPaAudioDeviceFacade() {
-    const PaError error = Pa_Initialize();
+    PaError error;
+    {
+        const CQuietDeviceListing quiet;
+        error = Pa_Initialize();
+    }
     if (error != paNoError)
         throw CError(Pa_GetErrorText(error));
     m_hostApiName = DefaultHostApiName();

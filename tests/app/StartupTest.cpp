@@ -3,7 +3,9 @@
 // is written at exit.
 #include <QImage>
 #include <QMainWindow>
+#include <QFontMetrics>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <cstring>
 #include <fstream>
@@ -22,8 +24,10 @@
 #include "domain/Domain.h"
 #include "domain/Model.h"
 #include "foundation/InstanceManager.h"
+#include "foundation/MessageTable.h"
 #include "foundation/MountTable.h"
 #include "framework/core/OskFramework.h"
+#include "framework/gui/OskControlSupport.h"
 #include "framework/gui/OskGuiViewManager.h"
 #include "framework/midi/OskMidiPortManager.h"
 #include "model/DecodedToneStore.h"
@@ -37,6 +41,7 @@
 #include "shell/ResourceFactory.h"
 #include "shell/SplashScreen.h"
 #include "shell/TextOutBox.h"
+#include "shell/TextWriter.h"
 #include "shell/TipBar.h"
 
 // Qt's font and D-Bus libraries keep caches for the life of the process.
@@ -52,6 +57,51 @@ std::string ReadText(const std::filesystem::path& path) {
 }
 
 const QColor kBackground(20, 40, 120);
+
+// The text writers of the program's own script, and their names.
+std::string AuthoredTextWriters(std::vector<std::string>& names) {
+    const std::string script = ReadText(QM_SOURCE_DIR "/resources/Script/QMX/Script.xml");
+    std::string writers;
+    for (std::size_t at = script.find("<textWriter>"); at != std::string::npos;
+         at = script.find("<textWriter>", at + 1)) {
+        const std::size_t end = script.find("</textWriter>", at);
+        const std::string writer = script.substr(at, end + std::strlen("</textWriter>") - at);
+        const std::size_t name = writer.find("<name>") + std::strlen("<name>");
+        names.push_back(writer.substr(name, writer.find("</name>") - name));
+        writers += writer;
+    }
+    return writers;
+}
+
+// The characters of the text that the font draws neither itself nor through the fonts it falls back on.
+QString WithoutGlyph(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    QString missing;
+    for (const char32_t c : text.toUcs4())
+        if (c >= 0x20 && !metrics.inFontUcs4(c))
+            missing += QString::fromUcs4(&c, 1);
+    return missing;
+}
+
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) {
+        if (const char* value = std::getenv("LC_ALL"))
+            m_saved = value;
+        setenv("LC_ALL", name, 1);
+    }
+    ~ScopedLocale() {
+        if (m_saved.empty())
+            unsetenv("LC_ALL");
+        else
+            setenv("LC_ALL", m_saved.c_str(), 1);
+    }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    std::string m_saved;
+};
 
 class TestApp : public CApp {
 public:
@@ -204,6 +254,44 @@ TEST_F(Startup, OpensTheMainPanelWithItsMenuAndWritesEverythingAtExit) {
     EXPECT_NE(ReadText(folders.UserFolder() / "WindowPosition.txt").find("main\n"), std::string::npos);
     const std::string profile = ReadText(folders.Config());
     EXPECT_NE(profile.find("FileVersion=1.0.0.0"), std::string::npos) << profile;
+}
+
+TEST_F(Startup, UnderAJapaneseLocaleEveryJapaneseTextHasRealGlyphs) {
+    // The menus, the message boxes and every text writer of the program's script draw the Japanese
+    // texts through fonts the machine has, or through the fonts those fall back on.
+    UseCard();
+    const ScopedLocale japanese("ja_JP.UTF-8");
+    std::vector<std::string> writerNames;
+    EditScript("<panelType>", AuthoredTextWriters(writerNames) + "<panelType>");
+    ASSERT_EQ(writerNames.size(), 18u);
+    ASSERT_EQ(app.InitInstance(), 1) << (app.boxes.empty() ? app.LogText() : app.boxes.front());
+    QMainWindow* window = MainWindow();
+    ASSERT_NE(window, nullptr);
+
+    QStringList texts;
+    for (QAction* popup : window->menuBar()->actions()) {
+        EXPECT_EQ(WithoutGlyph(window->menuBar()->font(), popup->text()), "") << popup->text().toStdString();
+        texts.push_back(popup->text());
+        for (QAction* item : popup->menu()->actions()) {
+            EXPECT_EQ(WithoutGlyph(popup->menu()->font(), item->text()), "") << item->text().toStdString();
+            texts.push_back(item->text());
+        }
+    }
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().toStdString(), "ファイル(&F)");
+    const QMessageBox box;
+    for (const auto& messages : {CMessageTable::BuiltInMessages(), CMessageTable::FrameworkMessages()})
+        for (const CMessageTable::CEntry& entry : messages) {
+            const QString text = QString::fromUtf8(entry.japanese);
+            EXPECT_EQ(WithoutGlyph(box.font(), text), "") << entry.number;
+            texts.push_back(text);
+        }
+    const QString all = texts.join(QString());
+    for (const std::string& name : writerNames) {
+        const auto* writer = dynamic_cast<CTextWriter*>(OskFindTextWriter(name));
+        ASSERT_NE(writer, nullptr) << name;
+        EXPECT_EQ(WithoutGlyph(writer->Font(), all), "") << name;
+    }
 }
 
 TEST_F(Startup, TheDrumGridShowsTheSongsFirstPatternFromTheStart) {

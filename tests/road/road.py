@@ -51,6 +51,9 @@ VISIBLE_COLUMNS = 40
 
 SCREEN = (1280, 900)
 
+# Names a window manager to start on the walk's display (the walks' variant under one).
+WINDOW_MANAGER = "QM_ROAD_WINDOW_MANAGER"
+
 # Modal panels (all laid out alike): the list's first row below its header, and the OK button.
 LIST_FIRST_ROW = (16 + 100, 38 + 20 + 10)
 LIST_ROW_HEIGHT = 20
@@ -74,15 +77,49 @@ class VirtualDisplay:
             self.server.kill()
             raise AssertionError("Xvfb did not start")
         os.environ["DISPLAY"] = ":" + number
+        self.manager = None
+        if os.environ.get(WINDOW_MANAGER):
+            self.manager = WindowManager(os.environ[WINDOW_MANAGER])
         return self
 
     def __exit__(self, *exc):
-        self.server.terminate()
-        try:
-            self.server.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.server.kill()
+        if self.manager:
+            self.manager.stop()
+        stop(self.server)
         return False
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=10)
+
+
+class WindowManager:
+    """A window manager on the walk's display, with settings and caches in a folder of its own; ready once
+    it has announced itself on the root window."""
+
+    def __init__(self, program):
+        self.home = tempfile.mkdtemp(prefix="qm-road-wm-")
+        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   XDG_CACHE_HOME=os.path.join(self.home, "cache"), XDG_DATA_HOME=os.path.join(self.home, "data"))
+        self.log = open(os.path.join(self.home, "log"), "w")
+        self.process = subprocess.Popen([program, "--sm-disable"], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 20
+        while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
+                                                text=True, timeout=10).stdout:
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                raise AssertionError("the window manager %s did not start" % program)
+            time.sleep(0.1)
+
+    def stop(self):
+        stop(self.process)
+        self.log.close()
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 def song_folder(card, song_id):
@@ -239,11 +276,14 @@ def visible_windows():
 
 
 def geometry(window):
+    """Answers the window's place on the screen and its size. xwininfo, not xdotool: under a window manager
+    xdotool counts the frame's offset twice."""
+    out = subprocess.run(["xwininfo", "-id", window], check=True, capture_output=True, text=True, timeout=10).stdout
     values = {}
-    for line in xdo("getwindowgeometry", "--shell", window).splitlines():
-        key, _, value = line.partition("=")
-        values[key] = int(value) if value.lstrip("-").isdigit() else value
-    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+    for line in out.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return tuple(int(values[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
 
 def settle():
@@ -320,6 +360,7 @@ class Editor:
             found = self.message_box()
             time.sleep(0.1)
         if found:
+            self.shot("audio-box.png")
             xdo("windowfocus", "--sync", found)
             xdo("key", "Return")
             self.wait_for("the audio box to close", lambda: self.message_box() is None, 10)
@@ -420,6 +461,8 @@ class Editor:
         xdo("windowfocus", "--sync", self.main_id)
         click(self.wx + 20, self.wy + MENU_HEIGHT // 2)
         menu = self.wait_for("the File menu", lambda: next(iter(all_visible() - shown), None), 10)
+        settle()
+        self.shot("file-menu.png")
         mx, my, mw, mh = geometry(menu)
         click(mx + mw // 2, my + mh - MENU_ITEM_HEIGHT // 2)
         if confirm:
