@@ -2,8 +2,8 @@
 """Walks the editor as a user on a card of three songs, with ALSA's null device for sound: read the second
 song, import a drum groove made by mido into the pattern and write it to a slot, take the cowbell pad's tone
 away on the tone-copy panel, load a tone made by sox onto that pad and write the kit, preview the pattern,
-exit. On the way the pads must show, by their pixels, which pad is current and which has no tone. Then read the card's files
-and check that they hold the groove and the tone, and that nothing else changed.
+exit. On the way the pads must show by their pixels which pad is current and which have no tone. Then read
+the card's files and check that they hold the groove and the tone, and that nothing else changed.
 
 Arguments: editor program, make_card.py, folder for the screenshots.
 """
