@@ -141,10 +141,11 @@ bool CModel::SelectDrumKit(int bank, int number, bool confirm, bool okCancel, bo
     SetBufferValue(values.DrumKitNumber(), clamped);
     RefreshBuffer(values.DrumKitNoteNumber());
     m_editDrumKit.SetModified(false);
+    // Before the flush: the pads show the kit the previews hold.
+    IPreviewAudio::Installed().SetDrumKit(m_editDrumKit);
     if (notify)
         Notify(CModelEvent::kDrumKitChanged, bank, number);
     FlushBufferChanges();
-    IPreviewAudio::Installed().SetDrumKit(m_editDrumKit);
     return true;
 }
 

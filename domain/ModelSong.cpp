@@ -218,10 +218,11 @@ void CModel::ImportTone(const std::string& path) {
     } else if (const CDrumPad* pad = m_editDrumKit.FindPad(note)) {
         IPreviewAudio::Installed().RemoveVoices(pad->name);
     }
+    // Before the refresh: the pads show the kit the previews hold.
+    IPreviewAudio::Installed().SetDrumKit(m_editDrumKit);
     Notify(CModelEvent::kDrumKitChanged);
     RefreshBuffer(Values().DrumKitNoteNumber());
     FlushBufferChanges();
-    IPreviewAudio::Installed().SetDrumKit(m_editDrumKit);
 }
 
 void CModel::ToneCopy(const CDrumKit* sourceKit) {

@@ -18,14 +18,16 @@ bool CDrumPadControl::IsPlayable() const {
 void CDrumPadControl::UpdateFromValue() {
     COskUnlatchButton::UpdateFromValue();
     m_hasPad = false;
+    const COskValue* value = Value(0);
+    const std::int32_t bound = value ? value->GetInteger() : -1;
+    std::int32_t note = 0;
+    const bool ownNote = EvaluateBoundExpression(m_pressValue, note, m_valueRefs);
+    if (!ownNote)
+        note = bound;
+    m_current = ownNote && value && note == bound;
     m_kit = IPreviewAudio::Installed().DrumKit();
     if (!m_kit)
         return;
-    std::int32_t note = 0;
-    if (!EvaluateBoundExpression(m_pressValue, note, m_valueRefs)) {
-        const COskValue* value = Value(0);
-        note = value ? value->GetInteger() : -1;
-    }
     if (const CDrumPad* pad = m_kit->Pad(note)) {
         m_pad = *pad;
         m_hasPad = true;
@@ -44,7 +46,7 @@ const char* CNoteDrumPad::TagName() const {
 }
 
 std::int32_t CNoteDrumPad::FaceState() const {
-    return IsPlayable() ? m_state : ShiftedState(2);
+    return ShiftedState((IsPlayable() ? 0 : 2) + (m_current ? 4 : 0));
 }
 
 void CNoteDrumPad::OnRelease(const COskMouseInfo& info) {

@@ -1,5 +1,7 @@
 #include "app/controls/SelectCombos.h"
 
+#include <algorithm>
+
 #include "app/controls/AppControlSupport.h"
 #include "app/controls/ControlTags.h"
 #include "domain/BufferAccessor.h"
@@ -45,8 +47,33 @@ bool ASelectPresetPatternCombo::ReadAttributes(COskScriptAttributes& attributes)
     return true;
 }
 
+bool CSelectPresetPatternCombo::ReadAttributes(COskScriptAttributes& attributes) {
+    if (!ASelectPresetPatternCombo::ReadAttributes(attributes))
+        return false;
+    std::string name;
+    if (!TakeAttribute(attributes, "isEditValueRef", name))
+        return true;
+    m_editState = WatchValue(*this, name);
+    return m_editState || LogInvalidAttribute(*this, "isEditValueRef", name);
+}
+
 const CPatterns* CSelectPresetPatternCombo::Entities() const {
     return &CModel::Instance().Presets().Patterns();
+}
+
+std::string CSelectPresetPatternCombo::Text() const {
+    static const std::string none = "---";
+    return IntegerOf(m_editState) != 0 ? none : ASelectPresetPatternCombo::Text();
+}
+
+bool CSelectPresetPatternCombo::OnBuffersChanged(const COskBufferList& changed) {
+    const auto has = [&changed](const COskValue* value) {
+        return value && std::find(changed.begin(), changed.end(), value) != changed.end();
+    };
+    if (!has(m_editState) || has(Value(0)))
+        return ASelectPresetPatternCombo::OnBuffersChanged(changed);
+    Invalidate();
+    return true;
 }
 
 void CSelectPresetPatternCombo::OnValueChanged() {

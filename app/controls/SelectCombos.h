@@ -20,10 +20,18 @@ public:
     virtual const CPatterns* Entities() const = 0;
 };
 
+// With "isEditValueRef" the combo shows "---" while that value is non-zero: an edited pattern is no
+// preset. A change of that value alone redraws the text and selects nothing.
 class CSelectPresetPatternCombo : public ASelectPresetPatternCombo {
 public:
+    bool ReadAttributes(COskScriptAttributes& attributes) override;
+    bool OnBuffersChanged(const COskBufferList& changed) override;
     const CPatterns* Entities() const override;
+    std::string Text() const override;
     void OnValueChanged() override;
+
+private:
+    COskValue* m_editState = nullptr;
 };
 
 class ASelectPresetArrangeCombo : public CComboControl {

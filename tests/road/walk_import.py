@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Walks the editor as a user on a card of three songs, with ALSA's null device for sound: read the second
-song, import a drum groove made by mido into the pattern and write it to a slot, load a tone made by sox
-onto a pad and write the kit, open the tone-copy panel, preview the pattern, exit. Then read the card's files
-and check that they hold the groove and the tone, and that nothing else changed.
+song, import a drum groove made by mido into the pattern and write it to a slot, take the cowbell pad's tone
+away on the tone-copy panel, load a tone made by sox onto that pad and write the kit, preview the pattern,
+exit. On the way the pads must show by their pixels which pad is current and which have no tone. Then read
+the card's files and check that they hold the groove and the tone, and that nothing else changed.
 
 Arguments: editor program, make_card.py, folder for the screenshots.
 """
@@ -26,7 +27,14 @@ WRITE_PATTERN = (280 + 44, 102 + 12)
 TONE_LOAD = (446 + 44, 616 + 12)
 TONE_COPY = (538 + 44, 616 + 12)
 WRITE_DRUMKIT = (630 + 44, 616 + 12)
-COWBELL_PAD = (680 + 26, 648 + 26)
+NO_ASSIGN = (16 + 44, 254 + 12)     # on the tone-copy panel
+# The twelve pads of 52 x 52, left to right, at these left edges and top.
+PAD_LEFT = {"KICK": 20, "SNARE": 80, "CL HH": 140, "OP HH": 200, "CRASH": 260, "RIDE": 320, "TOM1": 380,
+            "TOM2": 440, "TOM3": 500, "TOM4": 560, "STICK": 620, "COWBELL": 680}
+PAD_TOP = 648
+PAD_SIZE = 52
+COWBELL_PAD = (PAD_LEFT["COWBELL"] + PAD_SIZE // 2, PAD_TOP + PAD_SIZE // 2)
+TOM4_PAD = (PAD_LEFT["TOM4"] + PAD_SIZE // 2, PAD_TOP + PAD_SIZE // 2)
 COWBELL = 56
 
 SONG_ROW, SONG_ID = 1, "0002"    # BRAVO: a song without patterns
@@ -94,6 +102,36 @@ def main():
         return walk(program, card, artefacts, groove, tone, tone_samples)
 
 
+def pad_looks(pixel):
+    """Answers {pad: its look}: the pixels of the column through the pad's centre, from its top edge down to
+    where its label begins."""
+    return {name: tuple(pixel(left + PAD_SIZE // 2, PAD_TOP + y) for y in range(PAD_SIZE // 4))
+            for name, left in PAD_LEFT.items()}
+
+
+def looks_apart(a, b):
+    """True when two looks differ clearly: on average by more than 24 levels a pixel over the three colours."""
+    difference = sum(abs(x - y) for pa, pb in zip(a, b) for x, y in zip(pa, pb))
+    return difference > 24 * len(a)
+
+
+def check_pads(editor, shot, current, toneless):
+    """Checks that the pads fall into looks by being current and having a tone: alike within a group, clearly
+    apart between groups."""
+    editor.shot(shot)
+    looks = pad_looks(editor.screen())
+    groups = {}
+    for name, look in looks.items():
+        groups.setdefault((name == current, name in toneless), []).append(name)
+    for names in groups.values():
+        assert all(looks[n] == looks[names[0]] for n in names), "%s: %r look different" % (shot, names)
+    keys = list(groups)
+    for i, a in enumerate(keys):
+        for b in keys[i + 1:]:
+            assert looks_apart(looks[groups[a][0]], looks[groups[b][0]]), \
+                "%s: %r and %r look alike" % (shot, groups[a], groups[b])
+
+
 def snapshot(card):
     files = {}
     for root, _, names in os.walk(card):
@@ -143,18 +181,28 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
         editor.wait_for("the pattern file to be written",
                         road.changed(pattern_path, patterns_before, road.read_patterns), 10)
 
+        # A struck pad becomes the current one; every pad of the preset kit has a tone.
+        editor.click_main(*COWBELL_PAD)
+        check_pads(editor, "pads-cowbell-current.png", "COWBELL", set())
+        panel = editor.open_panel(TONE_COPY, "Tone Copy")
+        editor.shot("tone-copy-panel.png")
+        editor.close_panel(panel, "Tone Copy", NO_ASSIGN)
+        no_message_box("taking the tone away")
+        check_pads(editor, "pads-cowbell-toneless.png", "COWBELL", {"COWBELL"})
+        editor.click_main(*TOM4_PAD)
+        check_pads(editor, "pads-tom4-current.png", "TOM4", {"COWBELL"})
         editor.click_main(*COWBELL_PAD)
         editor.open_file(TONE_LOAD, tone)
         no_message_box("loading the tone")
+        check_pads(editor, "pads-tone-loaded.png", "COWBELL", set())
         panel = editor.open_panel(WRITE_DRUMKIT, "Write Drum Kit")
         editor.choose_row(panel, KIT_SLOT)
         editor.shot("write-drumkit-panel.png")
         editor.close_panel(panel, "Write Drum Kit")
         editor.wait_for("the kit file to be written", road.changed(kit_path, kits_before, road.read_drumkits), 10)
 
-        panel = editor.open_panel(TONE_COPY, "Tone Copy")
-        editor.shot("tone-copy-panel.png")
-        editor.close_panel(panel, "Tone Copy", road.CANCEL_BUTTON)
+        # The written kit, now a song kit, shows the same pads.
+        check_pads(editor, "pads-song-kit.png", "COWBELL", set())
 
         editor.click_main(*PLAY_PATTERN)
         time.sleep(1.5)

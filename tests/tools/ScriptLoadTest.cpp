@@ -106,7 +106,7 @@ const std::map<std::string, CRules>& TagRules() {
         {"selectBankPattern", Merge({kCombo, {{"isEditValueRef", Kind::Value}}})},
         {"selectBankArrange", Merge({kCombo, {{"isEditValueRef", Kind::Value}}})},
         {"selectBankDrumKit", Merge({kCombo, {{"isEditValueRef", Kind::Value}}})},
-        {"selectPresetPattern", kCombo},
+        {"selectPresetPattern", Merge({kCombo, {{"isEditValueRef", Kind::Value}}})},
         {"selectPresetArrange", kCombo},
         {"selectSongPattern", kCombo},
         {"selectSongArrange", kCombo},

@@ -173,22 +173,30 @@ Image PlayButton() {
     });
 }
 
-// States 0 up, 1 struck, 2 and 3 no playable tone.
+// States 0 up, 1 struck; 2 and 3 the same without a playable tone; 4 to 7 the first four as the current pad.
+// A pad with a tone is a shaded dome, one without is an empty dark socket, and the current pad wears an
+// accent ring around its face.
 Image DrumPad() {
     const int d = 52;
-    return Cells(d, d, 4, kSection, [d](Image& image, int y, int s) {
+    return Cells(d, d, 8, kSection, [d](Image& image, int y, int s) {
         const double c = d / 2.0;
+        const bool struck = s % 2 == 1, toneless = s % 4 >= 2, current = s >= 4;
         image.FillDisc(c, y + c, c - 0.5, Rgb(8, 8, 9));
+        if (current)
+            image.Ring(c, y + c, c - 1, 3, kAccent);
+        const double face = current ? c - 4.5 : c - 2.5;
+        if (toneless) {
+            image.FillDisc(c, y + c, face, struck ? Rgb(34, 36, 40) : Rgb(18, 19, 22));
+            image.Ring(c, y + c, face - 2, 1, Rgb(64, 67, 73));
+            return;
+        }
         Color centre = Rgb(104, 108, 116), edge = Rgb(50, 52, 57);
-        if (s == 1) {
+        if (struck) {
             centre = Rgb(255, 190, 90);
             edge = Rgb(200, 90, 10);
-        } else if (s >= 2) {
-            centre = s == 3 ? Rgb(58, 60, 64) : Rgb(50, 52, 56);
-            edge = Rgb(36, 38, 41);
         }
-        image.ShadedDisc(c, y + c, c - 2.5, centre, edge);
-        image.Ring(c, y + c, c - 2.5, 1.2, s == 1 ? Rgb(255, 210, 140) : Rgb(90, 94, 100));
+        image.ShadedDisc(c, y + c, face, centre, edge);
+        image.Ring(c, y + c, face, 1.2, struck ? Rgb(255, 210, 140) : Rgb(90, 94, 100));
     });
 }
 

@@ -16,12 +16,12 @@
 
 namespace apptest {
 
-// Bitmaps b1 .. b6 of 1 to 6 states (40 x 24 pictures, cells stacked), text writers w0 .. w3, and
+// Bitmaps b1 .. b8 of 1 to 8 states (40 x 24 pictures, cells stacked), text writers w0 .. w3, and
 // an empty root panel "main" of 400 x 300 to hold the controls a test makes.
 inline std::string Resources() {
     std::string script = "<panelType><type>mainT</type><name>main</name><position>0,0</position>"
                          "<size>400,300</size></panelType><panel><type>mainT</type></panel>";
-    for (int n = 1; n <= 6; ++n)
+    for (int n = 1; n <= 8; ++n)
         script += "<bitmap><name>b" + std::to_string(n) + "</name><stateCount>" + std::to_string(n) +
                   "</stateCount></bitmap>";
     for (int n = 0; n < 4; ++n)

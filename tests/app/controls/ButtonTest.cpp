@@ -249,4 +249,37 @@ TEST_F(DomainButtonFixture, DrumPadsSoundThePadOfThePreviewKitAndLookDisabledWit
     }
 }
 
+TEST_F(DomainButtonFixture, DrumPadFacesTellTheCurrentPadAndThePadsWithoutATone) {
+    const int kick = 36, snare = 38;
+    CDrumKit kit = CModel::Instance().Presets().DrumKits()[0];
+    ASSERT_TRUE(kit.ClearPadTone(snare));
+    audio.kit = std::make_shared<const CDrumKit>(kit);
+    auto pad = [&](int note) {
+        return Make<CNoteDrumPad>(apptag::kNoteDrumPad,
+                                  ButtonAttributes("b8", {{"valueRef", "vs.drumKitEdit.noteNumber"},
+                                                          {"pressValue", std::to_string(note)}}));
+    };
+    CNoteDrumPad* toned = pad(kick);
+    CNoteDrumPad* toneless = pad(snare);
+    ASSERT_TRUE(toned && toneless) << log->Text();
+    ASSERT_TRUE(toned->IsPlayable());
+    ASSERT_FALSE(toneless->IsPlayable());
+
+    // The current note, the pads' faces then; struck pads show the face after each.
+    struct Case {
+        int current;
+        const char* toned;
+        const char* toneless;
+    };
+    const Case cases[] = {{kick, "b4", "b2"}, {snare, "b0", "b6"}, {40, "b0", "b2"}};
+    for (const Case& c : cases) {
+        SetValue("vs.drumKitEdit.noteNumber", c.current);
+        EXPECT_EQ(DrawOnce(*toned), (std::vector<std::string>{c.toned})) << c.current;
+        EXPECT_EQ(DrawOnce(*toneless), (std::vector<std::string>{c.toneless})) << c.current;
+    }
+    SetValue("vs.drumKitEdit.noteNumber", kick);
+    toned->SetState(1);
+    EXPECT_EQ(DrawOnce(*toned), (std::vector<std::string>{"b5"}));
+}
+
 } // namespace

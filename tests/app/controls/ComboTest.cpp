@@ -139,6 +139,33 @@ TEST_F(ComboFixture, PresetCombosListEveryPresetAndSelectOnlyInThePresetBank) {
     EXPECT_EQ(CModel::Instance().EditPattern().Name(), before);
 }
 
+// An imported or otherwise edited pattern is no preset: the script's preset combo shows "---" for it, and
+// the edit alone selects nothing.
+TEST_F(ComboFixture, ThePresetPatternNumberShowsDashesWhileThePatternIsEdited) {
+    auto patterns = Make<CComboControl>(apptag::kSelectPresetPattern, ScriptControl("selectPresetPattern"));
+    ASSERT_TRUE(patterns) << log->Text();
+    menuChoice = 1;
+    patterns->OnPop();
+    EXPECT_EQ(patterns->Text(), Items(*patterns)[1]);
+
+    // Two kicks a beat apart, made by csvmidi.
+    const std::filesystem::path smf = card.Path() / "groove.mid";
+    qmtest::WriteFile(card.Path() / "groove.csv",
+                      "0, 0, Header, 0, 1, 96\n1, 0, Start_track\n1, 0, Note_on_c, 9, 36, 100\n"
+                      "1, 24, Note_off_c, 9, 36, 0\n1, 96, Note_on_c, 9, 36, 100\n1, 120, Note_off_c, 9, 36, 0\n"
+                      "1, 384, End_track\n0, 0, End_of_file\n");
+    ASSERT_EQ(qmtest::RunCommand("csvmidi '" + (card.Path() / "groove.csv").string() + "' '" + smf.string() + "'"), 0);
+    CModel::Instance().ImportPattern(smf.string());
+    EXPECT_EQ(CModel::Instance().EditPattern().Name(), "groove  ");
+    EXPECT_EQ(patterns->Text(), "---");
+
+    // Choosing a preset again shows its number.
+    menuChoice = 2;
+    patterns->OnPop();
+    EXPECT_EQ(CModel::Instance().EditPattern().Name(), CModel::Instance().Presets().Patterns()[2].Name());
+    EXPECT_EQ(patterns->Text(), Items(*patterns)[2]);
+}
+
 // The pattern numbers count from 1 (P001, S001), and so do the captions of the groups of the program's
 // pattern combos: P031 is under "31...".
 TEST_F(ComboFixture, TheScriptsNumberCombosCaptionTheirGroupsByTheFirstNumber) {
