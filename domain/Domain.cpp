@@ -372,6 +372,7 @@ std::string CDomain::CFunctor::CToneCopy::Invoke(const std::string&) {
 
 std::string CDomain::CFunctor::CWritePattern::Invoke(const std::string&) {
     SetPanel(Values().WritePatternPanel(), 0);
+    m_domain.StopPreviews();
     m_domain.WriteCurrentPatternToSong();
     return {};
 }
@@ -383,6 +384,7 @@ std::string CDomain::CFunctor::CExportPattern::Invoke(const std::string&) {
 
 std::string CDomain::CFunctor::CWriteArrange::Invoke(const std::string&) {
     SetPanel(Values().WriteArrangePanel(), 0);
+    m_domain.StopPreviews();
     m_domain.WriteCurrentArrangeToSong();
     return {};
 }

@@ -239,6 +239,32 @@ TEST_F(ControllerFixture, PanelCommandsCheckFirstAndPresetTheChosenEntries) {
     EXPECT_FALSE(Domain().IsConnected());
 }
 
+TEST_F(ControllerFixture, EveryWriteFunctorStopsAPlayingPreviewFirst) {
+    ReadyModel();
+    MakeCard(cardA, "--events");
+    UseDrives({cardA.Path().string()});
+    ASSERT_TRUE(Domain().Initialize());
+    ASSERT_TRUE(Model().IsSongLoaded());
+    CDomain::Choices().patternSlot = CDomain::Choices().arrangeSlot = CDomain::Choices().drumKitSlot = 1;
+    for (const char* functor : {"WritePattern", "WriteArrange", "WriteDrumKit", "ToneCopy"}) {
+        for (int previewer : {IPreviewAudio::kPattern, IPreviewAudio::kArrange}) {
+            SCOPED_TRACE(std::string(functor) + (previewer == IPreviewAudio::kPattern ? " pattern" : " arrange"));
+            if (previewer == IPreviewAudio::kPattern)
+                Domain().PlayPattern(false);
+            else
+                Domain().PlayArrange(false);
+            ASSERT_TRUE(audio.playing[previewer]);
+            audio.log.clear();
+            COskFunctorRegistry::Instance().Call(functor, "", -1);
+            EXPECT_EQ(Idle(), "") << "no message stopped it";
+            EXPECT_FALSE(audio.playing[previewer]);
+            ASSERT_FALSE(audio.log.empty());
+            EXPECT_EQ(audio.log.front(), previewer == IPreviewAudio::kPattern ? "stop pattern" : "stop arrange");
+        }
+    }
+    EXPECT_TRUE(ask->questions.empty());
+}
+
 TEST_F(ControllerFixture, ClearCommandsAskFirst) {
     ReadyModel();
     ASSERT_TRUE(Model().SelectArrange(0, 1, false, false, false));
