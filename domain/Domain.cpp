@@ -147,6 +147,8 @@ void CDomain::Terminate() {
     IPreviewAudio::Installed().StopPlayer();
     SavePreferences();
     CBufferedWaveSamples::Instance().Clear();
+    // The values go with the framework's managers; a later start binds them again.
+    Values().AttachManager(nullptr);
 }
 
 std::string CDomain::CardFolder() const {

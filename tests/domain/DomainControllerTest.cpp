@@ -333,10 +333,12 @@ TEST_F(ControllerFixture, PreferencesAreWrittenAtExitAndReadBack) {
     EXPECT_FALSE(Domain().IsInitialized());
     EXPECT_EQ(audio.playerStops, 1);
     EXPECT_EQ(CBufferedWaveSamples::Instance().Size(), 0u);
+    EXPECT_EQ(Values().PatternIsEdit(), nullptr) << "the values are unbound with the managers about to go";
     const std::string songPath = drive + "/MARVEK/QM0/SONG0001.QM0/";
     EXPECT_EQ(domaintest::ReadText(Prefs()), "<volume>77</volume>\n<arrangeItemCellWidth>33</arrangeItemCellWidth>\n"
                                              "<songPath>" + songPath + "</songPath>\n--\n");
 
+    Values().AttachManager(&OskFramework().BufferManager()); // as the next start binds them
     SetBufferValue(Values().Volume(), 1, nullptr, false, true);
     SetBufferValue(Values().ArrangeCellWidth(), 5, nullptr, false, true);
     EXPECT_TRUE(Domain().LoadPreferences());
