@@ -30,7 +30,7 @@ TEST_F(PreviewFixture, OnlyOnePreviewPlaysAndEachStartsAtTheTempoValue) {
     Domain().PlayPattern(false);
     EXPECT_EQ(audio.log, (std::vector<std::string>{"start arrange 1350", "stop arrange", "start pattern 1350"}));
     EXPECT_EQ(listener.events, (std::vector<Event>{{15, -1, -1}}));
-    EXPECT_EQ(audio.patternName, CModel::Instance().EditPattern().Name());
+    EXPECT_EQ(audio.PatternName(), CModel::Instance().EditPattern().Name());
 
     Domain().PlayPattern(false); // already playing: state event only
     EXPECT_EQ(audio.log.size(), 3u);
