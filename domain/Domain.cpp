@@ -32,6 +32,9 @@ CDomain*& InstanceSlot() {
     return instance;
 }
 
+// "The card was removed. ..." with the edits kept.
+constexpr std::int32_t kMessageCardRemoved = 40;
+
 constexpr const char* kFunctorNames[] = {"ReadSong",      "WriteDrumKit", "ToneCopy",     "WritePattern",
                                          "ExportPattern", "WriteArrange", "ExportArrange"};
 
@@ -147,6 +150,8 @@ void CDomain::Terminate() {
     IPreviewAudio::Installed().StopPlayer();
     SavePreferences();
     CBufferedWaveSamples::Instance().Clear();
+    // The values go with the framework's managers; a later start binds them again.
+    Values().AttachManager(nullptr);
 }
 
 std::string CDomain::CardFolder() const {
@@ -208,13 +213,13 @@ void CDomain::Disconnect(bool confirm, bool eject) {
     CloseConnection(true, eject);
 }
 
-void CDomain::CloseConnection(bool purgeTones, bool eject) {
+void CDomain::CloseConnection(bool purgeTones, bool eject, bool resetSelections) {
     StopPreviews();
     CModel& model = CModel::Instance();
     {
         COskWaitCursor wait;
         m_warnArmed = false;
-        model.CloseSong(purgeTones, true);
+        model.CloseSong(purgeTones, resetSelections);
         m_warnArmed = true;
     }
     if (eject)
@@ -227,8 +232,14 @@ bool CDomain::OnDriveRemoved(const std::string& drive) {
     if (!IsConnected() || drive != m_driveRoot)
         return false;
     // The card is gone and its path may already be another card's: delete nothing there, and
-    // there is nothing left to eject.
-    CloseConnection(false, false);
+    // there is nothing left to eject. Unsaved edits are kept for a card connected later.
+    const bool keepEdits = CModel::Instance().IsEdited();
+    CloseConnection(false, false, !keepEdits);
+    if (keepEdits) {
+        // Told here, so the notice about editing without a song would only repeat it.
+        m_warnArmed = false;
+        AskMessage(kAskOk, kMessageCardRemoved, kIconWarning);
+    }
     return true;
 }
 
@@ -372,6 +383,7 @@ std::string CDomain::CFunctor::CToneCopy::Invoke(const std::string&) {
 
 std::string CDomain::CFunctor::CWritePattern::Invoke(const std::string&) {
     SetPanel(Values().WritePatternPanel(), 0);
+    m_domain.StopPreviews();
     m_domain.WriteCurrentPatternToSong();
     return {};
 }
@@ -383,6 +395,7 @@ std::string CDomain::CFunctor::CExportPattern::Invoke(const std::string&) {
 
 std::string CDomain::CFunctor::CWriteArrange::Invoke(const std::string&) {
     SetPanel(Values().WriteArrangePanel(), 0);
+    m_domain.StopPreviews();
     m_domain.WriteCurrentArrangeToSong();
     return {};
 }

@@ -84,7 +84,8 @@ public:
     bool Connect(bool quiet);
     void Disconnect(bool confirm, bool eject);
     // When the drive is the connected card: the song is closed without deleting any file (the
-    // drive's path may already belong to another card) and nothing is ejected.
+    // drive's path may already belong to another card) and nothing is ejected. Unsaved edits stay
+    // in the edit copies, and a message box says so; without edits the presets become current.
     bool OnDriveRemoved(const std::string& drive);
     bool IsConnected() const { return !m_driveRoot.empty(); }
     std::string CardFolder() const;
@@ -127,8 +128,8 @@ public:
 
 private:
     // Closes the song and forgets the drive; the tone files of free slots are deleted only when
-    // `purgeTones`.
-    void CloseConnection(bool purgeTones, bool eject);
+    // `purgeTones`, and the presets replace the edit copies only when `resetSelections`.
+    void CloseConnection(bool purgeTones, bool eject, bool resetSelections = true);
 
     CFunctor::CReadSong m_readSong{*this};
     CFunctor::CWriteDrumKit m_writeDrumKit{*this};

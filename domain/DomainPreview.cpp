@@ -45,12 +45,13 @@ void CDomain::PlayArrange(bool onlyIfPlaying) {
 void CDomain::StartPatternPreview() {
     SetPreviewState(CModelEvent::kPatternPreviewStarted, -1, -1);
     IPreviewAudio& audio = IPreviewAudio::Installed();
+    // The previews play copies, never the document itself; a playing preview goes on with a new
+    // copy of the pattern.
+    const CModel& model = CModel::Instance();
+    audio.SetPattern(model.EditPattern());
     if (audio.IsPlaying(IPreviewAudio::kPattern))
         return;
-    // The previews play copies taken now, so later edits never reach the audio thread.
-    const CModel& model = CModel::Instance();
     audio.SetDrumKit(model.EditDrumKit());
-    audio.SetPattern(model.EditPattern());
     audio.Start(IPreviewAudio::kPattern, Tempo());
 }
 

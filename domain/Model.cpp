@@ -3,6 +3,7 @@
 #include "domain/BufferAccessor.h"
 #include "domain/BufferChanges.h"
 #include "domain/Messages.h"
+#include "domain/PreviewAudio.h"
 
 #include "framework/core/OskTextOut.h"
 #include "framework/core/OskValue.h"
@@ -134,6 +135,10 @@ CModel::CPatternModifier::~CPatternModifier() {
         return;
     m_model.m_editPattern.SetModified(true);
     SetPatternEdited(true);
+    // The playing preview takes a copy of the edit, so it is heard from the next chunk on.
+    IPreviewAudio& audio = IPreviewAudio::Installed();
+    if (audio.IsPlaying(IPreviewAudio::kPattern))
+        audio.SetPattern(m_model.m_editPattern);
 }
 
 CModel::CArrangeModifier::~CArrangeModifier() {

@@ -2,8 +2,8 @@
 // What the domain drives of the audio output: the pattern and arrangement previewers, the
 // player, the kit the previews play and the synthesizer's voices. The audio layer installs its
 // implementation at start-up; until then previews never play and silencing has nothing to do.
-// The previews keep their own copies of what they are given, so later edits of the document
-// never reach the audio thread.
+// The previews keep their own copies of what they are given, so the audio thread never reads the
+// document; an edit of the pattern while its preview plays is handed over as a new copy.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -69,6 +69,8 @@ constexpr CMessageTable::CEntry kBuiltInMessages[] = {
     {37, "Delete", "削除"},
     {38, "Insert", "挿入"},
     {39, "Add", "追加"},
+    {40, "The card was removed. Your unsaved edits are kept in the editor: connect the card again to write them.",
+     "カードが取り外されました。保存していない編集内容はエディターに残っています。書き込むには、カードをもう一度接続してください。"},
     {9, "Manual/QM-530RhythmEditorManualE.pdf", "Manual/QM-530RhythmEditorManualJ.pdf"},
 };
 

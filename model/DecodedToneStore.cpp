@@ -74,8 +74,11 @@ CBufferedWaveSamples& CBufferedWaveSamples::Instance() {
     return store;
 }
 
-CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::Add() {
+CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::Add(const std::string& name, CSamples samples,
+                                                          const SL::CSampleAttribute& attribute) {
+    // Lookups on other threads read the names of every record: none is seen half made.
     auto record = std::make_shared<CRecord>();
+    record->Assign(std::move(samples), attribute, name);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_records.push_back(record);
     return record;
@@ -146,13 +149,8 @@ CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::MakeTestTone(const std::s
         if (p > period)
             p = 0.0;
     }
-    auto record = std::make_shared<CRecord>();
-    record->Assign(
-        samples, SL::CSampleAttribute(SL::EBitDepth::INTEGER16, 44100.0, 1, static_cast<std::int32_t>(count)),
-        name);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_records.push_back(record);
-    return record;
+    return Add(name, std::move(samples),
+               SL::CSampleAttribute(SL::EBitDepth::INTEGER16, 44100.0, 1, static_cast<std::int32_t>(count)));
 }
 
 IDecodedToneStore::CSamples CBufferedWaveSamples::FindWave(const std::string& name) const {

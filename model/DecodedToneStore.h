@@ -83,8 +83,9 @@ public:
 
     static CBufferedWaveSamples& Instance();
 
-    // A new empty record appended at the end, for the caller to fill with Assign.
-    CRecordPtr Add();
+    // A record of the samples (interleaved as the attribute says) under the name, made whole and
+    // then appended at the end, beside any record of that name.
+    CRecordPtr Add(const std::string& name, CSamples samples, const SL::CSampleAttribute& attribute);
     // The first record whose name equals the text exactly, or null.
     CRecordPtr Find(std::string_view name) const;
     // Find; when absent and loading is allowed, a record loaded from the wave file at the path

@@ -25,8 +25,7 @@ void EnterTone() {
     auto samples = std::make_shared<std::vector<double>>(20000);
     for (std::size_t i = 0; i < samples->size(); ++i)
         (*samples)[i] = std::sin(0.05 * static_cast<double>(i)) * 0.5;
-    CBufferedWaveSamples::Instance().Add()->Assign(
-        samples, SL::CSampleAttribute(SL::EBitDepth::FLOAT64, 44100.0, 1, 20000), "presetWave.bench");
+    CBufferedWaveSamples::Instance().AddWave("presetWave.bench", std::move(samples));
 }
 
 std::unique_ptr<CSynthesizeGenerator> MakeSynth(int voices) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/AudioOutputSettings.h"
-#include "domain/PreviewAudio.h"
 #include "foundation/IniProfile.h"
 #include "support/TempDir.h"
 
@@ -100,33 +99,6 @@ public:
     std::string current = "JACK Audio Connection Kit";
     std::string device = "system";
     std::vector<std::string> log;
-};
-
-// The previews' player: starts with the status the test sets.
-class FakePreviewAudio : public IPreviewAudio {
-public:
-    bool IsPlaying(Previewer) const override { return false; }
-    void Start(Previewer, std::int32_t) override {}
-    void Stop(Previewer) override {}
-    std::int64_t PlayPosition(Previewer) const override { return -1; }
-    std::int64_t SampleTimeToTick(std::int64_t frames) const override { return frames; }
-    bool PatternLoops() const override { return false; }
-    std::int64_t PatternTickOffset() const override { return 0; }
-    void SetPattern(const CPattern&) override {}
-    void SetArrange(const CArrange&, const CQMCollection*, const CQMCollection*) override {}
-    void SetDrumKit(const CDrumKit&) override {}
-    void SilenceVoices() override {}
-    void RemoveVoices(const std::string&) override {}
-    bool StartPlayer(int& status) override {
-        ++starts;
-        status = startStatus;
-        return startStatus == 0;
-    }
-    void StopPlayer() override { ++stops; }
-
-    int startStatus = 0;
-    int starts = 0;
-    int stops = 0;
 };
 
 } // namespace apptest

@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "AppFixture.h"
+#include "support/RecordingPreviewAudio.h"
 #include "app/AudioDeviceDialog.h"
 #include "domain/Domain.h"
 #include "foundation/MessageTable.h"
@@ -138,7 +139,7 @@ TEST_F(AudioSettings, EveryFailedRestartOfThePlayerIsReported) {
     framework.SetReportOut(report);
     CDomain::Instance().LoadMessages();
     CMessageTable::Instance().SetLanguage(CMessageTable::kEnglish);
-    apptest::FakePreviewAudio audio;
+    qmtest::RecordingPreviewAudio audio;
     IPreviewAudio::Install(&audio);
     const std::string unusable = CMessageTable::Instance().Message(36);
     ASSERT_EQ(unusable, "The audio device cannot be used.");

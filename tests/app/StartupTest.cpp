@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "AppFixture.h"
+#include "support/RecordingPreviewAudio.h"
 #include "app/App.h"
 #include "app/FileDialogs.h"
 #include "app/LayerWiring.h"
@@ -116,7 +117,7 @@ public:
 
     std::vector<std::string> boxes;
     apptest::FakeAudioOutput output;
-    apptest::FakePreviewAudio audio;
+    qmtest::RecordingPreviewAudio audio;
     bool splashShown = false;
     int broughtToFront = 0;
     int dialogs = 0;
@@ -226,7 +227,7 @@ TEST_F(Startup, OpensTheMainPanelWithItsMenuAndWritesEverythingAtExit) {
     // The audio settings were restored and the domain started the player once.
     EXPECT_EQ(app.output.log, (std::vector<std::string>{"device default"}));
     EXPECT_EQ(app.output.current, "ALSA");
-    EXPECT_EQ(app.audio.starts, 1);
+    EXPECT_EQ(app.audio.playerStarts, 1);
     EXPECT_TRUE(CDomain::Instance().IsInitialized());
     EXPECT_EQ(&GT::IDeviceChangeHandler::Instance(), &CDeviceChangeHandler::Instance());
     // The cursor kinds have the program's resources; 5, 7 and 8 have none.
@@ -441,7 +442,7 @@ TEST_F(Startup, RefusedQuitKeepsTheWindowAndAudioSetUpRestartsThePlayer) {
     app.audio.startStatus = 2;
     app.OnCommand(CApp::kCommandSetUpAudioDevice);
     EXPECT_EQ(app.dialogs, 1);
-    EXPECT_EQ(app.audio.starts, 2);
+    EXPECT_EQ(app.audio.playerStarts, 2);
     EXPECT_EQ(report->Pending(), "The audio device cannot be used.");
     report->FlushTo(nullptr);
 

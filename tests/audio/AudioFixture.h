@@ -19,12 +19,16 @@ inline SL::CSampleAttribute StereoOutput() {
     return SL::CSampleAttribute(SL::EBitDepth::INTEGER16, 44100.0, 2, 0);
 }
 
-// Enters samples (one channel unless told) under the name.
+// Enters samples (one channel unless told) under the name, as the model enters its waves.
 inline void AddTone(const std::string& name, std::vector<double> samples, int channels = 1) {
     auto shared = std::make_shared<const std::vector<double>>(std::move(samples));
+    CBufferedWaveSamples& store = CBufferedWaveSamples::Instance();
+    if (channels == 1) {
+        store.AddWave(name, std::move(shared));
+        return;
+    }
     const auto frames = static_cast<std::int32_t>(shared->size() / static_cast<std::size_t>(channels));
-    CBufferedWaveSamples::Instance().Add()->Assign(
-        shared, SL::CSampleAttribute(SL::EBitDepth::FLOAT64, 44100.0, channels, frames), name);
+    store.Add(name, std::move(shared), SL::CSampleAttribute(SL::EBitDepth::FLOAT64, 44100.0, channels, frames));
 }
 
 inline std::vector<double> Constant(std::size_t count, double value) {

@@ -1,5 +1,6 @@
 // The audio thread rendering while the user-interface thread plays pads, changes the master gain,
-// replaces the pattern and kit, and starts and stops previews: run under ThreadSanitizer by ./test.
+// replaces the pattern and kit, starts and stops previews, and enters and removes tones: run under
+// ThreadSanitizer by ./test.
 #include "AudioFixture.h"
 
 #include "audio/Previewer.h"
@@ -69,4 +70,40 @@ TEST_F(ConcurrencyTest, RenderingAlongsideVoiceAndPreviewChanges) {
     audio.join();
     patterns.Stop();
     SUCCEED();
+}
+
+TEST_F(ConcurrencyTest, TonesEnteredAndRemovedWhileTheAudioThreadLooksNamesUp) {
+    CTestGenerator synth;
+    CGeneratorClock clock(synth);
+    CPreview preview(synth, clock);
+    synth.preview = &preview;
+    CTones tones;
+    preview.SetDrumKit(MakeKit(tones, {36, 38}, 64, 0.25));
+    CPatternPreviewer patterns(preview);
+    auto pattern = std::make_shared<CPattern>();
+    for (std::uint32_t tick = 0; tick < 384; tick += 3)
+        pattern->Events().push_back({tick, 2, static_cast<std::uint8_t>(tick % 6 == 0 ? 36 : 38), 100});
+    patterns.SetPattern(pattern);
+    patterns.Start(3000);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        std::vector<double> block(512);
+        for (; !done.load(); ++blocks)
+            synth.NextSamples(block.data(), block.size());
+    });
+    // Every voice start looks its tone up by name, past every record before it: the tone of pad
+    // 38 is taken out and entered again at the end, again and again.
+    for (int i = 0; i < 400; ++i) {
+        if (i % 2 == 0)
+            CBufferedWaveSamples::Instance().Remove("presetWave.38");
+        else
+            AddTone("presetWave.38", Constant(64, 0.25));
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    done = true;
+    audio.join();
+    patterns.Stop();
+    EXPECT_GT(blocks.load(), 0);
 }

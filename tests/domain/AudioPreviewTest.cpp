@@ -65,12 +65,13 @@ TEST_F(AudioPreviewFixture, APatternPlaysFromItsSnapshotAndStopsAtAPosition) {
     EXPECT_NE(CPatternPreviewer::Instance().Pattern().get(), &model.EditPattern()) << "a copy, not the document";
     EXPECT_TRUE(WaitFor([] { return CPatternPreviewer::Instance().PlayPosition() > 0; }));
 
-    // Editing the document while the preview plays leaves the snapshot alone.
+    // An edit while the preview plays is handed over as a new copy.
     {
         CModel::CPatternModifier modifier;
         modifier->Events().clear();
     }
-    EXPECT_FALSE(CPatternPreviewer::Instance().Pattern()->Events().empty());
+    EXPECT_TRUE(CPatternPreviewer::Instance().Pattern()->Events().empty());
+    EXPECT_NE(CPatternPreviewer::Instance().Pattern().get(), &model.EditPattern());
 
     listener.events.clear();
     CDomain::StopPressed() = true;

@@ -166,7 +166,7 @@ TEST_F(DomainFixture, MessagesComeFromTheLoadedTableInTheCurrentLanguage) {
     EXPECT_EQ(table.MessageOfLanguage(1, 26), "ソングが読み込まれていません。");
     EXPECT_EQ(table.MessageOfLanguage(0, 9), "Manual/QM-530RhythmEditorManualE.pdf");
     EXPECT_TRUE(table.HasAllTranslations());
-    EXPECT_EQ(table.MessageOfLanguage(0, 2), ""); // only the program's own 31 messages
+    EXPECT_EQ(table.MessageOfLanguage(0, 2), ""); // only the program's own messages
 
     CMessageTable::Instance().SetLanguage(CMessageTable::kJapanese);
     ShowMessage(26);
@@ -178,7 +178,7 @@ TEST_F(DomainFixture, AShownMessageWaitsForIdleTimeAndTheFirstOneWins) {
     ShowMessage(28);
     EXPECT_EQ(Idle(), Message(22));
     EXPECT_EQ(Idle(), "");
-    ShowMessage(40); // no text: an empty box
+    ShowMessage(41); // no text: an empty box
     EXPECT_EQ(Idle(), "");
     ShowMessage(29);
     EXPECT_EQ(Idle(), Message(29));
@@ -234,7 +234,7 @@ TEST_F(DomainFixture, TheDomainSelfCheckShowsEveryMessageUntilTheFirstCancel) {
 
     ask->questions.clear();
     EXPECT_TRUE(test.RunFileRoundTrip(song));
-    EXPECT_EQ(ask->questions.size(), CMessageTable::BuiltInMessages().size()) << "all 31 when every answer is OK";
+    EXPECT_EQ(ask->questions.size(), CMessageTable::BuiltInMessages().size()) << "all of them when every answer is OK";
 }
 
 } // namespace

@@ -174,7 +174,6 @@ TEST_F(ControllerFixture, RemovingTheCardDisconnectsWithoutAQuestionAndDeletesNo
     const fs::path song = MakeCard(cardA, "--tones 3 --loose-tones 5") / "SONG0001.QM0";
     UseDrives({cardA.Path().string()});
     ASSERT_TRUE(Domain().Connect(true));
-    { CModel::CPatternModifier modifier; modifier.Pattern(); }
     CDeviceChangeHandler::Register();
 
     cursor.begun = cursor.ended = 0;
@@ -187,12 +186,80 @@ TEST_F(ControllerFixture, RemovingTheCardDisconnectsWithoutAQuestionAndDeletesNo
     EXPECT_TRUE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(1, cardA.Path().string()));
     EXPECT_FALSE(Domain().IsConnected());
     EXPECT_FALSE(Model().IsSongLoaded());
-    EXPECT_TRUE(ask->questions.empty());
+    EXPECT_TRUE(ask->questions.empty()) << "nothing was edited, so nothing is said";
+    EXPECT_EQ(Model().PatternSelection().bank, 0) << "the presets are current again";
     EXPECT_EQ(listener.Kinds().back(), 2);
     EXPECT_EQ(cursor.begun, cursor.ended);
     // The path may already hold another card with the same label: nothing is deleted there.
     EXPECT_TRUE(fs::exists(song / "SOUND005.QM0"));
     GT::IDeviceChangeHandler::Install(nullptr);
+}
+
+TEST_F(ControllerFixture, UnsavedEditsOutliveTheRemovalOfTheCardAndAreWrittenToTheNextOne) {
+    ReadyModel();
+    MakeCard(cardA, "--events");
+    UseDrives({cardA.Path().string()});
+    ASSERT_TRUE(Domain().Initialize());
+    ASSERT_TRUE(Model().IsSongLoaded());
+    const CPattern::CEvent note{200, 10, 38, 90};
+    int error = 0;
+    {
+        CModel::CPatternModifier modifier;
+        ASSERT_TRUE(modifier->InsertEvent(note, error));
+    }
+    {
+        CModel::CArrangeModifier modifier;
+        modifier->SetRawName("KEPT");
+    }
+    {
+        CModel::CDrumKitModifier modifier;
+        modifier->SetRawName("MYKIT");
+    }
+    const CPattern edited = Model().EditPattern();
+    const CModel::CSelection selection = Model().PatternSelection();
+
+    // The card folder goes, as when the card is pulled out of its reader.
+    fs::remove_all(cardA.Path() / "MARVEK");
+    CDeviceChangeHandler::Register();
+    listener.events.clear();
+    EXPECT_TRUE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(1, cardA.Path().string()));
+    GT::IDeviceChangeHandler::Install(nullptr);
+    EXPECT_FALSE(Domain().IsConnected());
+    EXPECT_FALSE(Model().IsSongLoaded());
+    EXPECT_EQ(listener.Kinds().back(), 2);
+    ASSERT_EQ(AskedNumbers(), std::vector<int>{40}) << "told before anything else happens";
+    EXPECT_EQ(ask->questions[0].type, kAskOk);
+    EXPECT_EQ(Model().EditPattern().Events(), edited.Events());
+    EXPECT_EQ(Model().EditArrange().Name(), "KEPT");
+    EXPECT_EQ(Model().EditDrumKit().Name(), "MYKIT");
+    EXPECT_TRUE(Model().IsPatternEdited());
+    EXPECT_TRUE(Model().IsArrangeEdited(false));
+    EXPECT_EQ(Model().PatternSelection().bank, selection.bank);
+    EXPECT_EQ(Model().PatternSelection().number, selection.number);
+
+    // Writing is refused until a card is connected; more edits bring no further notice.
+    Domain().ExecuteCommand("WritePatternPanel");
+    EXPECT_EQ(ReportedNumbers(), std::vector<int>{26});
+    EXPECT_EQ(Int(Values().WritePatternPanel()), 0);
+    {
+        CModel::CPatternModifier modifier;
+        modifier->SetName("AFTER");
+    }
+    Domain().WarnIfEditingWithoutSong();
+    EXPECT_EQ(ask->questions.size(), 1u);
+
+    // The card back in its reader: a manual connection keeps the edits, and they are written.
+    MakeCard(cardA, "--events");
+    Domain().ExecuteCommand("Connect");
+    ASSERT_TRUE(Domain().IsConnected());
+    ASSERT_TRUE(Model().IsSongLoaded());
+    EXPECT_TRUE(Model().IsPatternEdited());
+    CDomain::Choices().patternSlot = 7;
+    COskFunctorRegistry::Instance().Call("WritePattern", "", -1);
+    ASSERT_NE(Model().Song().Pattern(7), nullptr);
+    EXPECT_EQ(Model().Song().Pattern(7)->Events(), edited.Events());
+    EXPECT_EQ(Model().Song().Pattern(7)->Name().substr(0, 5), "AFTER");
+    EXPECT_FALSE(Model().IsPatternEdited());
 }
 
 TEST_F(ControllerFixture, PanelCommandsCheckFirstAndPresetTheChosenEntries) {
@@ -237,6 +304,32 @@ TEST_F(ControllerFixture, PanelCommandsCheckFirstAndPresetTheChosenEntries) {
     COskFunctorRegistry::Instance().Call("ReadSong", "", -1);
     EXPECT_EQ(ReportedNumbers().back(), 22);
     EXPECT_FALSE(Domain().IsConnected());
+}
+
+TEST_F(ControllerFixture, EveryWriteFunctorStopsAPlayingPreviewFirst) {
+    ReadyModel();
+    MakeCard(cardA, "--events");
+    UseDrives({cardA.Path().string()});
+    ASSERT_TRUE(Domain().Initialize());
+    ASSERT_TRUE(Model().IsSongLoaded());
+    CDomain::Choices().patternSlot = CDomain::Choices().arrangeSlot = CDomain::Choices().drumKitSlot = 1;
+    for (const char* functor : {"WritePattern", "WriteArrange", "WriteDrumKit", "ToneCopy"}) {
+        for (int previewer : {IPreviewAudio::kPattern, IPreviewAudio::kArrange}) {
+            SCOPED_TRACE(std::string(functor) + (previewer == IPreviewAudio::kPattern ? " pattern" : " arrange"));
+            if (previewer == IPreviewAudio::kPattern)
+                Domain().PlayPattern(false);
+            else
+                Domain().PlayArrange(false);
+            ASSERT_TRUE(audio.playing[previewer]);
+            audio.log.clear();
+            COskFunctorRegistry::Instance().Call(functor, "", -1);
+            EXPECT_EQ(Idle(), "") << "no message stopped it";
+            EXPECT_FALSE(audio.playing[previewer]);
+            ASSERT_FALSE(audio.log.empty());
+            EXPECT_EQ(audio.log.front(), previewer == IPreviewAudio::kPattern ? "stop pattern" : "stop arrange");
+        }
+    }
+    EXPECT_TRUE(ask->questions.empty());
 }
 
 TEST_F(ControllerFixture, ClearCommandsAskFirst) {
@@ -307,10 +400,12 @@ TEST_F(ControllerFixture, PreferencesAreWrittenAtExitAndReadBack) {
     EXPECT_FALSE(Domain().IsInitialized());
     EXPECT_EQ(audio.playerStops, 1);
     EXPECT_EQ(CBufferedWaveSamples::Instance().Size(), 0u);
+    EXPECT_EQ(Values().PatternIsEdit(), nullptr) << "the values are unbound with the managers about to go";
     const std::string songPath = drive + "/MARVEK/QM0/SONG0001.QM0/";
     EXPECT_EQ(domaintest::ReadText(Prefs()), "<volume>77</volume>\n<arrangeItemCellWidth>33</arrangeItemCellWidth>\n"
                                              "<songPath>" + songPath + "</songPath>\n--\n");
 
+    Values().AttachManager(&OskFramework().BufferManager()); // as the next start binds them
     SetBufferValue(Values().Volume(), 1, nullptr, false, true);
     SetBufferValue(Values().ArrangeCellWidth(), 5, nullptr, false, true);
     EXPECT_TRUE(Domain().LoadPreferences());

@@ -2,7 +2,7 @@
 // The process-wide framework built from the test script of bound values, with recording stand-ins
 // for what the windows provide (message boxes with scripted answers, the report shown at idle
 // time, the wait cursor, the candidate-drive menu, the file dialogs), a recording model listener
-// and a scripted audio output; a fresh model and domain for every test. Cards come from the
+// and a recording audio output; a fresh model and domain for every test. Cards come from the
 // blank-card generator.
 #include "domain/BufferAccessor.h"
 #include "domain/BufferChanges.h"
@@ -15,6 +15,7 @@
 #include "framework/core/OskFramework.h"
 #include "framework/core/OskWaitCursor.h"
 #include "model/DrumKit.h"
+#include "support/RecordingPreviewAudio.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -138,62 +139,15 @@ private:
     }
 };
 
-// The previewers, the player and the voices, driven by the test.
-class FakeAudio : public IPreviewAudio {
-public:
-    bool IsPlaying(Previewer p) const override { return playing[p]; }
-    void Start(Previewer p, std::int32_t tempo) override {
-        playing[kPattern] = playing[kArrange] = false;
-        playing[p] = true;
-        log.push_back(std::string(p == kPattern ? "start pattern " : "start arrange ") + std::to_string(tempo));
-    }
-    void Stop(Previewer p) override {
-        if (playing[p])
-            log.push_back(p == kPattern ? "stop pattern" : "stop arrange");
-        playing[p] = false;
-    }
-    std::int64_t PlayPosition(Previewer p) const override { return playing[p] ? position : -1; }
-    std::int64_t SampleTimeToTick(std::int64_t frames) const override { return frames / 100; }
-    bool PatternLoops() const override { return true; }
-    std::int64_t PatternTickOffset() const override { return 7; }
-    void SetPattern(const CPattern& pattern) override { patternName = pattern.Name(); }
-    void SetArrange(const CArrange& arrange, const CQMCollection*, const CQMCollection*) override {
-        arrangeName = arrange.Name();
-    }
-    void SetDrumKit(const CDrumKit& kit) override { kitName = kit.Name(); ++kitsGiven; }
-    void SilenceVoices() override { ++silenced; }
-    void RemoveVoices(const std::string& name) override { removedVoices.push_back(name); }
-    bool StartPlayer(int& status) override {
-        status = startStatus;
-        return startStatus == 0;
-    }
-    void StopPlayer() override { ++playerStops; }
-    void SetTempo(std::int32_t tempo) override { tempos.push_back(tempo); }
-    void SetMasterGain(double gain) override { gains.push_back(gain); }
-    std::shared_ptr<const CDrumKit> DrumKit() const override { return kit; }
-    bool TriggerPad(const CDrumPad& pad, int startMode) override {
-        triggered.push_back(pad.note * 10 + startMode);
-        return true;
-    }
-
-    bool playing[2] = {false, false};
-    std::int64_t position = 0;
-    std::vector<std::string> log;
-    std::string patternName, arrangeName, kitName;
-    int kitsGiven = 0;
-    int silenced = 0;
-    std::vector<std::string> removedVoices;
-    int startStatus = 0;
-    int playerStops = 0;
-    std::vector<std::int32_t> tempos;
-    std::vector<double> gains;
-    std::shared_ptr<const CDrumKit> kit;
-    // note x 10 + start mode of every pad played.
-    std::vector<int> triggered;
-};
-
 class DomainFixture : public ::testing::Test {
 protected:
+    // The audio output at 100 frames a tick, looping from tick 7.
+    DomainFixture() {
+        audio.framesPerTick = 100;
+        audio.loops = true;
+        audio.tickOffset = 7;
+    }
+
     void SetUp() override { Build(ValuesScript()); }
 
     void TearDown() override {
@@ -309,7 +263,7 @@ protected:
     RecordingReport* report = nullptr;
     COskTextOutStringStream* log = nullptr;
     RecordingWaitCursor cursor;
-    FakeAudio audio;
+    qmtest::RecordingPreviewAudio audio;
     ScriptedDialogs dialogs;
     RecordingListener listener;
     int menuChoice = -1;

@@ -192,7 +192,7 @@ TEST_F(ModelFixture, SelectingAPatternCopiesPublishesAndAnnounces) {
     EXPECT_EQ(Int(Values().PatternTimeSig()), preset.TimeSignatureCode());
     EXPECT_EQ(Text(Values().PatternName()), preset.Name().substr(0, 8));
     EXPECT_EQ(listener.events, (std::vector<Event>{{3, 0, 12}}));
-    EXPECT_EQ(audio.patternName, preset.Name());
+    EXPECT_EQ(audio.PatternName(), preset.Name());
     EXPECT_EQ(Model().PatternSelection().number, 12);
 }
 

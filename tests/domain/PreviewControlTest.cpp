@@ -3,6 +3,11 @@
 
 #include "domain/Messages.h"
 
+#include "audio/AudioFixture.h"
+#include "audio/Previewer.h"
+
+#include <set>
+
 namespace {
 
 using domaintest::DomainFixture;
@@ -22,6 +27,61 @@ protected:
     bool Plays(IPreviewAudio::Previewer p) const { return audio.playing[p]; }
 };
 
+// The pattern previewer on a synthesizer rendered by the test, driven by the domain as the real
+// output is. The kit is the test's: 8-frame impulses on one note's pad, the other pads silent, so
+// every hit of that note shows as one onset.
+class OfflinePreviewAudio : public qmtest::RecordingPreviewAudio {
+public:
+    explicit OfflinePreviewAudio(int note) : m_note(note) {
+        synth.preview = &preview;
+        preview.SetDrumKit(audiotest::MakeKit(tones, {note}, 8));
+    }
+    ~OfflinePreviewAudio() override { CBufferedWaveSamples::Instance().Remove("presetWave." + std::to_string(m_note)); }
+    bool IsPlaying(Previewer p) const override {
+        return p == kPattern ? previewer.IsPlaying() : RecordingPreviewAudio::IsPlaying(p);
+    }
+    void Start(Previewer p, std::int32_t tempo) override {
+        RecordingPreviewAudio::Start(p, tempo);
+        if (p == kPattern)
+            previewer.Start(tempo);
+    }
+    void Stop(Previewer p) override {
+        RecordingPreviewAudio::Stop(p);
+        if (p == kPattern)
+            previewer.Stop();
+    }
+    void SetPattern(const CPattern& pattern) override {
+        RecordingPreviewAudio::SetPattern(pattern);
+        previewer.SetPattern(std::make_shared<const CPattern>(pattern));
+    }
+
+    // Renders up to the frame; answers the frames, counted from the start, where the left channel
+    // turns from silence to sound.
+    std::vector<std::int64_t> RenderTo(std::int64_t frame) {
+        std::vector<std::int64_t> onsets;
+        const std::vector<double> out = synth.Render(static_cast<std::size_t>(frame - m_rendered));
+        for (std::size_t f = 0; 2 * f < out.size(); ++f) {
+            const double before = f == 0 ? m_last : out[2 * f - 2];
+            if (out[2 * f] != 0.0 && before == 0.0)
+                onsets.push_back(m_rendered + static_cast<std::int64_t>(f));
+        }
+        if (!out.empty())
+            m_last = out[out.size() - 2];
+        m_rendered = frame;
+        return onsets;
+    }
+
+private:
+    int m_note;
+    CTones tones;
+    audiotest::CTestGenerator synth;
+    audiotest::CGeneratorClock clock{synth};
+    CPreview preview{synth, clock};
+    CPatternPreviewer previewer{preview};
+    std::int64_t m_rendered = 0;
+    double m_last = 0.0;
+};
+
 TEST_F(PreviewFixture, OnlyOnePreviewPlaysAndEachStartsAtTheTempoValue) {
     SetBufferValue(Values().Tempo(), 1350, nullptr, false, true);
     Domain().PlayArrange(false);
@@ -30,10 +90,12 @@ TEST_F(PreviewFixture, OnlyOnePreviewPlaysAndEachStartsAtTheTempoValue) {
     Domain().PlayPattern(false);
     EXPECT_EQ(audio.log, (std::vector<std::string>{"start arrange 1350", "stop arrange", "start pattern 1350"}));
     EXPECT_EQ(listener.events, (std::vector<Event>{{15, -1, -1}}));
-    EXPECT_EQ(audio.patternName, CModel::Instance().EditPattern().Name());
+    EXPECT_EQ(audio.PatternName(), CModel::Instance().EditPattern().Name());
 
-    Domain().PlayPattern(false); // already playing: state event only
+    const std::size_t handed = audio.patterns.size();
+    Domain().PlayPattern(false); // already playing: the state event and the pattern as it is now
     EXPECT_EQ(audio.log.size(), 3u);
+    EXPECT_EQ(audio.patterns.size(), handed + 1);
     EXPECT_EQ(listener.Kinds(), (std::vector<int>{15, 15}));
 
     Domain().PlayArrange(false);
@@ -112,6 +174,39 @@ TEST_F(PreviewFixture, CommandsMessagesAndKitChangesSilenceThePreviewsFirst) {
     Domain().PlayPattern(false);
     COskFunctorRegistry::Instance().Call("ExportPattern", "", -1);
     EXPECT_FALSE(Plays(IPreviewAudio::kPattern));
+}
+
+TEST_F(PreviewFixture, ANoteInsertedWhileThePatternPlaysIsHeardInTheNextCycle) {
+    CModel& model = CModel::Instance();
+    const std::uint32_t length =
+        static_cast<std::uint32_t>(model.EditPattern().TicksPerMeasure() * model.EditPattern().MeasureCount());
+    ASSERT_GT(length, 96u);
+    std::set<int> used;
+    for (const CPattern::CEvent& event : model.EditPattern().Events())
+        used.insert(event.note);
+    int note = 35;
+    while (used.count(note))
+        ++note;
+    OfflinePreviewAudio offline(note);
+    IPreviewAudio::Install(&offline);
+    SetBufferValue(Values().Tempo(), 1200, nullptr, false, true);
+    const double framesPerTick = 275625.0 / 1200;
+    const auto frameOf = [&](std::uint32_t tick) { return static_cast<std::int64_t>(tick * framesPerTick); };
+
+    Domain().PlayPattern(false);
+    // Past the new note's place in the first cycle: nothing of that note sounds yet.
+    const std::uint32_t tick = length / 2;
+    EXPECT_TRUE(offline.RenderTo(frameOf(tick + 48)).empty());
+    {
+        CModel::CPatternModifier modifier;
+        int error = 0;
+        ASSERT_TRUE(modifier->InsertEvent({tick, 10, static_cast<std::uint8_t>(note), 100}, error));
+    }
+    const std::vector<std::int64_t> onsets = offline.RenderTo(frameOf(length + tick + 48));
+    ASSERT_EQ(onsets.size(), 1u) << "the new note sounds once, in the next cycle";
+    EXPECT_GE(onsets[0], frameOf(length + tick) - 16);
+    EXPECT_LE(onsets[0], frameOf(length + tick + 24));
+    Domain().StopPreviews();
 }
 
 } // namespace

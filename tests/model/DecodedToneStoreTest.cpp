@@ -55,8 +55,8 @@ TEST(DecodedToneStore, FindsRemovesAndNamesExactly) {
 
     // Records entered twice through Add: Find and Remove take the first only.
     const SL::CSampleAttribute attribute(SL::EBitDepth::FLOAT64, 44100.0, 1, 1);
-    store.Add()->Assign(Samples({1.0}), attribute, "twice");
-    store.Add()->Assign(Samples({2.0}), attribute, "twice");
+    store.Add("twice", Samples({1.0}), attribute);
+    store.Add("twice", Samples({2.0}), attribute);
     EXPECT_EQ(store.FindWave("twice")->front(), 1.0);
     EXPECT_TRUE(store.Remove("twice"));
     EXPECT_EQ(store.FindWave("twice")->front(), 2.0);

@@ -204,14 +204,14 @@ TEST_F(DomainButtonFixture, PlayButtonsRunThePreviewsAndStopButtonsShowTheStopFa
     stop->SetState(0);
     // Action 0: the press runs the command.
     EXPECT_TRUE(Mouse(*play, COskMouseInfo::kLeftDown, 15, 12));
-    EXPECT_TRUE(audio.playing[domaintest::FakeAudio::kPattern]);
+    EXPECT_TRUE(audio.playing[IPreviewAudio::kPattern]);
     // On release: only a release inside the button counts.
     EXPECT_TRUE(Mouse(*stop, COskMouseInfo::kLeftDown, 15, 12));
     EXPECT_TRUE(Mouse(*stop, COskMouseInfo::kLeftUp, 60, 12));
-    EXPECT_TRUE(audio.playing[domaintest::FakeAudio::kPattern]);
+    EXPECT_TRUE(audio.playing[IPreviewAudio::kPattern]);
     EXPECT_TRUE(Mouse(*stop, COskMouseInfo::kLeftDown, 15, 12));
     EXPECT_TRUE(Mouse(*stop, COskMouseInfo::kLeftUp, 15, 12));
-    EXPECT_FALSE(audio.playing[domaintest::FakeAudio::kPattern]);
+    EXPECT_FALSE(audio.playing[IPreviewAudio::kPattern]);
     EXPECT_FALSE(CDomain::StopPressed());
 }
 

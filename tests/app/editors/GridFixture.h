@@ -17,7 +17,7 @@
 #include "app/editors/PatternMatrixCache.h"
 #include "domain/BufferAccessor.h"
 #include "domain/Model.h"
-#include "domain/PreviewAudio.h"
+#include "support/RecordingPreviewAudio.h"
 #include "foundation/MessageTable.h"
 #include "framework/core/OskFramework.h"
 #include "framework/core/OskPopupMenuItem.h"
@@ -109,51 +109,6 @@ inline const char* const kArrangeAttributes =
     "<embankmentLeft>60</embankmentLeft><embankmentRight>50</embankmentRight><embankmentTop>20</embankmentTop>"
     "<textWriterRef>w</textWriterRef><itemPictureRef>step</itemPictureRef>"
     "<cellWidthValueRef>vs.arrangeEdit.cellWidth</cellWidthValueRef>";
-
-// The previews as the editors see them: positions and the playing step set by the test.
-class FakePreviewAudio : public IPreviewAudio {
-public:
-    bool IsPlaying(Previewer previewer) const override { return playing[previewer]; }
-    void Start(Previewer previewer, std::int32_t) override { playing[previewer] = true; }
-    void Stop(Previewer previewer) override {
-        playing[previewer] = false;
-        ++stops[previewer];
-    }
-    std::int64_t PlayPosition(Previewer previewer) const override { return playing[previewer] ? position : -1; }
-    // One frame per tick keeps the arithmetic visible.
-    std::int64_t SampleTimeToTick(std::int64_t frames) const override { return frames; }
-    bool PatternLoops() const override { return loops; }
-    std::int64_t PatternTickOffset() const override { return tickOffset; }
-    void SetPattern(const CPattern&) override {}
-    void SetArrange(const CArrange&, const CQMCollection*, const CQMCollection*) override {}
-    void SetDrumKit(const CDrumKit&) override {}
-    void SilenceVoices() override {}
-    void RemoveVoices(const std::string&) override {}
-    bool StartPlayer(int& status) override { return status = 0, true; }
-    void StopPlayer() override {}
-    void SetPatternLoop(bool loop) override { loops = loop; }
-    void SetPatternRange(std::uint32_t start, std::uint32_t end) override {
-        startTick = start;
-        endTick = end;
-    }
-    bool ArrangePlayEvent(std::int32_t& s, std::int32_t& o) const override {
-        s = step;
-        o = offset;
-        return step >= 0;
-    }
-    void SetArrangeStartStep(std::int32_t s) override { startStep = s; }
-
-    bool playing[2] = {false, false};
-    int stops[2] = {0, 0};
-    std::int64_t position = 0;
-    bool loops = false;
-    std::int64_t tickOffset = 0;
-    std::uint32_t startTick = 0;
-    std::uint32_t endTick = 0;
-    std::int32_t step = -1;
-    std::int32_t offset = -1;
-    std::int32_t startStep = -1;
-};
 
 // Every message written to the report channel, in order.
 class RecordingMessages : public COskTextOut {
@@ -330,7 +285,7 @@ protected:
     GridFactory factory{&events, &draw};
     RecordingTipBar tipBar;
     RecordingCursor cursor;
-    FakePreviewAudio audio;
+    qmtest::RecordingPreviewAudio audio;
     RecordingMessages* messages = nullptr;
     ScriptedMenu* menu = nullptr;
     std::uint32_t now = 100000;
