@@ -69,12 +69,33 @@ TEST(ViewManager, EveryBuildFailureSaysWhy) {
          "Modal is invalid for root panel. : m : -\n"},
         {"missing closing tag", "<panelType><type>t</type><name>m</name></panelType><panel><type>t</type>",
          "Element panel has no closing tag.\n"},
+        {"panel type holding itself",
+         "<panelType><type>t</type><name>m</name><panel><type>t</type></panel></panelType>"
+         "<panel><type>t</type></panel>",
+         "Panel type t contains itself.\nUnable to convert child panel definition t to child panel.\n"
+         "Unable to convert root panel definition t to root panel.\nUnable to create view manager.\n"},
+        {"panel types holding each other",
+         "<panelType><type>a</type><name>m</name><panel><type>b</type></panel></panelType>"
+         "<panelType><type>b</type><name>n</name><panel><type>a</type></panel></panelType>"
+         "<panel><type>a</type></panel>",
+         "Panel type a contains itself.\nUnable to convert child panel definition a to child panel.\n"
+         "Unable to convert child panel definition b to child panel.\n"},
     };
     for (const BadScript& c : cases) {
         GuiFixture f;
         f.Build(c.script);
         EXPECT_NE(f.Log().find(c.log), std::string::npos) << c.what << "\n" << f.Log();
     }
+}
+
+TEST(ViewManager, APanelTypeMayAppearTwiceWhenNeitherHoldsTheOther) {
+    GuiFixture f;
+    ASSERT_TRUE(f.Build("<panelType><type>leaf</type><name>n$k</name></panelType>"
+                        "<panelType><type>mid</type><name>i</name><panel><type>leaf</type><k>1</k></panel>"
+                        "</panelType><panelType><type>t</type><name>m</name><panel><type>mid</type></panel>"
+                        "<panel><type>leaf</type><k>2</k></panel></panelType><panel><type>t</type></panel>"))
+        << f.Log();
+    EXPECT_EQ(f.Log(), "");
 }
 
 TEST(ViewManager, MacrosPassDownLevelByLevel) {
