@@ -581,14 +581,14 @@ TEST(ListControl, ProtoListFillsTheVisibleRowsWithinTheList) {
     EXPECT_EQ(f.list->Rows()[1][0], "6");
 }
 
-TEST(ListControl, FactoryMakesBothTags) {
+TEST(ListControl, FactoryMakesTheListButNotTheTestList) {
     Fixture f;
     auto list = COskControlFactory::CreateByTag("listControl");
-    auto proto = COskControlFactory::CreateByTag("protoListControl");
-    ASSERT_TRUE(list && proto);
+    ASSERT_TRUE(list);
     EXPECT_STREQ(list->TagName(), "listControl");
-    EXPECT_STREQ(proto->TagName(), "protoListControl");
     EXPECT_FALSE(dynamic_cast<COskListControl&>(*list).IsSelectionDisabled());
+    EXPECT_EQ(COskControlFactory::CreateByTag("protoListControl"), nullptr);
+    EXPECT_STREQ(COskProtoListControl().TagName(), "protoListControl");
 }
 
 } // namespace

@@ -80,6 +80,10 @@ TEST(ViewManager, EveryBuildFailureSaysWhy) {
          "<panel><type>a</type></panel>",
          "Panel type a contains itself.\nUnable to convert child panel definition a to child panel.\n"
          "Unable to convert child panel definition b to child panel.\n"},
+        {"test list",
+         "<panelType><type>t</type><name>m</name><control><type>protoListControl</type></control>"
+         "</panelType><panel><type>t</type></panel>",
+         "Unable to create child control protoListControl.\n"},
     };
     for (const BadScript& c : cases) {
         GuiFixture f;
