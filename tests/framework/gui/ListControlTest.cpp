@@ -136,6 +136,8 @@ TEST(ListControl, ReadingAndCreationFailures) {
          "Sum of column width must be less than control width. : L\n"},
         {Without(ListAttributes(), "selectWriterRef"),
          "There is no text writer reference for list control. : L\n"},
+        {With(ListAttributes(), "size", "200,1000000000"),
+         "Size is invalid for view. : L : 200,1000000000\n"},
         {With(ListAttributes(), "currentRowValueRef", "l.v.none"),
          "Unable to convert value reference name l.v.none to value.\nUnable to associate view L.\n"
          "Unable to create control L.\nUnable to create list control. : L\n"},
