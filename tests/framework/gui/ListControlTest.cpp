@@ -284,6 +284,23 @@ TEST(ListControl, DrawsHeaderAndRowsWithTheWriterOfEachState) {
     EXPECT_TRUE(f.draw.records.empty());
 }
 
+TEST(ListControl, DrawsOnlyTheRowsInTheUpdateArea) {
+    Fixture f;
+    // 1,637 rows under the header; the update area lies inside row 18 and the top of row 19.
+    ASSERT_TRUE(f.Make(With(With(ListAttributes(), "size", "200,32767"), "columnWidths", "40"))) << f.Log();
+    ASSERT_EQ(f.list->VisibleRowCount(), 1637);
+    qmtest::FakeDrawInfo small({{60, 401, 70, 425}});
+    f.list->Draw(small);
+    EXPECT_EQ(f.draw.Lines(),
+              (std::vector<std::string>{"text w (10,400,50,420) \" \"", "text w (50,400,210,420) \" \"",
+                                        "text w (10,420,50,440) \" \"", "text w (50,420,210,440) \" \""}));
+    f.draw.Clear();
+    qmtest::FakeDrawInfo header({{0, 0, 20, 21}});
+    f.list->Draw(header);
+    EXPECT_EQ(f.draw.Lines(),
+              (std::vector<std::string>{"text h (10,20,48,39) \"\"", "text h (50,20,208,39) \"\""}));
+}
+
 TEST(ListControl, HeaderWithoutTextsIsEmptyAndWindowCutsTheRows) {
     Fixture f;
     ASSERT_TRUE(f.Make<COskListControl>(With(ListAttributes(), "columnWidths", "40")));
