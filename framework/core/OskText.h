@@ -1,8 +1,10 @@
 #pragma once
 // Parsers and text functions for script attribute values. A parser writes its output only as far
 // as it could read and answers true when the whole expected form was read; the caller reports.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,32 +21,37 @@ struct COskSize {
     bool operator==(const COskSize&) const = default;
 };
 
-// Half-open: left and top inside, right and bottom outside.
+// Half-open: left and top inside, right and bottom outside. Edges are computed in 64 bits: the forms
+// that answer bool refuse a result outside the 32-bit range (or a negative size) and leave their
+// target alone; the forms that answer a rectangle hold such an edge at the end of the range.
 struct COskRect {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
 
+    static bool FromOriginSize(const COskPoint& origin, const COskSize& size, COskRect& out) {
+        if (size.cx < 0 || size.cy < 0)
+            return false;
+        return FromEdges(origin.x, origin.y, std::int64_t{origin.x} + size.cx,
+                         std::int64_t{origin.y} + size.cy, out);
+    }
     static COskRect FromOriginSize(const COskPoint& origin, const COskSize& size) {
-        return {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+        return {origin.x, origin.y, Saturate(std::int64_t{origin.x} + size.cx),
+                Saturate(std::int64_t{origin.y} + size.cy)};
     }
     std::int32_t Width() const { return right - left; }
     std::int32_t Height() const { return bottom - top; }
     COskPoint TopLeft() const { return {left, top}; }
     bool Contains(const COskPoint& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
-    void Offset(const COskPoint& by) {
-        left += by.x;
-        right += by.x;
-        top += by.y;
-        bottom += by.y;
+    bool Offset(const COskPoint& by) {
+        return FromEdges(std::int64_t{left} + by.x, std::int64_t{top} + by.y, std::int64_t{right} + by.x,
+                         std::int64_t{bottom} + by.y, *this);
     }
-    COskRect Moved(const COskPoint& by) const {
-        COskRect r = *this;
-        r.Offset(by);
-        return r;
+    COskRect Moved(const COskPoint& by) const { return MovedBy(by.x, by.y); }
+    COskRect MovedBack(const COskPoint& by) const {
+        return MovedBy(-std::int64_t{by.x}, -std::int64_t{by.y});
     }
-    COskRect MovedBack(const COskPoint& by) const { return Moved({-by.x, -by.y}); }
     // This becomes the overlap of a and b; rectangles that only touch still count (zero width or
     // height). Without an overlap this becomes (0, 0, 0, 0) and the answer is false.
     bool Intersect(const COskRect& a, const COskRect& b) {
@@ -58,6 +65,23 @@ struct COskRect {
         return true;
     }
     bool operator==(const COskRect&) const = default;
+
+    static std::int32_t Saturate(std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    }
+    static bool FromEdges(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, COskRect& out) {
+        for (std::int64_t edge : {l, t, r, b}) {
+            if (edge != Saturate(edge))
+                return false;
+        }
+        out = {static_cast<std::int32_t>(l), static_cast<std::int32_t>(t), static_cast<std::int32_t>(r),
+               static_cast<std::int32_t>(b)};
+        return true;
+    }
+    COskRect MovedBy(std::int64_t dx, std::int64_t dy) const {
+        return {Saturate(left + dx), Saturate(top + dy), Saturate(right + dx), Saturate(bottom + dy)};
+    }
 };
 
 // Two longs read from one "%li,%li" attribute.

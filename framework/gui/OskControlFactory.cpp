@@ -61,7 +61,6 @@ const CControlKind kControls[] = {
     {"edit", New<COskPopEditControl>},
     {"editDouble", New<COskEditDoubleControl>},
     {"display", New<COskDisplayControl>},
-    {"protoListControl", New<COskProtoListControl>},
 };
 
 class CFrameworkControlFactory : public COskControlFactory {

@@ -1,5 +1,7 @@
 #include "framework/gui/OskGuiViewManager.h"
 
+#include <algorithm>
+
 #include "framework/core/OskFramework.h"
 #include "framework/core/OskProgressScope.h"
 #include "framework/core/OskTextOut.h"
@@ -52,11 +54,21 @@ bool COskGuiViewManager::Create(COskBufferManager& buffers, COskResourceManager&
 }
 
 bool COskGuiViewManager::ConvertPanel(const COskScriptDefinition& element, COskPanel& panel) {
-    COskTextOut* log = Log();
     const COskScriptElement* type = FindDefinitionByName(PanelTypes(), element.type);
     if (!type)
-        return Fail(log, "Unable to find panel definition %s.\n", element.type);
-    COskScriptElement copy = *type;
+        return Fail(Log(), "Unable to find panel definition %s.\n", element.type);
+    if (std::find(m_converting.begin(), m_converting.end(), element.type) != m_converting.end())
+        return Fail(Log(), "Panel type %s contains itself.\n", element.type);
+    m_converting.push_back(element.type);
+    const bool filled = FillPanel(element, *type, panel);
+    m_converting.pop_back();
+    return filled;
+}
+
+bool COskGuiViewManager::FillPanel(const COskScriptDefinition& element, const COskScriptElement& type,
+                                   COskPanel& panel) {
+    COskTextOut* log = Log();
+    COskScriptElement copy = type;
     if (!ResolveMacros(element.attributes, copy.attributes))
         return Fail(log, "Unable to resolve macros %s.\n", element.type);
     COskScriptAttributes attributes = copy.attributes;

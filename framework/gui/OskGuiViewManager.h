@@ -24,7 +24,8 @@ public:
     // factory; false after a log line (panels built so far stay until Clear). The definitions are
     // dropped on success.
     bool Create(COskBufferManager& buffers, COskResourceManager& resources) override;
-    // Fills `panel` from the element `element` names the panel type of; recursive.
+    // Fills `panel` from the element `element` names the panel type of; recursive. A panel type that
+    // holds itself, directly or through others, is refused with a log line.
     bool ConvertPanel(const COskScriptDefinition& element, COskPanel& panel);
     // Lets the named root panel open by its condition now; false when no root panel has the name.
     bool OpenRootPanel(const std::string& name);
@@ -48,7 +49,12 @@ private:
     // The left-over tags of a read, or false after `format` + "%s, " per tag + "\n".
     bool CheckUnknownTags(const COskScriptAttributes& left, const char* format, const std::string& name);
 
+    // ConvertPanel's body, for the panel type `type` found for `element`.
+    bool FillPanel(const COskScriptDefinition& element, const COskScriptElement& type, COskPanel& panel);
+
     std::vector<std::unique_ptr<COskRootPanel>> m_rootPanels;
+    // The panel types being converted, outermost first.
+    std::vector<std::string> m_converting;
 };
 
 // Installs the GUI's view manager in the framework root object.

@@ -264,18 +264,23 @@ void COskListControl::Draw(COskDrawContext& info) const {
     const std::int32_t firstVisible = FirstVisibleRow();
     const auto columns =
         static_cast<std::int32_t>(m_headerTexts.empty() ? m_columnWidths.size() : m_headerTexts.size());
-    for (std::int32_t i = 0; i < columns; ++i) {
-        COskRect cell = CellRect(firstVisible - 1, i);
-        cell.right -= 2;
-        cell.bottom -= 1;
-        m_headerWriter->Draw(info, cell,
-                             m_headerTexts.empty() ? std::string()
-                                                   : " " + m_headerTexts[static_cast<std::size_t>(i)]);
+    // Only rows that meet the update area are drawn, the header row among them.
+    if (info.IntersectsUpdate(CellRect(firstVisible - 1, -1))) {
+        for (std::int32_t i = 0; i < columns; ++i) {
+            COskRect cell = CellRect(firstVisible - 1, i);
+            cell.right -= 2;
+            cell.bottom -= 1;
+            m_headerWriter->Draw(info, cell,
+                                 m_headerTexts.empty() ? std::string()
+                                                       : " " + m_headerTexts[static_cast<std::size_t>(i)]);
+        }
     }
     const bool focus = HasFocus();
     const std::int32_t current = CurrentRow();
     const std::int32_t lastVisible = LastVisibleRow();
     for (std::int32_t row = firstVisible; row < lastVisible; ++row) {
+        if (!info.IntersectsUpdate(CellRect(row, -1)))
+            continue;
         COskTextWriter* writer = nullptr;
         if (row == current)
             writer = focus ? m_currentWriter : m_inactiveCurrentWriter;

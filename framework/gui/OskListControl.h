@@ -121,7 +121,8 @@ protected:
     COskKeyInfo m_pendingKey;
 };
 
-// "protoListControl": a list that fills its visible rows with generated test items.
+// "protoListControl": a list that fills its visible rows with generated test items. Built directly;
+// the control factory does not make it from a script.
 class COskProtoListControl : public COskListControl {
 public:
     COskProtoListControl() : COskListControl(false) {}

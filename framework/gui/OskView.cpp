@@ -48,6 +48,8 @@ bool COskView::ReadAttributes(COskScriptAttributes& attributes) {
     }
     COskPoint position;
     COskSize size;
+    std::string positionText = "0,0";
+    std::string sizeText = "0,0";
     for (auto it = attributes.begin(); it != attributes.end();) {
         if (it->name == "name") {
             m_name = it->value;
@@ -55,23 +57,30 @@ bool COskView::ReadAttributes(COskScriptAttributes& attributes) {
             if (!OskParsePoint(it->value, position))
                 return LogFailure("Position is invalid for view. : %s : %s\n", AbsoluteName().c_str(),
                                   it->value.c_str());
+            positionText = it->value;
         } else if (it->name == "size") {
             if (!OskParseSize(it->value, size))
                 return LogFailure("Size is invalid for view. : %s : %s\n", AbsoluteName().c_str(),
                                   it->value.c_str());
+            sizeText = it->value;
         } else {
             ++it;
             continue;
         }
         it = attributes.erase(it);
     }
-    m_rect = COskRect::FromOriginSize(position, size);
+    if (size.cx < 0 || size.cy < 0 || size.cx > kMaxExtent || size.cy > kMaxExtent)
+        return LogFailure("Size is invalid for view. : %s : %s\n", AbsoluteName().c_str(), sizeText.c_str());
+    if (!COskRect::FromOriginSize(position, size, m_rect))
+        return LogFailure("Position is invalid for view. : %s : %s\n", AbsoluteName().c_str(),
+                          positionText.c_str());
     return true;
 }
 
 bool COskView::Create(COskView* parent) {
-    if (parent)
-        m_rect.Offset(parent->Rect().TopLeft());
+    if (parent && !m_rect.Offset(parent->Rect().TopLeft()))
+        return LogFailure("Position is invalid for view. : %s.%s : %d,%d\n", parent->AbsoluteName().c_str(),
+                          m_name.c_str(), m_rect.left, m_rect.top);
     if (!ResolveValueReferences(m_valueRefs))
         return LogFailure("Unable to associate view %s.\n", m_name.c_str());
     return true;

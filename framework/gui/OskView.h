@@ -31,11 +31,15 @@ public:
     virtual COskView* Parent() const = 0;
     virtual COskPoint ClientToScreen(const COskPoint& point) const = 0;
     virtual COskPoint ScreenToClient(const COskPoint& point) const = 0;
+    // The largest width or height a script may give a view: no screen holds more.
+    static constexpr std::int32_t kMaxExtent = 32767;
+
     // "name", "position" and "size" ("%li,%li"), each taken out of the list once used; false after a
-    // log line for a malformed position or size. The rectangle is relative until Create.
+    // log line for a malformed position or size, a size that is negative or beyond kMaxExtent, or a
+    // rectangle that leaves the 32-bit range. The rectangle is relative until Create.
     virtual bool ReadAttributes(COskScriptAttributes& attributes);
     // Moves the rectangle by the parent's top-left corner and resolves the value references; false
-    // after "Unable to associate view %s.\n".
+    // after a log line when the move leaves the 32-bit range, or after "Unable to associate view %s.\n".
     virtual bool Create(COskView* parent);
     virtual void Draw(COskDrawContext& info) const = 0;
     virtual bool OnMouse(const COskMouseInfo&) { return false; }

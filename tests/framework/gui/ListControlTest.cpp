@@ -136,6 +136,8 @@ TEST(ListControl, ReadingAndCreationFailures) {
          "Sum of column width must be less than control width. : L\n"},
         {Without(ListAttributes(), "selectWriterRef"),
          "There is no text writer reference for list control. : L\n"},
+        {With(ListAttributes(), "size", "200,1000000000"),
+         "Size is invalid for view. : L : 200,1000000000\n"},
         {With(ListAttributes(), "currentRowValueRef", "l.v.none"),
          "Unable to convert value reference name l.v.none to value.\nUnable to associate view L.\n"
          "Unable to create control L.\nUnable to create list control. : L\n"},
@@ -280,6 +282,23 @@ TEST(ListControl, DrawsHeaderAndRowsWithTheWriterOfEachState) {
     qmtest::FakeDrawInfo elsewhere({{300, 300, 310, 310}});
     f.list->Draw(elsewhere);
     EXPECT_TRUE(f.draw.records.empty());
+}
+
+TEST(ListControl, DrawsOnlyTheRowsInTheUpdateArea) {
+    Fixture f;
+    // 1,637 rows under the header; the update area lies inside row 18 and the top of row 19.
+    ASSERT_TRUE(f.Make(With(With(ListAttributes(), "size", "200,32767"), "columnWidths", "40"))) << f.Log();
+    ASSERT_EQ(f.list->VisibleRowCount(), 1637);
+    qmtest::FakeDrawInfo small({{60, 401, 70, 425}});
+    f.list->Draw(small);
+    EXPECT_EQ(f.draw.Lines(),
+              (std::vector<std::string>{"text w (10,400,50,420) \" \"", "text w (50,400,210,420) \" \"",
+                                        "text w (10,420,50,440) \" \"", "text w (50,420,210,440) \" \""}));
+    f.draw.Clear();
+    qmtest::FakeDrawInfo header({{0, 0, 20, 21}});
+    f.list->Draw(header);
+    EXPECT_EQ(f.draw.Lines(),
+              (std::vector<std::string>{"text h (10,20,48,39) \"\"", "text h (50,20,208,39) \"\""}));
 }
 
 TEST(ListControl, HeaderWithoutTextsIsEmptyAndWindowCutsTheRows) {
@@ -581,14 +600,14 @@ TEST(ListControl, ProtoListFillsTheVisibleRowsWithinTheList) {
     EXPECT_EQ(f.list->Rows()[1][0], "6");
 }
 
-TEST(ListControl, FactoryMakesBothTags) {
+TEST(ListControl, FactoryMakesTheListButNotTheTestList) {
     Fixture f;
     auto list = COskControlFactory::CreateByTag("listControl");
-    auto proto = COskControlFactory::CreateByTag("protoListControl");
-    ASSERT_TRUE(list && proto);
+    ASSERT_TRUE(list);
     EXPECT_STREQ(list->TagName(), "listControl");
-    EXPECT_STREQ(proto->TagName(), "protoListControl");
     EXPECT_FALSE(dynamic_cast<COskListControl&>(*list).IsSelectionDisabled());
+    EXPECT_EQ(COskControlFactory::CreateByTag("protoListControl"), nullptr);
+    EXPECT_STREQ(COskProtoListControl().TagName(), "protoListControl");
 }
 
 } // namespace

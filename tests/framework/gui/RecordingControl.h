@@ -7,6 +7,7 @@
 #include "RecordingDrawInfo.h"
 #include "framework/gui/OskControl.h"
 #include "framework/gui/OskControlFactory.h"
+#include "framework/gui/OskListControl.h"
 
 namespace qmtest {
 
@@ -81,8 +82,8 @@ private:
     DrawLog* m_draw;
 };
 
-// The application's factory in tests: "rec" makes a RecordingControl, every other tag goes to the
-// framework's table. Registered for its lifetime.
+// The application's factory in tests: "rec" makes a RecordingControl, "testList" a list with generated
+// rows, every other tag goes to the framework's table. Registered for its lifetime.
 class RecordingControlFactory : public COskControlFactory {
 public:
     RecordingControlFactory(std::vector<std::string>* events = nullptr, DrawLog* draw = nullptr)
@@ -93,6 +94,8 @@ public:
             made.push_back(control.get());
             return control;
         }
+        if (definition.type == "testList")
+            return std::make_unique<COskProtoListControl>();
         return COskControlFactory::Create(definition);
     }
     std::vector<RecordingControl*> made;

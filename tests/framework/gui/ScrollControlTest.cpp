@@ -414,7 +414,7 @@ std::string PanelScript() {
     return script +
            "<panelType><type>mainType</type><name>main</name><size>300,200</size>"
            "<openCondition>vs.c.open</openCondition>"
-           "<control><type>protoListControl</type><name>list</name><position>0,0</position><size>200,100</"
+           "<control><type>testList</type><name>list</name><position>0,0</position><size>200,100</"
            "size>"
            "<textWriterRef>w</textWriterRef><headerWriterRef>h</headerWriterRef><currentWriterRef>c</"
            "currentWriterRef>"

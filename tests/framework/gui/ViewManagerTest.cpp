@@ -69,11 +69,105 @@ TEST(ViewManager, EveryBuildFailureSaysWhy) {
          "Modal is invalid for root panel. : m : -\n"},
         {"missing closing tag", "<panelType><type>t</type><name>m</name></panelType><panel><type>t</type>",
          "Element panel has no closing tag.\n"},
+        {"panel type holding itself",
+         "<panelType><type>t</type><name>m</name><panel><type>t</type></panel></panelType>"
+         "<panel><type>t</type></panel>",
+         "Panel type t contains itself.\nUnable to convert child panel definition t to child panel.\n"
+         "Unable to convert root panel definition t to root panel.\nUnable to create view manager.\n"},
+        {"panel types holding each other",
+         "<panelType><type>a</type><name>m</name><panel><type>b</type></panel></panelType>"
+         "<panelType><type>b</type><name>n</name><panel><type>a</type></panel></panelType>"
+         "<panel><type>a</type></panel>",
+         "Panel type a contains itself.\nUnable to convert child panel definition a to child panel.\n"
+         "Unable to convert child panel definition b to child panel.\n"},
+        {"test list",
+         "<panelType><type>t</type><name>m</name><control><type>protoListControl</type></control>"
+         "</panelType><panel><type>t</type></panel>",
+         "Unable to create child control protoListControl.\n"},
     };
     for (const BadScript& c : cases) {
         GuiFixture f;
         f.Build(c.script);
         EXPECT_NE(f.Log().find(c.log), std::string::npos) << c.what << "\n" << f.Log();
+    }
+}
+
+TEST(ViewManager, APanelTypeMayAppearTwiceWhenNeitherHoldsTheOther) {
+    GuiFixture f;
+    ASSERT_TRUE(f.Build("<panelType><type>leaf</type><name>n$k</name></panelType>"
+                        "<panelType><type>mid</type><name>i</name><panel><type>leaf</type><k>1</k></panel>"
+                        "</panelType><panelType><type>t</type><name>m</name><panel><type>mid</type></panel>"
+                        "<panel><type>leaf</type><k>2</k></panel></panelType><panel><type>t</type></panel>"))
+        << f.Log();
+    EXPECT_EQ(f.Log(), "");
+}
+
+// Rectangles are checked in 64 bits: a view must lie inside the 32-bit range, with a size no screen
+// exceeds; a refusal names the view and the text, and the build stops without undefined behaviour.
+TEST(ViewManager, ViewRectanglesStayInRange) {
+    const std::string list =
+        "<textWriterRef>w</textWriterRef><headerWriterRef>w</headerWriterRef><currentWriterRef>w</"
+        "currentWriterRef>"
+        "<selectWriterRef>w</selectWriterRef><inactiveCurrentWriterRef>w</inactiveCurrentWriterRef>"
+        "<inactiveSelectWriterRef>w</inactiveSelectWriterRef><firstRowValueRef>vs.c.sel</firstRowValueRef>"
+        "<lastRowValueRef>vs.c.level</lastRowValueRef><currentRowValueRef>vs.c.sel</currentRowValueRef>"
+        "<firstVisibleRowValueRef>vs.c.sel</firstVisibleRowValueRef>"
+        "<lastVisibleRowValueRef>vs.c.other</lastVisibleRowValueRef><activateValueRef>vs.c.other</"
+        "activateValueRef>";
+    const std::string lfo =
+        "<valueRef>vs.c.sel</valueRef><valueRef>vs.c.sel</valueRef><valueRef>vs.c.sel</valueRef>"
+        "<valueRef>vs.c.sel</valueRef><valueRef>vs.c.sel</valueRef><valueRef>vs.c.sel</valueRef>";
+    const auto control = [](const char* type, const char* position, const char* size,
+                            const std::string& more = "") {
+        return std::string("<control><type>") + type + "</type><name>k</name><position>" + position +
+               "</position><size>" + size + "</size>" + more + "</control>";
+    };
+    const auto root = [](const std::string& body) {
+        return "<panelType><type>t</type><name>m</name>" + body + "</panelType><panel><type>t</type></panel>";
+    };
+    // Root panel m holding a node panel n at `position`, which holds a control at `inner`.
+    const auto nested = [&](const char* position, const char* inner) {
+        return std::string("<panelType><type>leaf</type><name>n</name><position>") + position +
+               "</position>" + control("rec", inner, "1,1") + "</panelType>" +
+               root("<panel><type>leaf</type></panel>");
+    };
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string log; // empty: the build succeeds
+    } const cases[] = {
+        {"largest size", root(control("rec", "0,0", "32767,32767")), ""},
+        {"last pixel", root(control("rec", "2147450880,-2147483648", "32767,1")), ""},
+        {"list as large as a screen", root(control("listControl", "0,0", "32767,32767", list)), ""},
+        {"at the limit", root(control("rec", "0x7fffffff,0", "1,1")),
+         "Position is invalid for view. : k : 0x7fffffff,0\n"},
+        {"right edge past the limit", root(control("rec", "2147483600,0", "100,10")),
+         "Position is invalid for view. : k : 2147483600,0\n"},
+        {"bottom edge past the limit", root(control("rec", "0,2147483647", "1,1")),
+         "Position is invalid for view. : k : 0,2147483647\n"},
+        {"negative width", root(control("rec", "0,0", "-1,10")), "Size is invalid for view. : k : -1,10\n"},
+        {"negative height", root(control("rec", "0,0", "10,-2147483648")),
+         "Size is invalid for view. : k : 10,-2147483648\n"},
+        {"wider than a screen", root(control("rec", "0,0", "32768,1")),
+         "Size is invalid for view. : k : 32768,1\n"},
+        {"LFO wider than a screen", root(control("lfo", "0,0", "20000000,50", lfo)),
+         "Size is invalid for view. : k : 20000000,50\n"},
+        {"list taller than a screen", root(control("listControl", "0,0", "200,1000000000", list)),
+         "Size is invalid for view. : k : 200,1000000000\n"},
+        {"panel taller than a screen", root("<size>10,40000</size>"),
+         "Size is invalid for view. : m : 10,40000\n"},
+        {"moved past the limit by its panel", nested("2147483000,0", "1000,0"),
+         "Position is invalid for view. : m.n.k : 1000,0\nUnable to create control k.\n"
+         "Unable to create child control k.\nUnable to create child panel n.\n"},
+        {"moved below the limit by its panel", nested("0,-2147483000", "0,-1000"),
+         "Position is invalid for view. : m.n.k : 0,-1000\n"},
+    };
+    for (const Case& c : cases) {
+        GuiFixture f;
+        const bool built = f.Build("<textWriter><name>w</name></textWriter>" + c.script);
+        EXPECT_EQ(built, c.log.empty()) << c.what << "\n" << f.Log();
+        if (!c.log.empty())
+            EXPECT_NE(f.Log().find(c.log), std::string::npos) << c.what << "\n" << f.Log();
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "GuiFixture.h"
 #include "RecordingControl.h"
 #include "RecordingServices.h"
@@ -25,10 +27,11 @@ TEST(View, ReadsNamePositionAndSizeAndLeavesTheRest) {
         {{}, true, {}, "", "", {}},
         {{{"name", "a"}, {"position", "10,20"}, {"size", "30,5"}}, true, {10, 20, 40, 25}, "a", "", {}},
         {{{"position", "10, 20"}}, true, {10, 20, 10, 20}, "", "", {}},
-        {{{"position", "0x10,0x20"}, {"size", "010,-2"}}, true, {16, 32, 24, 30}, "", "", {}},
+        {{{"position", "0x10,0x20"}, {"size", "010,2"}}, true, {16, 32, 24, 34}, "", "", {}},
         {{{"colour", "red"}, {"position", "1,2"}, {"name", "b"}}, true, {1, 2, 1, 2}, "b", "", {{"colour", "red"}}},
         {{{"position", "10 ,20"}, {"name", "late"}}, false, {}, "", "Position is invalid for view. :  : 10 ,20\n", {}},
         {{{"name", "c"}, {"size", "7"}}, false, {}, "c", "Size is invalid for view. : c : 7\n", {}},
+        {{{"name", "d"}, {"size", "010,-2"}}, false, {}, "d", "Size is invalid for view. : d : 010,-2\n", {}},
     };
     for (const AttributeCase& c : cases) {
         GuiFixture f;
@@ -199,6 +202,52 @@ TEST(Rect, HalfOpenContainsIntersectAndClamp) {
     EXPECT_EQ(Clamp(5, 10, 0), 5);
     EXPECT_EQ(Clamp(-3, 10, 0), 0);
     EXPECT_EQ(Clamp(12, 0, 10), 10);
+}
+
+// Edges are computed in 64 bits: the checked forms refuse what leaves the 32-bit range (or a negative
+// size) and leave their target alone; the plain forms hold such an edge at the end of the range.
+TEST(Rect, EdgesStayInTheThirtyTwoBitRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        COskPoint origin;
+        COskSize size;
+        bool fits;
+        COskRect plain;
+    } const made[] = {
+        {{10, 20}, {30, 5}, true, {10, 20, 40, 25}},
+        {{kMax, 0}, {0, 0}, true, {kMax, 0, kMax, 0}},
+        {{kMax - 10, kMin}, {10, 0}, true, {kMax - 10, kMin, kMax, kMin}},
+        {{kMax, 0}, {1, 1}, false, {kMax, 0, kMax, 1}},
+        {{2147483600, 0}, {100, 10}, false, {2147483600, 0, kMax, 10}},
+        {{0, 0}, {-1, 10}, false, {0, 0, -1, 10}},
+        {{kMin, 0}, {10, kMin}, false, {kMin, 0, kMin + 10, kMin}},
+    };
+    for (const Case& c : made) {
+        COskRect checked{1, 2, 3, 4};
+        EXPECT_EQ(COskRect::FromOriginSize(c.origin, c.size, checked), c.fits) << c.origin.x;
+        EXPECT_EQ(checked, (c.fits ? c.plain : COskRect{1, 2, 3, 4})) << c.origin.x;
+        EXPECT_EQ(COskRect::FromOriginSize(c.origin, c.size), c.plain) << c.origin.x;
+    }
+
+    struct Move {
+        COskRect rect;
+        COskPoint by;
+        bool fits;
+        COskRect moved;
+    } const moves[] = {
+        {{0, 0, 10, 10}, {kMax - 10, kMin}, true, {kMax - 10, kMin, kMax, kMin + 10}},
+        {{0, 0, 10, 10}, {kMax - 9, 0}, false, {kMax - 9, 0, kMax, 10}},
+        {{-10, 0, 0, 10}, {kMin, 0}, false, {kMin, 0, kMin, 10}},
+        {{0, -1, 0, 0}, {0, kMin}, false, {0, kMin, 0, kMin}},
+    };
+    for (const Move& m : moves) {
+        COskRect r = m.rect;
+        EXPECT_EQ(r.Offset(m.by), m.fits) << m.by.x << "," << m.by.y;
+        EXPECT_EQ(r, m.fits ? m.moved : m.rect) << m.by.x << "," << m.by.y;
+        EXPECT_EQ(m.rect.Moved(m.by), m.moved) << m.by.x << "," << m.by.y;
+    }
+    EXPECT_EQ((COskRect{0, 0, 10, 10}).MovedBack({kMin, kMin}), (COskRect{kMax, kMax, kMax, kMax}));
 }
 
 TEST(View, DumpWritesNamePositionAndSize) {
