@@ -65,6 +65,8 @@ class TestApp : public CApp {
 public:
     int DoMessageBox(const std::string& text, unsigned, unsigned) override {
         boxes.push_back(text);
+        QWidget* splash = CSplashScreen::Instance().Window();
+        boxesBesideTheSplash += splash && splash->isVisible();
         return kIdOk;
     }
     void BringToFront() override {
@@ -73,6 +75,7 @@ public:
     }
 
     std::vector<std::string> boxes;
+    int boxesBesideTheSplash = 0;
     apptest::FakeAudioOutput output;
     apptest::FakePreviewAudio audio;
     bool splashShown = false;
@@ -351,6 +354,8 @@ TEST_F(Startup, FailuresEndTheStartWithTheirMessage) {
     };
     const Case cases[] = {
         {"no script", "", "", "Unable to open script.", ""},
+        {"an unknown top-level element", "<structType>", "<scriptNotes>x</scriptNotes><structType>",
+         "Unable to open script.", "scriptNotes"},
         {"no panel named exactly main", "<name>main</name>", "<name>Main</name>", "Unable to open main panel.\n", ""},
         {"the managers fail", "<textWriterRef>small</textWriterRef>", "<textWriterRef>none</textWriterRef>",
          "Unable to create.\n", "Unable to find text writer for label."},
@@ -373,6 +378,7 @@ TEST_F(Startup, FailuresEndTheStartWithTheirMessage) {
         EXPECT_EQ(box.substr(box.size() - std::strlen(c.message)), c.message);
         EXPECT_EQ(box.substr(0, box.size() - std::strlen(c.message)), failing.LogText());
         EXPECT_NE(box.find(c.logged), std::string::npos) << box;
+        EXPECT_EQ(failing.boxesBesideTheSplash, 0) << "the splash goes before the box comes";
         EXPECT_EQ(failing.ExitCode(), CApp::kExitStartFailed);
         EXPECT_EQ(failing.MainWindow(), nullptr);
         EXPECT_FALSE(failing.IsRunning());
@@ -393,6 +399,7 @@ TEST_F(Startup, AnInstanceGuardThatCannotBeSetUpEndsTheStartWithAMessage) {
     EXPECT_EQ(app.InitInstance(), 0);
     ASSERT_EQ(app.boxes.size(), 1u);
     EXPECT_EQ(app.boxes.front().rfind("Unable to start: ", 0), 0u) << app.boxes.front();
+    EXPECT_EQ(app.boxesBesideTheSplash, 0);
     EXPECT_EQ(app.ExitCode(), CApp::kExitStartFailed);
     EXPECT_EQ(app.MainWindow(), nullptr);
 }
