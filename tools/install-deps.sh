@@ -7,6 +7,8 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(sox libsndfile1-dev sndfile-programs midicsv python3-mido libxml2-utils xvfb xauth
             python3-numpy python3-soundfile python3-pil xdotool imagemagick)
+  # A real window manager for the modal-panel test, and xprop and xwininfo to question it.
+  packages+=(openbox x11-utils)
 fi
 
 missing=()
