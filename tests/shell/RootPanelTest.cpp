@@ -60,6 +60,14 @@ public:
     int failAt = 0;
 };
 
+// An application object: the main frame becomes its main window, and it chooses the owners.
+struct PanelsApp : CEditorApp {
+    PanelsApp() : CEditorApp("Editor") {}
+    bool CreateMainWindow() override { return true; }
+    void DiscardMainWindow() override {}
+    void CloseMainWindow() override {}
+};
+
 class ShellPanels : public ::testing::Test {
 protected:
     ShellPanels() { qmtest::QtApp(); }
@@ -163,13 +171,7 @@ TEST_F(ShellPanels, CloseBoxWritesTheCloseValueAndTheConditionClosesTheWindow) {
 }
 
 TEST_F(ShellPanels, MessageBoxesBelongToTheActivePanelsWindow) {
-    struct App : CEditorApp {
-        App() : CEditorApp("Editor") {}
-        bool CreateMainWindow() override { return true; }
-        void DiscardMainWindow() override {}
-        void CloseMainWindow() override {}
-    };
-    App app;
+    PanelsApp app;
     Build();
     EXPECT_EQ(app.MainWindow(), MainFrame()) << "the main frame made itself the main window";
     f.Views().OnRootPanelActivate(nullptr, false);
@@ -182,13 +184,7 @@ TEST_F(ShellPanels, MessageBoxesBelongToTheActivePanelsWindow) {
 }
 
 TEST_F(ShellPanels, AModalPanelStaysAboveItsOwnerAndTakesTheOwnersActivation) {
-    struct App : CEditorApp {
-        App() : CEditorApp("Editor") {}
-        bool CreateMainWindow() override { return true; }
-        void DiscardMainWindow() override {}
-        void CloseMainWindow() override {}
-    };
-    App app;
+    PanelsApp app;
     Build();
     const auto transientParent = [](QWidget* frame) {
         return frame && frame->windowHandle() ? frame->windowHandle()->transientParent() : nullptr;
