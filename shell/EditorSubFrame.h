@@ -10,7 +10,8 @@ public:
     ~CEditorSubFrame() override;
 
     // Places the frame at the panel's remembered position, shows it without taking activation on
-    // top of the others and binds it to the panel. A modal panel's frame stays above the owner.
+    // top of the others and binds it to the panel. A modal panel's frame stays above the owner and
+    // takes the owner's activation.
     bool Create(COskRootPanel* panel, QWidget* owner = nullptr);
     COskRootPanel* Panel() const override { return ShownPanel(); }
     int FrameResourceId() const { return m_frameResourceId; }
