@@ -118,6 +118,8 @@ void CApp::RefreshSplash() { CSplashScreen::Instance().Refresh(); }
 
 void CApp::FailStart(const std::string& text) {
     m_exitCode = kExitStartFailed;
+    // The box would otherwise open under the splash, which stays on top.
+    CSplashScreen::Instance().Close();
     DoMessageBox(text, kMbOk);
 }
 
@@ -178,7 +180,7 @@ bool CApp::CreateMainWindow() {
     GT::CreateFolderPath(userFolder, false);
 
     if (!CScriptLocation::Instance().Load(framework)) {
-        FailStart("Unable to open script.");
+        FailStart(LogText() + "Unable to open script.");
         return false;
     }
     RefreshSplash();

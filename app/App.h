@@ -80,7 +80,7 @@ protected:
     virtual IAudioOutput* AudioOutput();
     // Runs the audio device dialog modally; true on OK.
     virtual bool RunAudioDeviceDialog(IAudioOutput& output);
-    // A start-up failure: the text in a message box, the exit code set.
+    // A start-up failure: the splash closed, the text in a message box, the exit code set.
     void FailStart(const std::string& text);
 
 private:

@@ -13,6 +13,7 @@
 #include "framework/core/OskFunctorRegistry.h"
 #include "framework/core/OskTextOut.h"
 #include "shell/RootPanel.h"
+#include "shell/SplashScreen.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ int CEditorApp::DoMessageBox(const std::string& text, unsigned type, unsigned) {
     QMessageBox box(icon, QString::fromStdString(m_appName), QString::fromStdString(text), buttons,
                     MessageBoxOwner());
     box.setWindowModality(Qt::ApplicationModal);
+    // A box during start-up would open under the splash, which stays on top.
+    CSplashScreen::Instance().Close();
     switch (box.exec()) {
     case QMessageBox::Ok: return kIdOk;
     case QMessageBox::Yes: return kIdYes;

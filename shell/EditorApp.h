@@ -38,8 +38,8 @@ public:
     virtual int InitInstance();
     // Title, tip bar, pending report, due delayed calls; answers whether more idle calls are wanted.
     virtual bool OnIdle(long count);
-    // A modal message box with the application name as caption; answers kIdOk, kIdCancel, kIdYes
-    // or kIdNo.
+    // A modal message box with the application name as caption (a splash still up goes first);
+    // answers kIdOk, kIdCancel, kIdYes or kIdNo.
     virtual int DoMessageBox(const std::string& text, unsigned type, unsigned helpId = 0);
     // Nothing opens documents in this program.
     virtual bool OpenDocument(const std::string& path);

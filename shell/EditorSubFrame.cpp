@@ -1,5 +1,6 @@
 #include "shell/EditorSubFrame.h"
 
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 CEditorSubFrame::CEditorSubFrame(int frameResourceId)
@@ -7,12 +8,13 @@ CEditorSubFrame::CEditorSubFrame(int frameResourceId)
 
 CEditorSubFrame::~CEditorSubFrame() = default;
 
-bool CEditorSubFrame::Create(COskRootPanel* panel) {
+bool CEditorSubFrame::Create(COskRootPanel* panel, QWidget* owner) {
     if (!panel)
         return false;
     m_modal = panel->IsModal();
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint;
+    // A modal panel's frame is a dialog: the window system keeps only those above their owner.
+    Qt::WindowFlags flags = (m_modal ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (!m_modal)
         flags |= Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
@@ -21,8 +23,16 @@ bool CEditorSubFrame::Create(COskRootPanel* panel) {
     const COskPoint position = panel->WindowPosition();
     move(position.x, position.y);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    QWidget* ownerWindow = m_modal && owner ? owner->window() : nullptr;
+    if (ownerWindow && ownerWindow->windowHandle()) {
+        create();
+        windowHandle()->setTransientParent(ownerWindow->windowHandle());
+    }
     show();
     raise();
+    // The owner can take no input now: its activation goes to the panel the user must answer.
+    if (ownerWindow && ownerWindow->isActiveWindow())
+        activateWindow();
     Attach(panel);
     return true;
 }

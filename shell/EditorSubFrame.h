@@ -1,7 +1,7 @@
 #pragma once
 // The window of every root panel but "main": a top-level frame without menu, captioned with the
 // panel's name and sized to it, that draws the panel itself. A modal panel's frame has no minimise
-// box and cannot be minimised.
+// box, cannot be minimised and is transient for its owner, so the window manager keeps it above.
 #include "shell/PanelWindowImplementer.h"
 
 class CEditorSubFrame : public CPanelFrameImplementer<CPanelWindowImplementer> {
@@ -10,8 +10,9 @@ public:
     ~CEditorSubFrame() override;
 
     // Places the frame at the panel's remembered position, shows it without taking activation on
-    // top of the others and binds it to the panel.
-    bool Create(COskRootPanel* panel);
+    // top of the others and binds it to the panel. A modal panel's frame stays above the owner and
+    // takes the owner's activation.
+    bool Create(COskRootPanel* panel, QWidget* owner = nullptr);
     COskRootPanel* Panel() const override { return ShownPanel(); }
     int FrameResourceId() const { return m_frameResourceId; }
 

@@ -1,9 +1,33 @@
 #include "shell/ModalWindowDisabler.h"
 
 #include <QApplication>
+#include <QWindow>
 
 #include "foundation/FlagScope.h"
 #include "shell/ul/WindowUtilities.h"
+
+namespace {
+
+// The enabled window kept above `window`: a shown frame or dialog transient for it, or for a disabled
+// one transient for it, and so on.
+QWidget* EnabledWindowAbove(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    if (!handle)
+        return nullptr;
+    for (QWidget* above : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = above->windowType();
+        if (above == window || !above->isVisible() || (type != Qt::Window && type != Qt::Dialog) ||
+            !above->windowHandle() || above->windowHandle()->transientParent() != handle)
+            continue;
+        if (above->isEnabled())
+            return above;
+        if (QWidget* higher = EnabledWindowAbove(above))
+            return higher;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 CModalWindowDisabler& CModalWindowDisabler::Instance() {
     static CModalWindowDisabler disabler;
@@ -34,6 +58,15 @@ void CModalWindowDisabler::EndModal() {
         if (window)
             window->setEnabled(true);
     m_levels.pop_back();
+}
+
+void CModalWindowDisabler::PassActivation(QWidget* window) {
+    if (m_busy || !window || window->isEnabled())
+        return;
+    if (QWidget* above = EnabledWindowAbove(window)) {
+        above->raise();
+        above->activateWindow();
+    }
 }
 
 void CModalWindowDisabler::OnFrameEnable(bool enabled) {

@@ -2,6 +2,7 @@
 // Modality of panels across the program's top-level windows: each BeginModal disables every enabled
 // top-level window and pushes exactly those as one level; EndModal enables the top level's windows
 // that still exist and pops it. Levels always pair, so nested modal panels unwind in reverse order.
+// A disabled window that becomes active passes the activation on to the window kept above it.
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -16,6 +17,9 @@ public:
     void EndModal();
     // A panel frame was enabled (EndModal) or disabled (BeginModal) by someone else.
     void OnFrameEnable(bool enabled);
+    // A disabled window that became active (clicked, say) raises and activates the enabled window
+    // transient for it, directly or through disabled ones; nothing for an enabled window.
+    void PassActivation(QWidget* window);
 
     std::size_t Depth() const { return m_levels.size(); }
 

@@ -48,9 +48,11 @@ COskGuiViewManager* GuiViews() { return dynamic_cast<COskGuiViewManager*>(COskVi
 
 namespace shell_detail {
 
-void FrameActivated(COskRootPanel* panel, bool active) {
+void FrameActivated(QWidget* frame, COskRootPanel* panel, bool active) {
     if (COskGuiViewManager* views = GuiViews(); views && panel)
         views->OnRootPanelActivate(panel, active);
+    if (active)
+        CModalWindowDisabler::Instance().PassActivation(frame);
 }
 
 void FrameMoved() {

@@ -72,7 +72,8 @@ private:
 
 namespace shell_detail {
 // The framework side of the frame events, shared by every frame type.
-void FrameActivated(COskRootPanel* panel, bool active);
+// A disabled frame that became active passes the activation on to the modal window above it.
+void FrameActivated(QWidget* frame, COskRootPanel* panel, bool active);
 void FrameMoved();
 void FrameEnabled(bool enabled);
 void FrameCloseRequested(COskRootPanel* panel);
@@ -114,7 +115,7 @@ protected:
     void changeEvent(QEvent* event) override {
         T::changeEvent(event);
         if (event->type() == QEvent::ActivationChange)
-            shell_detail::FrameActivated(Panel(), this->isActiveWindow());
+            shell_detail::FrameActivated(this, Panel(), this->isActiveWindow());
         else if (event->type() == QEvent::EnabledChange)
             shell_detail::FrameEnabled(this->isEnabled());
     }

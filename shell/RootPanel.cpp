@@ -1,5 +1,8 @@
 #include "shell/RootPanel.h"
 
+#include <QApplication>
+
+#include "shell/EditorApp.h"
 #include "shell/EditorMainFrame.h"
 #include "shell/EditorSubFrame.h"
 #include "shell/ModalWindowDisabler.h"
@@ -7,6 +10,14 @@
 namespace {
 
 QRect ToQRect(const COskRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// The window a modal panel stays above: the one message boxes belong to (the active panel's, else
+// the main window).
+QWidget* ModalOwner() {
+    if (CEditorApp* app = CEditorApp::Instance())
+        return app->MessageBoxOwner();
+    return QApplication::activeWindow();
+}
 
 } // namespace
 
@@ -26,7 +37,7 @@ bool CRootPanel::CreateFrame() {
     auto* frame = new CEditorSubFrame(m_frameResourceId);
     m_frame = frame;
     m_drawing = frame;
-    return frame->Create(this);
+    return frame->Create(this, IsModal() ? ModalOwner() : nullptr);
 }
 
 bool CRootPanel::Activate() {

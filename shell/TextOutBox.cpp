@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "shell/EditorApp.h"
+#include "shell/SplashScreen.h"
 
 namespace {
 
@@ -14,6 +15,12 @@ QWidget* Owner() {
 }
 
 QString Title() { return QApplication::applicationDisplayName(); }
+
+// The splash stays on top: it goes before a box comes.
+int Run(QMessageBox& box) {
+    CSplashScreen::Instance().Close();
+    return box.exec();
+}
 
 } // namespace
 
@@ -49,7 +56,7 @@ int CTextOutBox::AnswerFor(int button) {
 
 int CTextOutBox::Ask(int type, const std::string& text, int icon) {
     QMessageBox box(IconFor(icon), Title(), QString::fromStdString(text), ButtonsFor(type), Owner());
-    return AnswerFor(box.exec());
+    return AnswerFor(Run(box));
 }
 
 void CTextOutBox::WriteRaw(const std::string& text) {
@@ -58,5 +65,5 @@ void CTextOutBox::WriteRaw(const std::string& text) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, Title(), QString::fromStdString(text), QMessageBox::Ok, Owner());
-    box.exec();
+    Run(box);
 }

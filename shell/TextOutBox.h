@@ -2,6 +2,7 @@
 // The framework's message-box channel: every text written ends as a message box with an OK button;
 // questions get the buttons and icon their type and icon ask for. Both belong to the application's
 // message-box owner (the active panel's window, else the main window) when an application exists.
+// A splash still up is closed first.
 #include <QMessageBox>
 
 #include "framework/core/OskTextOut.h"

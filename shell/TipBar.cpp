@@ -6,6 +6,31 @@
 
 namespace {
 
+// Lines with a colon are drawn in two pieces, the colon starting the second, so that the colons of
+// labels padded with blanks line up in a proportional font.
+struct CTipLine {
+    QString label;
+    QString rest;
+    bool split = false;
+};
+
+CTipLine SplitAtColon(const std::string& text) {
+    const QString line = QString::fromStdString(text);
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return {line, {}, false};
+    return {line.left(colon), line.mid(colon), true};
+}
+
+// The offset of the colons from the left margin: the widest label; 0 without colons.
+int ColonColumn(const QFontMetrics& metrics, const std::vector<std::string>& texts) {
+    int column = 0;
+    for (const std::string& text : texts)
+        if (const CTipLine line = SplitAtColon(text); line.split)
+            column = std::max(column, metrics.horizontalAdvance(line.label));
+    return column;
+}
+
 class CTipWindow : public QWidget {
 public:
     explicit CTipWindow(CTipBar& tipBar)
@@ -26,9 +51,15 @@ protected:
         painter.setFont(font());
         const QFontMetrics metrics(font());
         const auto& texts = m_tipBar.Texts();
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            painter.drawText(m_tipBar.Margins().left, m_tipBar.LineTop(static_cast<int>(i)) + metrics.ascent(),
-                             QString::fromStdString(texts[i]));
+        const int left = m_tipBar.Margins().left;
+        const int column = ColonColumn(metrics, texts);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const int y = m_tipBar.LineTop(static_cast<int>(i)) + metrics.ascent();
+            const CTipLine line = SplitAtColon(texts[i]);
+            painter.drawText(left, y, line.label);
+            if (line.split)
+                painter.drawText(left + column, y, line.rest);
+        }
     }
     // Eaten: no activation, nothing below gets the click.
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -54,10 +85,13 @@ bool CTipBar::Create() {
 
 QSize CTipBar::TextExtent() const {
     const QFontMetrics metrics(m_window ? m_window->font() : QApplication::font());
+    const int column = ColonColumn(metrics, Texts());
     int width = 0;
     int height = 0;
     for (const std::string& text : Texts()) {
-        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(text)));
+        const CTipLine line = SplitAtColon(text);
+        width = std::max(width, line.split ? column + metrics.horizontalAdvance(line.rest)
+                                           : metrics.horizontalAdvance(line.label));
         height += metrics.height();
     }
     return {width + 1, height};

@@ -1,6 +1,7 @@
 #pragma once
 // The floating tip window: the tip texts, one per line, in the default GUI font on the tool-tip
-// colours, placed at the tip position on idle. It never takes the focus, and clicks on it are eaten.
+// colours, placed at the tip position on idle; the first colons of the lines stand in one column. It
+// never takes the focus, and clicks on it are eaten.
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -18,7 +19,7 @@ public:
     void Update() override;
 
     QWidget* Window() const { return m_window; }
-    // Widest line + 1 and the sum of the line heights, in the tip font.
+    // Widest line as drawn + 1 and the sum of the line heights, in the tip font.
     QSize TextExtent() const;
     // The top of line i: the top margin plus i times the extent's height over the line count.
     int LineTop(int line) const;

@@ -258,9 +258,7 @@ bool CArrangeEdit::EditRow(std::int32_t id, int row, const std::string& initial,
     if (!block || !m_cache || !StepOfId(id, step))
         return false;
     start = step.start;
-    const COskRect rowRect = CArrangeGeometry::RowRect(row, block->Rect());
-    const COskRect box{rowRect.left, rowRect.bottom - 4, rowRect.right, rowRect.bottom - 4 + rowRect.Height()};
-    const COskRect view = m_cache->RectToView(box);
+    const COskRect view = m_cache->RectToView(CArrangeGeometry::RowRect(row, block->Rect()));
     ++m_editing;
     const bool confirmed = EditItemText(text, initial, view);
     --m_editing;

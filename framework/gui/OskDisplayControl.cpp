@@ -120,7 +120,7 @@ void COskDisplayControl::Draw(COskDrawContext& info) const {
 
 void COskDisplayControl::OnPop() {
     std::string typed;
-    if (EditTextBelow(typed))
+    if (EditTextInPlace(typed))
         SetText(typed);
     ReleaseButton();
     SetFocus(false);

@@ -1,6 +1,6 @@
 #pragma once
 // "display": one value shown as text with a unit, or for the last values of its range as a picture;
-// a click opens an in-place editor below it, and the typed text selects the nearest value: numbers
+// a click opens an in-place editor over it, and the typed text selects the nearest value: numbers
 // by value (read in the "C" locale), names by the closest entry of the string tables.
 #include <string>
 

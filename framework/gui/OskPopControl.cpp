@@ -95,9 +95,8 @@ COskRect COskPopControl::ButtonRect() const {
     return COskRect::FromOriginSize(m_buttonPosition, size);
 }
 
-bool COskPopControl::EditTextBelow(std::string& typed) {
-    const COskRect rect{m_rect.left, m_rect.bottom + 2, m_rect.right, m_rect.bottom + 2 + m_rect.Height()};
-    return COskPopupEdit::Instance().Edit(*RootView(), rect, typed, Text(), m_writer);
+bool COskPopControl::EditTextInPlace(std::string& typed) {
+    return COskPopupEdit::Instance().Edit(*RootView(), m_rect, typed, Text(), m_writer);
 }
 
 void COskPopControl::ReleaseButton() {
@@ -215,7 +214,7 @@ void COskPopEditControl::UpdateFromValue() {
 
 void COskPopEditControl::OnPop() {
     std::string typed;
-    if (EditTextBelow(typed))
+    if (EditTextInPlace(typed))
         SetText(typed);
     ReleaseButton();
     SetFocus(false);

@@ -41,9 +41,9 @@ public:
 protected:
     // The default places and the checks of the edit and combo layouts; `messages` name the control.
     bool CheckLayout(const char* control);
-    // Opens the in-place editor just below the control on its text; true, with the typed text, when
-    // the edit is accepted.
-    bool EditTextBelow(std::string& typed);
+    // Opens the in-place editor over the control on its text; true, with the typed text, when the
+    // edit is accepted.
+    bool EditTextInPlace(std::string& typed);
 
     COskStateBitmap* m_bitmap = nullptr;
     COskPoint m_buttonPosition{-1, -1};
@@ -56,7 +56,7 @@ protected:
     std::int32_t m_useWheel;
 };
 
-// "edit": the value typed into an in-place editor below the control.
+// "edit": the value typed into an in-place editor over the control.
 class COskPopEditControl : public COskPopControl {
 public:
     bool Create(COskView* parent) override;

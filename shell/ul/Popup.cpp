@@ -71,8 +71,10 @@ void CPopupEdit::FitToText() {
     const int need = metrics.horizontalAdvance(text()) + margins.left() + margins.right() + 2 * frame + 4;
     const int width = std::max(m_rect.width(), need);
     const int height = std::max(m_rect.height(), metrics.height() + 4);
-    if (width != this->width() || height != this->height())
-        setGeometry(m_rect.left(), m_rect.top(), width, height);
+    // A row lower than the text gets a box centred on it.
+    const int top = m_rect.top() - (height - m_rect.height()) / 2;
+    if (width != this->width() || height != this->height() || top != y())
+        setGeometry(m_rect.left(), top, width, height);
 }
 
 void CPopupEdit::EndLoop(int result) {

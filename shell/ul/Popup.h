@@ -50,7 +50,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Grows to the right with the text; never narrower or lower than the creation rectangle.
+    // Grows to the right with the text; never narrower or lower than the creation rectangle, and
+    // centred on it when the text is taller.
     void FitToText();
     void EndLoop(int result);
 

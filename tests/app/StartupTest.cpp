@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -18,9 +20,13 @@
 #include "app/FileDialogs.h"
 #include "app/LayerWiring.h"
 #include "app/controls/ControlFactory.h"
+#include "app/editors/ArrangeCache.h"
+#include "app/editors/ArrangeEdit.h"
+#include "app/editors/ArrangeGeometry.h"
 #include "app/editors/PatternMatrixCache.h"
 #include "audio/ToneFileReader.h"
 #include "domain/AudioPreview.h"
+#include "domain/BufferAccessor.h"
 #include "domain/DeviceChangeHandler.h"
 #include "domain/Domain.h"
 #include "domain/Model.h"
@@ -40,10 +46,12 @@
 #include "shell/PopupMenu.h"
 #include "shell/ProgressBar.h"
 #include "shell/ResourceFactory.h"
+#include "shell/RootPanel.h"
 #include "shell/SplashScreen.h"
 #include "shell/TextOutBox.h"
 #include "shell/TextWriter.h"
 #include "shell/TipBar.h"
+#include "shell/ul/Popup.h"
 
 // Qt's font and D-Bus libraries keep caches for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
@@ -108,6 +116,8 @@ class TestApp : public CApp {
 public:
     int DoMessageBox(const std::string& text, unsigned, unsigned) override {
         boxes.push_back(text);
+        QWidget* splash = CSplashScreen::Instance().Window();
+        boxesBesideTheSplash += splash && splash->isVisible();
         return kIdOk;
     }
     void BringToFront() override {
@@ -116,6 +126,7 @@ public:
     }
 
     std::vector<std::string> boxes;
+    int boxesBesideTheSplash = 0;
     apptest::FakeAudioOutput output;
     qmtest::RecordingPreviewAudio audio;
     bool splashShown = false;
@@ -159,6 +170,8 @@ protected:
         app.ExitInstance();
         apptest::FlushDeletes();
         COskFramework::Instance().DestroyManagers();
+        // The values bound by name went with the managers.
+        CBufferAccessor::Instance().AttachManager(nullptr);
         IPreviewAudio::Install(nullptr);
         IFileDialogs::Install(nullptr);
         GT::SetDriveFolders({});
@@ -322,6 +335,61 @@ TEST_F(Startup, TheDrumGridShowsTheSongsFirstPatternFromTheStart) {
     EXPECT_EQ(cache.Grid().Length(), pattern.TicksPerMeasure() * pattern.MeasureCount());
 }
 
+TEST_F(Startup, InPlaceEditBoxesCoverTheirFields) {
+    // The build's own script and artwork, on a card whose song the editor reads at start.
+    UseCard("--songs 1 --events");
+    app.SetProgramFolder(QM_BINARY_DIR);
+    ASSERT_EQ(app.InitInstance(), 1) << (app.boxes.empty() ? app.LogText() : app.boxes.front());
+    auto* views = dynamic_cast<COskGuiViewManager*>(&COskFramework::Instance().ViewManager());
+    ASSERT_NE(views, nullptr);
+    auto* panel = dynamic_cast<CRootPanel*>(views->FindRootPanel("main"));
+    ASSERT_TRUE(panel && panel->DrawingWindow());
+    // The main window lays out its menu bar before the user can click.
+    QCoreApplication::processEvents();
+    const auto control = [&](const char* name) {
+        COskControl* found = nullptr;
+        return panel->FindControl(name, found) ? found : nullptr;
+    };
+    auto* arrange = dynamic_cast<CArrangeEdit*>(control("main.arrangement"));
+    ASSERT_TRUE(control("main.patternName") && control("main.tempo") && arrange);
+    ASSERT_GT(arrange->ArrangeCache().ItemCount(), 0);
+    const COskRect block = arrange->ArrangeCache().RectToView(arrange->ArrangeCache().ItemAt(0)->Rect());
+
+    struct Case {
+        const char* what;
+        COskRect field;
+        bool doubleClick;
+    };
+    const Case cases[] = {
+        {"pattern name", control("main.patternName")->Rect(), false},
+        {"tempo", control("main.tempo")->Rect(), false},
+        {"arrangement step's pattern", CArrangeGeometry::RowRect(0, block), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QRect box;
+        QTimer::singleShot(0, [&box] {
+            UL::CPopupEdit* popup = UL::CPopupEdit::Running();
+            ASSERT_NE(popup, nullptr);
+            box = popup->geometry();
+            QTest::keyClick(popup, Qt::Key_Escape);
+        });
+        const QPoint middle((c.field.left + c.field.right) / 2, (c.field.top + c.field.bottom) / 2);
+        if (c.doubleClick)
+            QTest::mouseDClick(panel->DrawingWindow(), Qt::LeftButton, {}, middle);
+        else
+            QTest::mouseClick(panel->DrawingWindow(), Qt::LeftButton, {}, middle);
+        const COskPoint corner = panel->ClientToScreen(c.field.TopLeft());
+        const QRect field(corner.x, corner.y, c.field.Width(), c.field.Height());
+        // Over the field from its left edge; a box taller than the field is centred on it.
+        EXPECT_EQ(box.left(), field.left()) << box.x() << "," << box.y();
+        EXPECT_GE(box.width(), field.width());
+        EXPECT_LE(box.top(), field.top()) << box.y() << " for a field at " << field.y();
+        EXPECT_GE(box.bottom(), field.bottom()) << box.height();
+        EXPECT_LE(std::abs(box.center().y() - field.center().y()), 1);
+    }
+}
+
 TEST_F(Startup, EveryLayerIsWired) {
     COskFramework& framework = COskFramework::Instance();
     InstallApplicationLayers(framework);
@@ -375,6 +443,8 @@ TEST_F(Startup, FailuresEndTheStartWithTheirMessage) {
     };
     const Case cases[] = {
         {"no script", "", "", "Unable to open script.", ""},
+        {"an unknown top-level element", "<structType>", "<scriptNotes>x</scriptNotes><structType>",
+         "Unable to open script.", "scriptNotes"},
         {"no panel named exactly main", "<name>main</name>", "<name>Main</name>", "Unable to open main panel.\n", ""},
         {"the managers fail", "<textWriterRef>small</textWriterRef>", "<textWriterRef>none</textWriterRef>",
          "Unable to create.\n", "Unable to find text writer for label."},
@@ -397,6 +467,7 @@ TEST_F(Startup, FailuresEndTheStartWithTheirMessage) {
         EXPECT_EQ(box.substr(box.size() - std::strlen(c.message)), c.message);
         EXPECT_EQ(box.substr(0, box.size() - std::strlen(c.message)), failing.LogText());
         EXPECT_NE(box.find(c.logged), std::string::npos) << box;
+        EXPECT_EQ(failing.boxesBesideTheSplash, 0) << "the splash goes before the box comes";
         EXPECT_EQ(failing.ExitCode(), CApp::kExitStartFailed);
         EXPECT_EQ(failing.MainWindow(), nullptr);
         EXPECT_FALSE(failing.IsRunning());
@@ -417,6 +488,7 @@ TEST_F(Startup, AnInstanceGuardThatCannotBeSetUpEndsTheStartWithAMessage) {
     EXPECT_EQ(app.InitInstance(), 0);
     ASSERT_EQ(app.boxes.size(), 1u);
     EXPECT_EQ(app.boxes.front().rfind("Unable to start: ", 0), 0u) << app.boxes.front();
+    EXPECT_EQ(app.boxesBesideTheSplash, 0);
     EXPECT_EQ(app.ExitCode(), CApp::kExitStartFailed);
     EXPECT_EQ(app.MainWindow(), nullptr);
 }

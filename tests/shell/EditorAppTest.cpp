@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 
 #include "QtApp.h"
 #include "framework/core/OskFramework.h"
 #include "framework/core/OskFunctorRegistry.h"
 #include "framework/gui/RecordingServices.h"
 #include "shell/EditorApp.h"
+#include "shell/SplashScreen.h"
+#include "shell/TextOutBox.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -104,6 +111,35 @@ TEST_F(EditorAppTest, DelayedCallsRunWhenTheEventLoopGoesIdle) {
     loop.exec();
     registry.Unregister("idleTestFlag");
     EXPECT_EQ(flag.runs, 1);
+}
+
+TEST_F(EditorAppTest, AMessageBoxNeverSharesTheScreenWithTheSplash) {
+    qmtest::TempDir dir;
+    const std::string picture = (dir.Path() / "splash.bmp").string();
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    CTextOutBox channel;
+    const std::pair<const char*, std::function<void()>> boxes[] = {
+        {"the application's box", [this] { app.DoMessageBox("Unable to open script.", CEditorApp::kMbOk); }},
+        {"a question", [&channel] { channel.Ask(2, "Save the card?", 0); }},
+    };
+    for (const auto& [what, show] : boxes) {
+        SCOPED_TRACE(what);
+        CSplashScreen::Instance().Show(picture, 0);
+        ASSERT_NE(CSplashScreen::Instance().Window(), nullptr);
+        bool splashShown = true;
+        QTimer::singleShot(0, [&splashShown] {
+            QWidget* splash = CSplashScreen::Instance().Window();
+            splashShown = splash && splash->isVisible();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                    box->buttons().front()->click();
+        });
+        show();
+        EXPECT_FALSE(splashShown);
+        CSplashScreen::Instance().Close();
+    }
 }
 
 TEST_F(EditorAppTest, ProgramFilesOpenAsOneLocalFile) {

@@ -96,6 +96,32 @@ TEST(PopupEdit, GrowsToTheRightWithTheTextButNeverBelowItsRectangle) {
     EXPECT_GE(popup.height(), QFontMetrics(popup.font()).height() + 4) << "never lower than the text";
 }
 
+TEST(PopupEdit, ARowLowerThanTheTextGetsABoxCentredOnIt) {
+    qmtest::QtApp();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(10);
+    const int textHeight = QFontMetrics(font).height() + 4;
+    struct Case {
+        QRect row;
+        QRect box;
+    };
+    const Case cases[] = {
+        {QRect(50, 60, 70, 12), QRect(50, 60 - (textHeight - 12) / 2, 70, textHeight)},
+        {QRect(50, 60, 70, 30), QRect(50, 60, 70, 30)},
+    };
+    for (const Case& c : cases) {
+        UL::CPopupEdit popup;
+        popup.SetFont(&font);
+        QRect shown;
+        OnPopupEdit([&](UL::CPopupEdit& p) {
+            shown = p.geometry();
+            QTest::keyClick(&p, Qt::Key_Escape);
+        });
+        popup.Run(c.row, nullptr);
+        EXPECT_EQ(shown, c.box) << c.row.height();
+    }
+}
+
 TEST(PopupEdit, OnlyOnePopupRunsAtATime) {
     qmtest::QtApp();
     UL::CPopupEdit outer;

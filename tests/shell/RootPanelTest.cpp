@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "QtApp.h"
 #include "framework/gui/GuiFixture.h"
@@ -57,6 +58,14 @@ public:
     }
     int made = 0;
     int failAt = 0;
+};
+
+// An application object: the main frame becomes its main window, and it chooses the owners.
+struct PanelsApp : CEditorApp {
+    PanelsApp() : CEditorApp("Editor") {}
+    bool CreateMainWindow() override { return true; }
+    void DiscardMainWindow() override {}
+    void CloseMainWindow() override {}
 };
 
 class ShellPanels : public ::testing::Test {
@@ -162,13 +171,7 @@ TEST_F(ShellPanels, CloseBoxWritesTheCloseValueAndTheConditionClosesTheWindow) {
 }
 
 TEST_F(ShellPanels, MessageBoxesBelongToTheActivePanelsWindow) {
-    struct App : CEditorApp {
-        App() : CEditorApp("Editor") {}
-        bool CreateMainWindow() override { return true; }
-        void DiscardMainWindow() override {}
-        void CloseMainWindow() override {}
-    };
-    App app;
+    PanelsApp app;
     Build();
     EXPECT_EQ(app.MainWindow(), MainFrame()) << "the main frame made itself the main window";
     f.Views().OnRootPanelActivate(nullptr, false);
@@ -178,6 +181,34 @@ TEST_F(ShellPanels, MessageBoxesBelongToTheActivePanelsWindow) {
     EXPECT_EQ(app.MessageBoxOwner(), Frame("dlg"));
     Set("vs.c.sel", 0);
     EXPECT_EQ(app.MessageBoxOwner(), MainFrame()) << "the closed panel is forgotten";
+}
+
+TEST_F(ShellPanels, AModalPanelStaysAboveItsOwnerAndTakesTheOwnersActivation) {
+    PanelsApp app;
+    Build();
+    const auto transientParent = [](QWidget* frame) {
+        return frame && frame->windowHandle() ? frame->windowHandle()->transientParent() : nullptr;
+    };
+    f.Views().OnRootPanelActivate(nullptr, false);
+    Set("vs.c.sel", 1);
+    QWidget* dlg = Frame("dlg");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(transientParent(dlg), MainFrame()->windowHandle());
+    EXPECT_EQ(transientParent(Frame("tool")), nullptr) << "an ordinary panel floats freely";
+    // A modal panel opened from a modal panel stays above that one.
+    f.Views().OnRootPanelActivate(Panel("dlg"), true);
+    Set("vs.c.other", 1);
+    QWidget* dlg2 = Frame("dlg2");
+    ASSERT_NE(dlg2, nullptr);
+    EXPECT_EQ(transientParent(dlg2), dlg->windowHandle());
+
+    // The disabled main window, activated by a click, hands the activation down to the enabled panel.
+    MainFrame()->activateWindow();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), dlg2);
+    Set("vs.c.other", 0);
+    Set("vs.c.sel", 0);
 }
 
 TEST_F(ShellPanels, RememberedPositionsSurviveCloseAndReopen) {

@@ -194,6 +194,43 @@ TEST(TipBar, PlacesItsLinesAtTheTipPositionAndFollowsTheShownFlag) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// The rightmost column of each line that holds ink (-1 for none), inside the tip's border.
+std::vector<int> InkRightEdges(CTipBar& tip) {
+    const QImage image = tip.Window()->grab().toImage();
+    const QRgb background = image.pixel(1, 1);
+    const int h = QFontMetrics(tip.Window()->font()).height();
+    std::vector<int> edges;
+    for (int line = 0; line < static_cast<int>(tip.Texts().size()); ++line) {
+        int right = -1;
+        for (int y = tip.LineTop(line); y < std::min(tip.LineTop(line) + h, image.height() - 1); ++y)
+            for (int x = 1; x < image.width() - 1; ++x)
+                if (image.pixel(x, y) != background)
+                    right = std::max(right, x);
+        edges.push_back(right);
+    }
+    return edges;
+}
+
+TEST(TipBar, PaddedLabelsHaveTheirColonsInOneColumn) {
+    qmtest::QtApp();
+    CTipBar tip;
+    tip.SetTips({"[3] measure 5 - 8", "pattern :", "tempo   :", "time sig:"}, {120, 80});
+    tip.SetShown(true);
+    tip.Update();
+    ASSERT_NE(tip.Window(), nullptr);
+    const std::vector<int> colons = InkRightEdges(tip);
+    EXPECT_GT(colons[1], 0);
+    EXPECT_EQ(colons[2], colons[1]) << "tempo";
+    EXPECT_EQ(colons[3], colons[1]) << "time sig";
+
+    // The window holds the lines as they are drawn.
+    tip.SetTipTexts({"[3] measure 5 - 8", "pattern : P004", "tempo   : 120.0", "time sig: 4/4", "--", "A:B"});
+    tip.Update();
+    const int width = tip.Window()->width();
+    for (const int right : InkRightEdges(tip))
+        EXPECT_LT(right, width - 2);
+}
+
 TEST(WindowUtilities, ListingsAppendEveryTopLevelWindowTextsGoByControlId) {
     qmtest::QtApp();
     QWidget hidden;

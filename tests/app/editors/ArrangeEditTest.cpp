@@ -185,6 +185,9 @@ TEST_F(ArrangeEditTest, InPlaceEditsOfPatternAndTempo) {
     }
     EXPECT_EQ(edit.initials[0], "P005");
     EXPECT_EQ(edit.initials[3], "120.0");
+    // Each box lies over its own text row of the block.
+    EXPECT_EQ(edit.rects[0], (COskRect{kLeft + 2, kTop + 4, kLeft + 35, kTop + 16}));
+    EXPECT_EQ(edit.rects[3], (COskRect{kLeft + 2, kTop + 24, kLeft + 35, kTop + 36}));
 }
 
 TEST_F(ArrangeEditTest, AnEditSurvivesARebuildDuringItsLoop) {

@@ -176,7 +176,7 @@ TEST(PopEdit, TypedTextsAndTheCommit) {
         f.edit.answer = c.typed;
         EXPECT_TRUE(edit->OnMouse(COskMouseInfo(COskMouseInfo::kLeftDown, 5, 5)));
         ASSERT_EQ(f.edit.calls.size(), 1u);
-        EXPECT_EQ(f.edit.calls[0].rect, (COskRect{0, 12, 50, 22}));
+        EXPECT_EQ(f.edit.calls[0].rect, (COskRect{0, 0, 50, 10})) << "over the control itself";
         EXPECT_FALSE(edit->IsPressed());
         EXPECT_FALSE(edit->HasFocus());
         COskValue* value = f.Value(c.value);
