@@ -35,7 +35,10 @@ public:
         std::int32_t info2 = 0;
         std::int32_t info3 = 0;
         std::int32_t sampleTime = 0; // samples from the list's start, at its base tempo
-        CDrumPad pad;                // the kit's pad with its level times the velocity gain
+        // A pad note's pad: its index among the pads of the kit the list holds, and the factor of
+        // its level (the velocity gain). Nothing is copied, so dispatch allocates nothing.
+        std::int32_t padIndex = -1;
+        double levelScale = 1.0;
     };
 
     // Follows the previews' state: 0 started, 1 stopped. Registers itself for its lifetime;
@@ -63,7 +66,7 @@ public:
     CPreview& operator=(const CPreview&) = delete;
 
     // The kit whose pads the next notes play; the scheduler keeps the copy alive while a list
-    // refers to it.
+    // refers to it, and lets it go on a caller's thread, never on the audio thread.
     void SetDrumKit(std::shared_ptr<const CDrumKit> kit);
     std::shared_ptr<const CDrumKit> DrumKit() const;
 
@@ -111,6 +114,8 @@ public:
     // The fill list as it stands (for inspection).
     std::vector<CEvent> FillListCopy() const;
     std::vector<CEvent> ActiveListCopy() const;
+    // The pad of one of the fill list's events (null for an event without one).
+    const CDrumPad* FillListPad(const CEvent& event) const;
 
 private:
     struct CEventList {
@@ -129,6 +134,8 @@ private:
     CEventList* m_fill = nullptr;
     CEventList* m_active = nullptr;
     std::shared_ptr<const CDrumKit> m_kit;
+    // Kits replaced while a list may still hold them: released by SetDrumKit once no list does.
+    std::vector<std::shared_ptr<const CDrumKit>> m_retiredKits;
     APreviewer* m_current = nullptr;
     unsigned m_fillTempo = 1200;
     double m_fillPosition = 0.0;
