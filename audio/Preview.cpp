@@ -215,7 +215,11 @@ bool CPreview::IsActive() const {
 }
 
 void CPreview::OnBlock(std::int64_t startFrame, int frames) {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // Never waits: while another thread holds the mutex (scheduling a cycle, starting or stopping
+    // a preview), the events due wait for a later block.
+    std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
     // A list that plays through hands the rest of the block to the next one, so the next list's
     // first events sound in this block already. A few lists at most: empty ones pass at once.
     for (int pass = 0; pass < 4 && m_active; ++pass) {

@@ -1,8 +1,9 @@
 #pragma once
 // The preview scheduler: turns ticks into sample times, fills one event list while the other plays,
 // and starts the pads of the events due in each block the synthesizer renders. The scheduler's
-// mutex guards both lists, the dispatch state and the drum kit; it is taken before the voice lock
-// and never together with the synthesizer's block mutex.
+// mutex guards both lists, the dispatch state and the drum kit; it is never held together with the
+// synthesizer's block mutex, and the audio thread only tries it: a block that finds it taken
+// dispatches nothing, and the events due start with the next one.
 #include "model/DrumKit.h"
 #include "model/Pattern.h"
 
@@ -95,7 +96,7 @@ public:
     bool IsActive() const;
 
     // Before each block, on the audio thread: starts the due events and asks for the next cycle
-    // when the list has played through.
+    // when the list has played through; nothing while another thread holds the mutex.
     virtual void OnBlock(std::int64_t startFrame, int frames);
     void DispatchEvents(std::int64_t startFrame, int frames);
     // The event playing at a position (see the header of each out value); returns its type.
