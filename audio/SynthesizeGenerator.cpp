@@ -155,6 +155,7 @@ CSynthesizeGenerator::CChange* CSynthesizeGenerator::AddChange(CChange::EKind ki
         return nullptr;
     CChange& change = m_changes[m_changeCount++];
     change.kind = kind;
+    m_changesWaiting.store(true, std::memory_order_release);
     return &change;
 }
 
@@ -179,6 +180,7 @@ void CSynthesizeGenerator::ApplyChanges() {
         }
     }
     m_changeCount = 0;
+    m_changesWaiting.store(false, std::memory_order_relaxed);
 }
 
 int CSynthesizeGenerator::StartOrHandOver(const CVoiceRequest& request, int mode) {
@@ -506,6 +508,8 @@ void CSynthesizeGenerator::RenderEntry(CVoiceEntry& entry, bool first, double* b
 void CSynthesizeGenerator::PrepareBlock() {
     const std::thread::id self = std::this_thread::get_id();
     m_blockThread.store(self, std::memory_order_relaxed);
+    if (m_renderThread.load(std::memory_order_relaxed) == self && !m_changesWaiting.load(std::memory_order_acquire))
+        return;
     // Never waits: while another thread holds the lock, its changes wait for a later block.
     if (m_voiceLock->TryLock()) {
         m_renderThread.store(self, std::memory_order_relaxed);

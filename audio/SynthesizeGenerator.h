@@ -251,6 +251,8 @@ private:
     // Under the voice lock: the changes handed over (their strings made once, with room for names).
     std::array<CChange, kPendingChanges> m_changes;
     std::size_t m_changeCount = 0;
+    // Set with each change: a rendering thread that owns the voices tries the lock only then.
+    std::atomic<bool> m_changesWaiting{false};
     // The thread the voices belong to (none until a first block), and the one rendering a block.
     std::atomic<std::thread::id> m_renderThread{};
     std::atomic<std::thread::id> m_blockThread{};
