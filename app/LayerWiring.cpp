@@ -3,10 +3,12 @@
 #include "app/FileDialogs.h"
 #include "app/controls/ControlFactory.h"
 #include "app/editors/EditorControls.h"
+#include "audio/Player.h"
 #include "audio/ToneFileReader.h"
 #include "domain/AudioPreview.h"
 #include "domain/Domain.h"
 #include "framework/core/OskFramework.h"
+#include "framework/core/OskTextOut.h"
 #include "framework/gui/OskGuiViewManager.h"
 #include "framework/midi/OskMidiPortManager.h"
 #include "model/WaveFileSupport.h"
@@ -30,5 +32,10 @@ void InstallApplicationLayers(COskFramework& framework) {
     InstallWaveFileSupport();
     InstallToneFileReader();
     IPreviewAudio::Install(&CAudioPreview::Instance());
+    // The player's lines go to the framework's log, whichever sink that has when they come.
+    APlayer::SetLogSink([](const std::string& line) {
+        if (COskTextOut* log = COskFramework::Instance().LogOut())
+            log->Write(line);
+    });
     IFileDialogs::Install(&CFileDialogs::Instance());
 }

@@ -3,8 +3,6 @@
 #include "audio/AudioDeviceBase.h"
 #include "audio/PaAudioDeviceFacade.h"
 #include "audio/SynthSampleIterator.h"
-#include "framework/core/OskFramework.h"
-#include "framework/core/OskTextOut.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,6 +12,11 @@ namespace {
 std::vector<APlayer::IListener*>& Listeners() {
     static std::vector<APlayer::IListener*> listeners;
     return listeners;
+}
+
+APlayer::CLogSink& Sink() {
+    static APlayer::CLogSink sink;
+    return sink;
 }
 
 SL::CSampleAttribute GeneratorAttribute() {
@@ -32,6 +35,14 @@ APlayer::IListener::~IListener() {
 }
 
 void APlayer::IListener::OnPlayerStateChanged(int) {}
+
+void APlayer::SetLogSink(CLogSink sink) {
+    Sink() = std::move(sink);
+}
+
+const APlayer::CLogSink& APlayer::LogSink() {
+    return Sink();
+}
 
 APlayer& APlayer::Instance() {
     static const std::shared_ptr<SL::IAudioDeviceFacade> facade = std::make_shared<SL::CPaAudioDeviceFacade>();
@@ -117,8 +128,8 @@ void APlayer::SetFacade(std::shared_ptr<SL::IAudioDeviceFacade> facade) {
     if (!m_facade)
         return;
     const std::string name = m_facade->DefaultOutputDeviceName();
-    if (COskTextOut* log = COskFramework::Instance().LogOut())
-        log->Printf("deviceName='%s' \n", name.c_str());
+    if (const CLogSink& log = LogSink())
+        log("deviceName='" + name + "' \n");
     m_device.Store(std::shared_ptr<SL::IAudioOutDevice>(m_facade->CreateOutputDevice(name)));
 }
 

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +31,12 @@ public:
         IListener& operator=(const IListener&) = delete;
         virtual void OnPlayerStateChanged(int state);
     };
+
+    // Where the player's log lines go (each ends with a newline); none until the program sets one.
+    // Set it before the first player is made.
+    using CLogSink = std::function<void(const std::string& line)>;
+    static void SetLogSink(CLogSink sink);
+    static const CLogSink& LogSink();
 
     // The single player (a CPlayerWin); the first call starts PortAudio and may throw
     // SL::CPaAudioDeviceFacade::CError.

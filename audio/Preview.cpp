@@ -51,6 +51,11 @@ CPreview::~CPreview() = default;
 
 void CPreview::SetDrumKit(std::shared_ptr<const CDrumKit> kit) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // A list clear on the audio thread must never drop a kit's last reference (its pads and names
+    // would be freed there): the kits a list may hold are kept here until no list does.
+    std::erase_if(m_retiredKits, [](const std::shared_ptr<const CDrumKit>& retired) { return retired.use_count() == 1; });
+    if (m_kit && m_kit != kit)
+        m_retiredKits.push_back(std::move(m_kit));
     m_kit = std::move(kit);
 }
 
@@ -155,8 +160,8 @@ bool CPreview::ScheduleNote(const CPattern::CEvent& note, std::uint32_t ticks, s
     if (const CDrumPad* pad = m_kit->Pad(note.note)) {
         if (m_fill->kit != m_kit)
             m_fill->kit = m_kit;
-        event.pad = *pad;
-        event.pad.level *= VelocityGain(note.velocity, false);
+        event.padIndex = static_cast<std::int32_t>(pad - m_kit->Pads().data());
+        event.levelScale = VelocityGain(note.velocity, false);
     } else {
         event.type = kNothing;
     }
@@ -210,7 +215,11 @@ bool CPreview::IsActive() const {
 }
 
 void CPreview::OnBlock(std::int64_t startFrame, int frames) {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // Never waits: while another thread holds the mutex (scheduling a cycle, starting or stopping
+    // a preview), the events due wait for a later block.
+    std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
     // A list that plays through hands the rest of the block to the next one, so the next list's
     // first events sound in this block already. A few lists at most: empty ones pass at once.
     for (int pass = 0; pass < 4 && m_active; ++pass) {
@@ -231,6 +240,7 @@ void CPreview::DispatchEvents(std::int64_t startFrame, int frames) {
     const std::int64_t last = startFrame + frames - 1;
     const auto offset = static_cast<std::int64_t>(m_activeOffset);
     std::vector<CEvent>& events = m_active->events;
+    const std::vector<CDrumPad>* pads = m_active->kit ? &m_active->kit->Pads() : nullptr;
     for (; m_dispatchIndex < events.size(); ++m_dispatchIndex) {
         const CEvent& event = events[m_dispatchIndex];
         // 64-bit: long steps at a changed tempo do not wrap.
@@ -239,8 +249,8 @@ void CPreview::DispatchEvents(std::int64_t startFrame, int frames) {
             t = static_cast<std::int64_t>(static_cast<std::uint32_t>(event.sampleTime)) * 1000 / m_ratio;
         if (t + offset > last)
             return;
-        if (event.type == kPadNote)
-            TriggerDrumPad(m_synthesizer, event.pad, 1);
+        if (event.type == kPadNote && pads && static_cast<std::size_t>(event.padIndex) < pads->size())
+            TriggerDrumPad(m_synthesizer, (*pads)[static_cast<std::size_t>(event.padIndex)], 1, event.levelScale);
     }
     // The next list counts from this block's first frame; where its time 0 truly lies is kept
     // as the next offset.
@@ -319,6 +329,14 @@ std::vector<CPreview::CEvent> CPreview::FillListCopy() const {
 std::vector<CPreview::CEvent> CPreview::ActiveListCopy() const {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_active ? m_active->events : std::vector<CEvent>();
+}
+
+const CDrumPad* CPreview::FillListPad(const CEvent& event) const {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_fill || !m_fill->kit || event.type != kPadNote ||
+        static_cast<std::size_t>(event.padIndex) >= m_fill->kit->Pads().size())
+        return nullptr;
+    return &m_fill->kit->Pads()[static_cast<std::size_t>(event.padIndex)];
 }
 
 void CPreview::NotifyListeners(int state) {

@@ -1,8 +1,9 @@
 #pragma once
 // The preview scheduler: turns ticks into sample times, fills one event list while the other plays,
 // and starts the pads of the events due in each block the synthesizer renders. The scheduler's
-// mutex guards both lists, the dispatch state and the drum kit; it is taken before the voice lock
-// and never together with the synthesizer's block mutex.
+// mutex guards both lists, the dispatch state and the drum kit; it is never held together with the
+// synthesizer's block mutex, and the audio thread only tries it: a block that finds it taken
+// dispatches nothing, and the events due start with the next one.
 #include "model/DrumKit.h"
 #include "model/Pattern.h"
 
@@ -35,7 +36,10 @@ public:
         std::int32_t info2 = 0;
         std::int32_t info3 = 0;
         std::int32_t sampleTime = 0; // samples from the list's start, at its base tempo
-        CDrumPad pad;                // the kit's pad with its level times the velocity gain
+        // A pad note's pad: its index among the pads of the kit the list holds, and the factor of
+        // its level (the velocity gain). Nothing is copied, so dispatch allocates nothing.
+        std::int32_t padIndex = -1;
+        double levelScale = 1.0;
     };
 
     // Follows the previews' state: 0 started, 1 stopped. Registers itself for its lifetime;
@@ -63,7 +67,7 @@ public:
     CPreview& operator=(const CPreview&) = delete;
 
     // The kit whose pads the next notes play; the scheduler keeps the copy alive while a list
-    // refers to it.
+    // refers to it, and lets it go on a caller's thread, never on the audio thread.
     void SetDrumKit(std::shared_ptr<const CDrumKit> kit);
     std::shared_ptr<const CDrumKit> DrumKit() const;
 
@@ -92,7 +96,7 @@ public:
     bool IsActive() const;
 
     // Before each block, on the audio thread: starts the due events and asks for the next cycle
-    // when the list has played through.
+    // when the list has played through; nothing while another thread holds the mutex.
     virtual void OnBlock(std::int64_t startFrame, int frames);
     void DispatchEvents(std::int64_t startFrame, int frames);
     // The event playing at a position (see the header of each out value); returns its type.
@@ -111,6 +115,8 @@ public:
     // The fill list as it stands (for inspection).
     std::vector<CEvent> FillListCopy() const;
     std::vector<CEvent> ActiveListCopy() const;
+    // The pad of one of the fill list's events (null for an event without one).
+    const CDrumPad* FillListPad(const CEvent& event) const;
 
 private:
     struct CEventList {
@@ -129,6 +135,8 @@ private:
     CEventList* m_fill = nullptr;
     CEventList* m_active = nullptr;
     std::shared_ptr<const CDrumKit> m_kit;
+    // Kits replaced while a list may still hold them: released by SetDrumKit once no list does.
+    std::vector<std::shared_ptr<const CDrumKit>> m_retiredKits;
     APreviewer* m_current = nullptr;
     unsigned m_fillTempo = 1200;
     double m_fillPosition = 0.0;

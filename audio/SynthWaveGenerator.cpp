@@ -12,6 +12,7 @@ void ASynthWaveGenerator::OnBlockStart(std::int64_t, int, int) {}
 void ASynthWaveGenerator::RenderBlock() {
     const std::int64_t counter = SampleCounter();
     const std::int64_t startFrame = m_channelCount == 1 ? counter : counter / m_channelCount;
+    PrepareBlock();
     OnBlockStart(startFrame, m_framesPerBlock, m_channelCount);
     std::lock_guard<std::mutex> lock(m_blockMutex);
     Generate(m_blockMutex, m_block.data(), m_framesPerBlock, m_channelCount);

@@ -1,7 +1,8 @@
 #pragma once
 // The block generator under the synthesizer: it hands out interleaved double samples one at a time
 // and renders a new block through Generate whenever the last one is used up, calling OnBlockStart
-// first. One thread pulls samples; the sample counter may be read and set from any thread.
+// first (after PrepareBlock). One thread pulls samples; the sample counter may be read and set from
+// any thread.
 #include "sample/base/SampleAttribute.h"
 
 #include <atomic>
@@ -32,6 +33,8 @@ public:
 protected:
     // Fills frames x channels interleaved samples; blockMutex is held by the caller.
     virtual void Generate(std::mutex& blockMutex, double* buffer, int frames, int channels) = 0;
+    // Called first before each block, outside the block mutex, on the rendering thread.
+    virtual void PrepareBlock() {}
     // Called before each block, outside the block mutex, with the block's first frame.
     virtual void OnBlockStart(std::int64_t startFrame, int frames, int channels);
 

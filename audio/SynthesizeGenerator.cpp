@@ -117,11 +117,15 @@ CSynthesizeGenerator::CSynthesizeGenerator(int framesPerBlock, const SL::CSample
         m_pool.back()->pooled = true;
         m_idleVoices.push_back(m_pool.back().get());
     }
+    for (CChange& change : m_changes) {
+        change.name.reserve(48);
+        change.toneName.reserve(48);
+    }
 }
 
 CSynthesizeGenerator::~CSynthesizeGenerator() {
-    CModifier modifier(*this);
-    modifier.RemoveAllVoices();
+    // Nothing renders any more: the voices go whoever they belonged to.
+    RemoveAllVoicesLocked();
 }
 
 CSynthesizeGenerator::CVoiceRequest CSynthesizeGenerator::ToVoiceRequest(const CPadVoiceRequest& pad) {
@@ -146,18 +150,76 @@ CSynthesizeGenerator::CVoiceRequest CSynthesizeGenerator::ToVoiceRequest(const C
     return request;
 }
 
+CSynthesizeGenerator::CChange* CSynthesizeGenerator::AddChange(CChange::EKind kind) {
+    if (m_changeCount == m_changes.size())
+        return nullptr;
+    CChange& change = m_changes[m_changeCount++];
+    change.kind = kind;
+    m_changesWaiting.store(true, std::memory_order_release);
+    return &change;
+}
+
+void CSynthesizeGenerator::ApplyChanges() {
+    for (std::size_t i = 0; i < m_changeCount; ++i) {
+        CChange& change = m_changes[i];
+        switch (change.kind) {
+        case CChange::kStart:
+            change.request.name = change.name;
+            change.request.toneName = change.toneName;
+            StartVoiceLocked(change.request, change.mode);
+            break;
+        case CChange::kRemove:
+            RemoveVoicesLocked(&change.name, 1);
+            break;
+        case CChange::kRemoveAll:
+            RemoveAllVoicesLocked();
+            break;
+        case CChange::kRewind:
+            SL::RewindVoices(m_voices);
+            break;
+        }
+    }
+    m_changeCount = 0;
+    m_changesWaiting.store(false, std::memory_order_relaxed);
+}
+
+int CSynthesizeGenerator::StartOrHandOver(const CVoiceRequest& request, int mode) {
+    if (ActsDirectly())
+        return StartVoiceLocked(request, mode);
+    // A block thread that has not taken the voices over yet holds no lock: the hit is lost.
+    CChange* change = IsBlockThread() ? nullptr : AddChange(CChange::kStart);
+    if (!change)
+        return 0;
+    change->mode = mode;
+    change->request = request;
+    change->name.assign(request.name);
+    change->toneName.assign(request.toneName);
+    return 1;
+}
+
+int CSynthesizeGenerator::RemoveOrHandOver(const std::string* names, std::size_t count) {
+    if (ActsDirectly())
+        return RemoveVoicesLocked(names, count);
+    if (IsBlockThread())
+        return 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (CChange* change = AddChange(CChange::kRemove))
+            change->name.assign(names[i]);
+    return 0;
+}
+
 int CSynthesizeGenerator::StartVoice(const CModifiedMutexLocker&, const CVoiceRequest& request, int mode) {
-    return StartVoiceLocked(request, mode);
+    return StartOrHandOver(request, mode);
 }
 
 int CSynthesizeGenerator::StartVoice(const CPadVoiceRequest& request, int mode) {
-    return StartVoiceLocked(ToVoiceRequest(request), mode);
+    return StartOrHandOver(ToVoiceRequest(request), mode);
 }
 
 int CSynthesizeGenerator::StartVoices(const CModifiedMutexLocker&, const std::vector<CVoiceRequest>& requests) {
     int started = 0;
     for (const CVoiceRequest& request : requests) {
-        const int result = StartVoiceLocked(request, 0);
+        const int result = StartOrHandOver(request, 0);
         if (result == 0)
             return 0;
         if (result == 1)
@@ -186,7 +248,7 @@ int CSynthesizeGenerator::StartVoiceLocked(const CVoiceRequest& request, int mod
             UniqueVoiceNameInto(voice.name, voice.name);
         }
     }
-    if (SL::CountSoundingVoices(m_voices) >= m_voiceLimit)
+    if (SL::CountSoundingVoices(m_voices) >= m_voiceLimit.load(std::memory_order_relaxed))
         SL::ReleaseOldestVoice(m_voices, false);
     CVoice* voice = StartPooledVoice(request);
     if (!voice)
@@ -232,26 +294,38 @@ int CSynthesizeGenerator::RemoveVoicesLocked(const std::string* names, std::size
 }
 
 int CSynthesizeGenerator::RemoveVoices(const CModifiedMutexLocker&, const std::vector<std::string>& names) {
-    return RemoveVoicesLocked(names.data(), names.size());
+    return RemoveOrHandOver(names.data(), names.size());
 }
 
 bool CSynthesizeGenerator::RemoveVoice(const CModifiedMutexLocker&, const std::string& name) {
-    return RemoveVoicesLocked(&name, 1) == 1;
+    return RemoveOrHandOver(&name, 1) == 1;
 }
 
 bool CSynthesizeGenerator::RemoveVoice(const std::string& name) {
-    return RemoveVoicesLocked(&name, 1) == 1;
+    return RemoveOrHandOver(&name, 1) == 1;
 }
 
-int CSynthesizeGenerator::RemoveAllVoices(const CModifiedMutexLocker&) {
+void CSynthesizeGenerator::RemoveAllVoicesLocked() {
     for (CVoiceEntry& entry : m_voices)
         ReturnVoice(entry.first);
     m_voices.clear();
+}
+
+int CSynthesizeGenerator::RemoveAllVoices(const CModifiedMutexLocker&) {
+    if (ActsDirectly()) {
+        RemoveAllVoicesLocked();
+    } else {
+        m_changeCount = 0; // what waits would be undone
+        AddChange(CChange::kRemoveAll);
+    }
     return 0;
 }
 
 void CSynthesizeGenerator::RewindAllVoices(const CModifiedMutexLocker&) {
-    SL::RewindVoices(m_voices);
+    if (ActsDirectly())
+        SL::RewindVoices(m_voices);
+    else
+        AddChange(CChange::kRewind);
 }
 
 void CSynthesizeGenerator::ListVoices(const CModifiedMutexLocker&, std::vector<CVoiceInfo>& out) const {
@@ -336,8 +410,8 @@ void CSynthesizeGenerator::RenderEntry(CVoiceEntry& entry, bool first, double* b
     // Kept in locals for the block: the output buffer cannot alias them.
     double fade = state.fade;
     double lastValue = state.lastValue;
-    double masterGain = m_masterGain;
-    const double target = m_targetMasterGain;
+    double masterGain = m_masterGain.load(std::memory_order_relaxed);
+    const double target = m_targetMasterGain.load(std::memory_order_relaxed);
     double* out = buffer;
     auto stepMasterGain = [&] {
         if (masterGain < target)
@@ -421,7 +495,7 @@ void CSynthesizeGenerator::RenderEntry(CVoiceEntry& entry, bool first, double* b
     }
     state.fade = fade;
     state.lastValue = lastValue;
-    m_masterGain = masterGain;
+    m_masterGain.store(masterGain, std::memory_order_relaxed);
     state.position = it.Position();
     state.envelopeEnd = SL::EnvelopeEndFrame(voice.envelope, it.HasEnvelope());
     state.valid = it.IsValid();
@@ -431,10 +505,27 @@ void CSynthesizeGenerator::RenderEntry(CVoiceEntry& entry, bool first, double* b
     state.gain = level;
 }
 
+void CSynthesizeGenerator::PrepareBlock() {
+    const std::thread::id self = std::this_thread::get_id();
+    m_blockThread.store(self, std::memory_order_relaxed);
+    if (m_renderThread.load(std::memory_order_relaxed) == self && !m_changesWaiting.load(std::memory_order_acquire))
+        return;
+    // Never waits: while another thread holds the lock, its changes wait for a later block.
+    if (m_voiceLock->TryLock()) {
+        m_renderThread.store(self, std::memory_order_relaxed);
+        ApplyChanges();
+        m_voiceLock->Unlock();
+    }
+}
+
 void CSynthesizeGenerator::Generate(std::mutex&, double* buffer, int frames, int channels) {
-    CModifiedMutexLocker lock(*m_voiceLock);
-    if (m_voices.empty()) {
-        m_masterGain = m_targetMasterGain;
+    // Only the thread the voices belong to renders them; a new rendering thread that found the
+    // lock taken by another plays silence until it takes them over.
+    const bool owned = m_renderThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    m_blockThread.store(std::thread::id(), std::memory_order_relaxed);
+    if (!owned || m_voices.empty()) {
+        if (owned)
+            m_masterGain.store(m_targetMasterGain.load(std::memory_order_relaxed), std::memory_order_relaxed);
         std::fill(buffer, buffer + static_cast<std::ptrdiff_t>(frames) * channels, 0.0);
         return;
     }
@@ -443,7 +534,7 @@ void CSynthesizeGenerator::Generate(std::mutex&, double* buffer, int frames, int
         RenderEntry(entry, first, buffer, frames, channels);
         first = false;
     }
-    // Finished and faded voices go while the lock is still held: a voice started meanwhile under
-    // the same name can never be taken for one of them.
+    // Finished and faded voices go at once: a voice started later under the same name can never
+    // be taken for one of them.
     DeleteVoicesIf([](const CVoiceEntry& entry) { return entry.second.IsFinished(); });
 }

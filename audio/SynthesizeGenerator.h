@@ -1,11 +1,18 @@
 #pragma once
 // The drum-sample synthesizer: every hit is a voice reading a decoded tone (optionally looped,
 // shaped by a six-point envelope, scaled by its level and panned), and the voices are mixed into
-// blocks of interleaved doubles. Voices change only under the voice lock (through a CModifier, or
-// between LockVoices and UnlockVoices); rendering takes it for one block at a time. Tones are
-// looked up in the tone store without loading, so the audio thread never touches a file. Voices
-// come from a pool made with the synthesizer, so starting and ending hits allocates nothing while
-// at most kPooledVoices sound at once.
+// blocks of interleaved doubles. Tones are looked up in the tone store without loading, so the audio
+// thread never touches a file. Voices come from a pool made with the synthesizer, so starting and
+// ending hits allocates nothing while at most kPooledVoices sound at once.
+//
+// The voices belong to the thread that renders. Other threads change them under the voice lock
+// (through a CModifier, or between LockVoices and UnlockVoices), which hands the changes over: the
+// rendering thread applies them, in order, at the start of the next block for which it finds the
+// lock free, and never waits for it; while another thread holds the lock it renders the voices it
+// has. Until a first block is rendered, the changes act at once; so do those made on the rendering
+// thread itself (the preview's hits, between blocks in tests). Queries (ListVoices, FindVoice,
+// AudibleVoiceCount and the like) read the voices as they are: they belong on the rendering thread,
+// or where no other thread renders.
 #include "audio/SampleIteratorEnvelopeDecorator.h"
 #include "audio/SynthWaveGenerator.h"
 #include "audio/WaveInputSampleIterator.h"
@@ -16,11 +23,14 @@
 #include "sample/base/VoiceHelpers.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 class CSynthesizeGenerator : public ASynthWaveGenerator, public IPadSynthesizer {
@@ -30,6 +40,9 @@ public:
     using CVoiceState = SL::CVoiceState;
 
     static constexpr int kPooledVoices = 64;
+    // Changes handed over and not yet applied; past it, starts and removals are refused (only
+    // when nothing renders for a long time: removing all voices makes room again).
+    static constexpr std::size_t kPendingChanges = 128;
 
     // The names are views, valid for the call that takes the request.
     struct CVoiceRequest {
@@ -128,9 +141,9 @@ public:
         void ListVoices(std::vector<CVoiceInfo>& out) { m_synthesizer.ListVoices(m_locker, out); }
         void RewindAllVoices() { m_synthesizer.RewindAllVoices(m_locker); }
         void SetMasterGain(double gain) { m_synthesizer.SetMasterGain(m_locker, gain); }
-        void SetVoiceLimit(int limit) { m_synthesizer.m_voiceLimit = limit; }
+        void SetVoiceLimit(int limit) { m_synthesizer.m_voiceLimit.store(limit, std::memory_order_relaxed); }
         int AudibleVoiceCount() { return m_synthesizer.AudibleVoiceCount(m_locker); }
-        double MasterGain() const { return m_synthesizer.m_masterGain; }
+        double MasterGain() const { return m_synthesizer.m_masterGain.load(std::memory_order_relaxed); }
 
     private:
         CSynthesizeGenerator& m_synthesizer;
@@ -142,7 +155,8 @@ public:
 
     // Mode 0 restarts a voice playing under the name (2), mode 2 plays the new voice beside it
     // under a unique name, any other mode hands the name over and fades the old voice out.
-    // 0 refused or failed, 1 started, 2 restarted.
+    // 0 refused or failed, 1 started, 2 restarted. A start handed over to the rendering thread
+    // answers 1, a removal handed over 0 (false).
     int StartVoice(const CModifiedMutexLocker&, const CVoiceRequest& request, int mode);
     int StartVoices(const CModifiedMutexLocker&, const std::vector<CVoiceRequest>& requests);
     int RemoveVoices(const CModifiedMutexLocker&, const std::vector<std::string>& names);
@@ -151,16 +165,25 @@ public:
     int RemoveAllVoices(const CModifiedMutexLocker&);
     void RewindAllVoices(const CModifiedMutexLocker&);
     void ListVoices(const CModifiedMutexLocker&, std::vector<CVoiceInfo>& out) const;
-    void SetMasterGain(const CModifiedMutexLocker&, double gain) { m_targetMasterGain = gain; }
+    void SetMasterGain(const CModifiedMutexLocker&, double gain) {
+        m_targetMasterGain.store(gain, std::memory_order_relaxed);
+    }
     CVoice* FindVoice(const CModifiedMutexLocker&, const std::string& name);
     CVoiceEntry* FindVoiceEntry(const CModifiedMutexLocker&, const std::string& name);
     int AudibleVoiceCount(const CModifiedMutexLocker&) const;
     void SilenceOldestVoice(const CModifiedMutexLocker&);
     std::string UniqueVoiceName(const CModifiedMutexLocker&, const std::string& name) const;
 
-    // The pad trigger's view: called between LockVoices and UnlockVoices.
-    void LockVoices() override { m_voiceLock->Lock(); }
-    void UnlockVoices() override { m_voiceLock->Unlock(); }
+    // The pad trigger's view: called between LockVoices and UnlockVoices. Inside a block (the
+    // preview's hits) the rendering thread acts on its voices without the lock.
+    void LockVoices() override {
+        if (!IsBlockThread())
+            m_voiceLock->Lock();
+    }
+    void UnlockVoices() override {
+        if (!IsBlockThread())
+            m_voiceLock->Unlock();
+    }
     bool RemoveVoice(const std::string& name) override;
     int StartVoice(const CPadVoiceRequest& request, int mode) override;
 
@@ -168,9 +191,35 @@ public:
     static CVoiceRequest ToVoiceRequest(const CPadVoiceRequest& request);
 
 protected:
+    // Takes over the voices and applies the changes handed over, when the voice lock is free.
+    void PrepareBlock() override;
     void Generate(std::mutex& blockMutex, double* buffer, int frames, int channels) override;
 
 private:
+    // A change handed over to the rendering thread; the request's names view the two strings.
+    struct CChange {
+        enum EKind { kStart, kRemove, kRemoveAll, kRewind };
+        EKind kind = kStart;
+        int mode = 0;
+        CVoiceRequest request;
+        std::string name;
+        std::string toneName;
+    };
+
+    // True on the thread the voices belong to, and, before a first block, on a thread holding the
+    // voice lock.
+    bool ActsDirectly() const {
+        const std::thread::id owner = m_renderThread.load(std::memory_order_relaxed);
+        const std::thread::id self = std::this_thread::get_id();
+        return owner == self || (owner == std::thread::id() && !IsBlockThread());
+    }
+    bool IsBlockThread() const { return m_blockThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    // The next free change (under the voice lock); null when kPendingChanges wait already.
+    CChange* AddChange(CChange::EKind kind);
+    void ApplyChanges();
+    int StartOrHandOver(const CVoiceRequest& request, int mode);
+    int RemoveOrHandOver(const std::string* names, std::size_t count);
+    void RemoveAllVoicesLocked();
     int StartVoiceLocked(const CVoiceRequest& request, int mode);
     int RemoveVoicesLocked(const std::string* names, std::size_t count);
     std::string UniqueVoiceNameLocked(const std::string& name) const;
@@ -199,10 +248,19 @@ private:
     void RenderEntry(CVoiceEntry& entry, bool first, double* buffer, int frames, int channels);
 
     std::unique_ptr<GT::IMutex> m_voiceLock;
+    // Under the voice lock: the changes handed over (their strings made once, with room for names).
+    std::array<CChange, kPendingChanges> m_changes;
+    std::size_t m_changeCount = 0;
+    // Set with each change: a rendering thread that owns the voices tries the lock only then.
+    std::atomic<bool> m_changesWaiting{false};
+    // The thread the voices belong to (none until a first block), and the one rendering a block.
+    std::atomic<std::thread::id> m_renderThread{};
+    std::atomic<std::thread::id> m_blockThread{};
+    // Of the rendering thread, or of whoever acts directly.
     std::vector<std::unique_ptr<CVoice>> m_pool;
     std::vector<CVoice*> m_idleVoices;
     std::vector<CVoiceEntry> m_voices;
-    double m_masterGain = 1.0;
-    double m_targetMasterGain = 1.0;
-    int m_voiceLimit = kNoVoiceLimit;
+    std::atomic<double> m_masterGain{1.0};
+    std::atomic<double> m_targetMasterGain{1.0};
+    std::atomic<int> m_voiceLimit{kNoVoiceLimit};
 };

@@ -26,6 +26,14 @@ void CMutex::Unlock() {
     m_mutex.unlock();
 }
 
+bool CMutex::TryLock() {
+    const std::thread::id self = std::this_thread::get_id();
+    if (m_owner.load(std::memory_order_relaxed) == self || !m_mutex.try_lock())
+        return false;
+    m_owner.store(self, std::memory_order_relaxed);
+    return true;
+}
+
 bool CMutex::IsOwnedByCurrentThread() const {
     return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }

@@ -14,6 +14,9 @@ public:
     virtual ~IMutex() = default;
     virtual void Lock() = 0;
     virtual void Unlock() = 0;
+    // Takes the mutex when it is free, never waiting; false when another thread holds it, or when
+    // the caller holds it already (it is not taken twice).
+    virtual bool TryLock() = 0;
 
     // A new CMutex.
     static std::unique_ptr<IMutex> Create();
@@ -28,6 +31,7 @@ public:
 
     void Lock() override;
     void Unlock() override;
+    bool TryLock() override;
 
     // True when the calling thread holds the mutex.
     bool IsOwnedByCurrentThread() const;

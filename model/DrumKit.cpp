@@ -193,7 +193,7 @@ void CDrumKits::BindTones(CTones* songTones, CQMCollection* presets) {
     }
 }
 
-bool TriggerDrumPad(IPadSynthesizer& synthesizer, const CDrumPad& pad, int startMode) {
+bool TriggerDrumPad(IPadSynthesizer& synthesizer, const CDrumPad& pad, int startMode, double levelScale) {
     const CTone* tone = pad.Tone();
     if (!tone || tone->waveName.empty())
         return false;
@@ -204,7 +204,7 @@ bool TriggerDrumPad(IPadSynthesizer& synthesizer, const CDrumPad& pad, int start
                 synthesizer.RemoveVoice(other.name);
     CPadVoiceRequest request;
     request.name = pad.name;
-    request.level = pad.level;
+    request.level = pad.level * levelScale;
     request.pan = pad.pan;
     request.gain = pad.gain;
     request.waveName = tone->waveName;

@@ -104,9 +104,10 @@ public:
     void BindTones(CTones* songTones, CQMCollection* presets = nullptr);
 };
 
-// Starts a synthesizer voice for the pad's tone; a choke pad first silences the kit's choke
-// pads. False when the pad has no tone or its tone names no wave.
-bool TriggerDrumPad(IPadSynthesizer& synthesizer, const CDrumPad& pad, int startMode);
+// Starts a synthesizer voice for the pad's tone at the pad's level times levelScale; a choke pad
+// first silences the kit's choke pads. False when the pad has no tone or its tone names no wave.
+// Copies nothing: the voice request views the pad's and the tone's names.
+bool TriggerDrumPad(IPadSynthesizer& synthesizer, const CDrumPad& pad, int startMode, double levelScale = 1.0);
 
 // True for a wave name that reads "metro_" right after the length of "presetWave.".
 bool IsMetronomeWave(const std::string& waveName);

@@ -24,6 +24,7 @@
 #include "app/editors/ArrangeEdit.h"
 #include "app/editors/ArrangeGeometry.h"
 #include "app/editors/PatternMatrixCache.h"
+#include "audio/Player.h"
 #include "audio/ToneFileReader.h"
 #include "domain/AudioPreview.h"
 #include "domain/BufferAccessor.h"
@@ -34,6 +35,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/MountTable.h"
 #include "framework/core/OskFramework.h"
+#include "framework/core/OskTextOut.h"
 #include "framework/gui/OskControlSupport.h"
 #include "framework/gui/OskGuiViewManager.h"
 #include "framework/midi/OskMidiPortManager.h"
@@ -408,6 +410,12 @@ TEST_F(Startup, EveryLayerIsWired) {
     for (const char* tag : {"patternMatrixEdit", "arrangeEdit", "dragSymbol", "label"})
         EXPECT_NE(COskControlFactory::CreateByTag(tag), nullptr) << tag;
     EXPECT_NE(SL::WaveFileConverter(), nullptr);
+    // The player's log lines reach the framework's log (which owns its sink).
+    auto* playerLog = new COskTextOutStringStream;
+    framework.SetLogOut(playerLog);
+    ASSERT_TRUE(APlayer::LogSink());
+    APlayer::LogSink()("deviceName='default' \n");
+    EXPECT_EQ(playerLog->Text(), "deviceName='default' \n");
     using Reader = bool (*)(const std::string&, SL::CSampleAttribute&, std::vector<std::int16_t>&);
     const auto reader = CBufferedWaveSamples::WaveFileReader();
     ASSERT_NE(reader.target<Reader>(), nullptr);

@@ -1,9 +1,11 @@
 // Rendering on the audio thread allocates nothing: blocks of sounding voices, the master-gain
-// ramp, and dispatching a preview whose lists are already filled. Allocations are counted through
+// ramp, and dispatching a preview whose lists are already filled, also with the preset kits, whose
+// pad names are too long for a string's inline buffer. Allocations are counted through
 // the sanitizer allocator's hooks under AddressSanitizer, else by a replacement operator new.
 #include "AudioFixture.h"
 
 #include "audio/Previewer.h"
+#include "model/Presets.h"
 
 #include <algorithm>
 #include <atomic>
@@ -144,4 +146,46 @@ TEST_F(AllocationTest, StartingAndEndingHitsAllocatesNothing) {
     }
     EXPECT_EQ(counter.Count(), 0);
     EXPECT_GT(loudest, 0.0);
+}
+
+// The preset kits' pads have names such as "presetVoice.00-65.07": longer than a string's inline
+// buffer, so any copy of a pad on the audio thread would allocate.
+TEST_F(AllocationTest, PlayingPresetKitsAllocatesNothing) {
+    ASSERT_TRUE(g_hooked);
+    CPreset presets;
+    CPresetWaveData waveData(presets);
+    ASSERT_TRUE(waveData.Load(QM_PRESET_WAVE_DATA));
+    ASSERT_GT(presets.DrumKits()[0].Pad(42)->name.size(), 15u);
+    // The first one-measure preset with hits on eight or more ticks.
+    const auto busy = std::find_if(presets.Patterns().begin(), presets.Patterns().end(), [](const CPattern& p) {
+        std::vector<std::uint32_t> ticks;
+        for (const CPattern::CEvent& event : p.Events())
+            if (std::find(ticks.begin(), ticks.end(), event.tick) == ticks.end())
+                ticks.push_back(event.tick);
+        return p.MeasureCount() == 1 && ticks.size() >= 8;
+    });
+    ASSERT_NE(busy, presets.Patterns().end());
+    for (const std::size_t kitIndex : {std::size_t{0}, presets.DrumKits().size() - 1}) {
+        SCOPED_TRACE(kitIndex);
+        CTestGenerator synth;
+        CGeneratorClock clock(synth);
+        CPreview preview(synth, clock);
+        synth.preview = &preview;
+        preview.SetDrumKit(std::make_shared<const CDrumKit>(presets.DrumKits()[kitIndex]));
+        CPatternPreviewer previewer(preview);
+        previewer.SetPattern(std::make_shared<CPattern>(*busy));
+        previewer.Start(1800);
+        std::vector<double> out(2 * 16);
+        for (int i = 0; i < 6000; ++i) // the first measures: lists and names reach their sizes
+            synth.NextSamples(out.data(), out.size());
+        CAllocationCounter counter;
+        double loudest = 0.0;
+        for (int i = 0; i < 40000; ++i) { // about 14.5 s, several measures
+            synth.NextSamples(out.data(), out.size());
+            loudest = std::max(loudest, std::abs(out[0]));
+        }
+        EXPECT_EQ(counter.Count(), 0);
+        EXPECT_GT(loudest, 0.0);
+        previewer.Stop();
+    }
 }

@@ -1,16 +1,140 @@
 // The audio thread rendering while the user-interface thread plays pads, changes the master gain,
-// replaces the pattern and kit, starts and stops previews, and enters and removes tones: run under
-// ThreadSanitizer by ./test.
+// replaces the pattern and kit, starts and stops previews, and enters and removes tones; and rendering
+// that never waits for the voice lock another thread holds. Run under ThreadSanitizer by ./test.
 #include "AudioFixture.h"
 
 #include "audio/Previewer.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace audiotest;
 
 class ConcurrencyTest : public ToneStoreTest {};
+
+namespace {
+
+// A synthesizer that plays a pad at the start of a block when told to, as the preview does.
+class CHittingGenerator : public CTestGenerator {
+public:
+    const CDrumPad* pad = nullptr;
+    std::atomic<bool> hit{false};
+
+protected:
+    void OnBlockStart(std::int64_t, int, int) override {
+        if (pad && hit.exchange(false))
+            TriggerDrumPad(*this, *pad, 1);
+    }
+};
+
+// An audio thread that renders one block of a synthesizer each time it is asked to.
+class CBlockRenderer {
+public:
+    explicit CBlockRenderer(ASynthWaveGenerator& generator)
+        : m_thread([this, &generator] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              for (;;) {
+                  m_changed.wait(lock, [&] { return m_done || m_asked > m_rendered; });
+                  if (m_done)
+                      return;
+                  lock.unlock();
+                  std::vector<double> block(2 * 16);
+                  generator.NextSamples(block.data(), block.size());
+                  lock.lock();
+                  m_block = block;
+                  ++m_rendered;
+                  m_changed.notify_all();
+              }
+          }) {}
+    ~CBlockRenderer() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    // Asks for a block; false when it is not rendered within the time.
+    bool Render(std::chrono::milliseconds timeout) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const int target = ++m_asked;
+        m_changed.notify_all();
+        return m_changed.wait_for(lock, timeout, [&] { return m_rendered >= target; });
+    }
+    // Waits for every block asked for.
+    void Finish() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_rendered >= m_asked; });
+    }
+    // Left and right of the last block's first frame.
+    std::pair<double, double> FirstFrame() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return {m_block[0], m_block[1]};
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_asked = 0;
+    int m_rendered = 0;
+    bool m_done = false;
+    std::vector<double> m_block = std::vector<double>(2 * 16);
+    std::thread m_thread;
+};
+
+} // namespace
+
+// While another thread holds the voice lock, the audio thread renders the voices it has and its
+// own hits, and the starts made under the lock sound from a later block.
+TEST_F(ConcurrencyTest, RenderingNeverWaitsForTheVoiceLock) {
+    using namespace std::chrono_literals;
+    AddTone("presetWave.loop", Constant(64, 0.5));
+    CTones tones;
+    std::shared_ptr<CDrumKit> kit = MakeKit(tones, {36}, 4096, 0.25);
+    std::vector<CDrumPad> pads = kit->Pads();
+    pads[36 - CDrumKit::kLowestNote].pan = 0; // the audio thread's hits on the left
+    kit->SetPads(std::move(pads));
+    CHittingGenerator synth;
+    synth.pad = kit->Pad(36);
+    CBlockRenderer audio(synth);
+    ASSERT_TRUE(audio.Render(10s)); // the audio thread renders: the voices are its own
+
+    CSynthesizeGenerator::CVoiceRequest left = Request("left", "presetWave.loop");
+    left.loopMode = 1;
+    left.pan = 0;
+    CSynthesizeGenerator::CModifier(synth).StartVoice(left, 1);
+    ASSERT_TRUE(audio.Render(10s));
+    const auto [alone, silent] = audio.FirstFrame();
+    EXPECT_GT(alone, 0.0);
+    EXPECT_EQ(silent, 0.0);
+
+    // The interface side of the lock held, with a start made under it.
+    synth.LockVoices();
+    CPadVoiceRequest right;
+    right.name = "right";
+    right.waveName = "presetWave.loop";
+    right.loopMode = 1;
+    right.pan = 127;
+    right.envelope = {{{0, 1.0}, {0, 1.0}, {0, 1.0}, {0, -1.0}}}; // flat: plays on
+    synth.StartVoice(right, 1);
+    synth.hit = true;
+    const bool rendered = audio.Render(2s);
+    EXPECT_TRUE(rendered) << "the audio thread waited for the voice lock";
+    if (rendered) {
+        const auto [withHit, stillSilent] = audio.FirstFrame();
+        EXPECT_GT(withHit, alone); // the voice it had, and its own hit
+        EXPECT_EQ(stillSilent, 0.0); // the held start waits
+    }
+    synth.UnlockVoices();
+    audio.Finish();
+
+    ASSERT_TRUE(audio.Render(10s));
+    EXPECT_GT(audio.FirstFrame().second, 0.0); // the held start sounds
+}
 
 TEST_F(ConcurrencyTest, RenderingAlongsideVoiceAndPreviewChanges) {
     CTestGenerator synth;
@@ -106,4 +230,35 @@ TEST_F(ConcurrencyTest, TonesEnteredAndRemovedWhileTheAudioThreadLooksNamesUp) {
     audio.join();
     patterns.Stop();
     EXPECT_GT(blocks.load(), 0);
+}
+
+// While another thread holds the scheduler's mutex, the audio thread renders on without
+// dispatching; the events due start with a later block.
+TEST_F(ConcurrencyTest, RenderingNeverWaitsForTheSchedulersMutex) {
+    using namespace std::chrono_literals;
+    CTestGenerator synth;
+    CGeneratorClock clock(synth);
+    CPreview preview(synth, clock);
+    synth.preview = &preview;
+    CTones tones;
+    preview.SetDrumKit(MakeKit(tones, {36}, 4096, 0.25));
+    CPatternPreviewer previewer(preview);
+    auto pattern = std::make_shared<CPattern>();
+    pattern->Events().push_back({0, 10, 36, 127});
+    previewer.SetPattern(pattern);
+    CBlockRenderer audio(synth);
+
+    preview.Mutex().lock();
+    previewer.Start(1200); // the note at tick 0 is due in the first block
+    const bool rendered = audio.Render(2s);
+    EXPECT_TRUE(rendered) << "the audio thread waited for the scheduler's mutex";
+    if (rendered) {
+        EXPECT_EQ(audio.FirstFrame().first, 0.0); // the note waits
+    }
+    preview.Mutex().unlock();
+    audio.Finish();
+
+    ASSERT_TRUE(audio.Render(10s));
+    EXPECT_GT(audio.FirstFrame().first, 0.0);
+    previewer.Stop();
 }

@@ -140,6 +140,17 @@ TEST(Player, PositionCountsFromTheOriginInUnsigned32BitArithmetic) {
     EXPECT_EQ(player.Position(), 0);
 }
 
+TEST(Player, SettingAFacadeLogsItsDefaultDeviceThroughTheLogSink) {
+    std::vector<std::string> lines;
+    APlayer::SetLogSink([&](const std::string& line) { lines.push_back(line); });
+    {
+        CPlayer player(std::make_shared<FakeFacade>());
+    }
+    APlayer::SetLogSink(nullptr);
+    CPlayer unlogged(std::make_shared<FakeFacade>());
+    EXPECT_EQ(lines, (std::vector<std::string>{"deviceName='good' \n"}));
+}
+
 TEST(Player, SelectingAndPlayingDevices) {
     auto facade = std::make_shared<FakeFacade>();
     StateListener listener;

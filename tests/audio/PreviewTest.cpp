@@ -69,8 +69,10 @@ TEST_F(PreviewTest, FillingTimesEventsFromTicksAtTheFillTempo) {
     EXPECT_EQ(events[0].type, CPreview::kCycleStart);
     EXPECT_EQ(events[1].type, CPreview::kPadNote);
     EXPECT_EQ(events[1].sampleTime, 229); // 229.6875 samples per tick at 120.0
-    EXPECT_EQ(events[1].pad.name, "pad36");
-    EXPECT_EQ(events[1].pad.level, 159.0 / 256);
+    ASSERT_NE(h.preview.FillListPad(events[1]), nullptr);
+    EXPECT_EQ(h.preview.FillListPad(events[1])->name, "pad36");
+    EXPECT_EQ(events[1].levelScale, 159.0 / 256);
+    EXPECT_EQ(h.preview.FillListPad(events[2]), nullptr);
     EXPECT_EQ(events[2].type, CPreview::kNothing);
     EXPECT_EQ(events[2].sampleTime, 459);
     EXPECT_EQ(events[3].sampleTime, 918); // the sum is kept in double precision

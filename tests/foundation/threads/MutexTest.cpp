@@ -102,4 +102,20 @@ TEST(MutexDeathTest, RelockByTheOwnerAsserts) {
 }
 #endif
 
+TEST(MutexTest, TryLockTakesOnlyAFreeMutex) {
+    GT::CMutex mutex;
+    ASSERT_TRUE(mutex.TryLock());
+    EXPECT_FALSE(mutex.TryLock()); // held by the caller: not taken twice
+    bool taken = true;
+    std::thread([&] { taken = mutex.TryLock(); }).join();
+    EXPECT_FALSE(taken);
+    mutex.Unlock();
+    std::thread([&] {
+        taken = mutex.TryLock();
+        mutex.Unlock();
+    }).join();
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(mutex.IsOwnedByCurrentThread());
+}
+
 } // namespace
