@@ -204,8 +204,8 @@ TEST_F(ShellPanels, AModalPanelStaysAboveItsOwnerAndTakesTheOwnersActivation) {
 
     // The disabled main window, activated by a click, hands the activation down to the enabled panel.
     MainFrame()->activateWindow();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    // On an X server the activations arrive as events some time later.
+    QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg2; }, 2000);
     EXPECT_EQ(QApplication::activeWindow(), dlg2);
     Set("vs.c.other", 0);
     Set("vs.c.sel", 0);
