@@ -30,7 +30,7 @@ std::shared_ptr<IWave> CreateWaveFromFormAiffDto(const CFormAiffDto& dto, const 
     const auto* markers = FindChunkAs<Chunks::CMarkerChunk>(dto, Chunks::kMarker);
     const auto* instrument = FindChunkAs<Chunks::CInstrumentChunk>(dto, Chunks::kInstrument);
     const auto* name = FindChunkAs<Chunks::CTextChunk>(dto, Chunks::kName);
-    if (!common)
+    if (!common || common->channels > kMaxFileChannels)
         return nullptr;
     const auto file = BitDepthOfFile(true, common->bitsPerSample);
     if (!file)
