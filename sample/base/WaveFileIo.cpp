@@ -48,7 +48,7 @@ std::shared_ptr<IWave> CWaveFileIo::ReadWave(const CWaveFileFormat& format, cons
         if (!CRiffWaveDto(std::make_shared<CFactory>()).IsReadable(in))
             return nullptr;
         matched = true;
-        CRiffWaveDto dto(std::make_shared<CFactory>(m_loaded));
+        CRiffWaveDto dto(std::make_shared<CFactory>(m_loaded, true));
         if (!dto.Read(in))
             return nullptr;
         return converter ? converter->CreateWaveFromRiffWaveDto(dto, bitDepth) : nullptr;
@@ -58,7 +58,7 @@ std::shared_ptr<IWave> CWaveFileIo::ReadWave(const CWaveFileFormat& format, cons
         if (!CFormAiffDto(std::make_shared<CFactory>()).IsReadable(in))
             return nullptr;
         matched = true;
-        CFormAiffDto dto(std::make_shared<CFactory>(m_loaded));
+        CFormAiffDto dto(std::make_shared<CFactory>(m_loaded, true));
         if (!dto.Read(in))
             return nullptr;
         return converter ? converter->CreateWaveFromFormAiffDto(dto, bitDepth) : nullptr;

@@ -16,7 +16,8 @@ namespace SL {
 
 class CWaveFileIo {
 public:
-    // `loaded`: the full read holds the sample bytes in memory; otherwise it only measures them.
+    // `loaded`: the full read converts the sample bytes, taken from the file block by block; otherwise
+    // it only measures them.
     explicit CWaveFileIo(bool loaded);
 
     // The formats to try, in order; "WINWAVE" then "AIFF" after construction.

@@ -81,13 +81,46 @@ public:
             return std::hypot(x.x, x.y);
     }
 
+    // Whether the peak level follows from the largest magnitude alone (integer and real samples).
+    static constexpr bool kLevelFromMagnitude =
+        Traits::kKind == ESampleKind::Integer || Traits::kKind == ESampleKind::Float;
+
+    // The largest of `start` and the magnitudes of n samples, NaN passed over as PeakIndex does; four
+    // independent maxima, so that the compares do not wait on each other.
+    static MagnitudeType LargestMagnitude(const Element* data, std::size_t n, MagnitudeType start = 0) {
+        MagnitudeType lanes[4] = {start, start, start, start};
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            for (int k = 0; k < 4; ++k) {
+                const MagnitudeType m = Magnitude(data[i + k]);
+                lanes[k] = m > lanes[k] ? m : lanes[k];
+            }
+        for (; i < n; ++i) {
+            const MagnitudeType m = Magnitude(data[i]);
+            lanes[0] = m > lanes[0] ? m : lanes[0];
+        }
+        MagnitudeType maximum = start;
+        for (const MagnitudeType lane : lanes)
+            maximum = lane > maximum ? lane : maximum;
+        return maximum;
+    }
+    // The peak level of a largest magnitude (kLevelFromMagnitude formats).
+    static double LevelOfMagnitude(MagnitudeType m) {
+        if constexpr (Traits::kKind == ESampleKind::Integer)
+            return static_cast<double>(m) /
+                   (static_cast<double>(Traits::kFullScale) - static_cast<double>(Traits::kZeroScalar));
+        else
+            return m;
+    }
+
     void UpdatePeakLevel() override {
         const std::int32_t n = m_channel->Size();
-        if (n == 0) {
+        if (n == 0)
             m_channel->SetPeakLevel(0.0);
-            return;
-        }
-        m_channel->SetPeakLevel(PeakValue(Sample(PeakIndex({0, n}))));
+        else if constexpr (kLevelFromMagnitude)
+            m_channel->SetPeakLevel(LevelOfMagnitude(LargestMagnitude(m_channel->Data(), static_cast<std::size_t>(n))));
+        else
+            m_channel->SetPeakLevel(PeakValue(Sample(PeakIndex({0, n}))));
     }
 
     std::int32_t PeakIndex(const CLocation& span) const override {

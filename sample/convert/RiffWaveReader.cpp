@@ -52,8 +52,12 @@ std::shared_ptr<IWave> CreateWaveFromRiffWaveDto(const CRiffWaveDto& dto, const 
     wave->SetStoredBitDepth(stored);
     const std::int32_t channels = format->channels;
     if (loaded) {
-        wave->SetChannels(DeinterleaveSamplesByBitDepth(CWaveFormat::kWave, *data->Bytes(), wave->BitDepth(), stored,
-                                                        data->Endianness(), channels));
+        CSampleByteSource bytes(*data);
+        auto collection = DeinterleaveSamplesByBitDepth(CWaveFormat::kWave, bytes, wave->BitDepth(), stored,
+                                                        data->Endianness(), channels);
+        if (!collection)
+            return nullptr;
+        wave->SetChannels(std::move(collection));
     } else {
         std::int64_t frames = 0;
         if (stored.Code() == EBitDepth::NONE)

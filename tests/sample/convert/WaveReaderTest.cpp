@@ -463,4 +463,54 @@ TEST(WaveReader, SamplerPitchFractionIsAboveTheUnityNote) {
     }
 }
 
+// Files of many blocks, read from the stream piece by piece, give the samples libsndfile reads; frames
+// of 6 and 9 bytes do not divide a block evenly.
+TEST(WaveReader, LongFilesReadToTheSamplesLibsndfileReads) {
+    const ConverterScope converter;
+    qmtest::TempDir dir;
+    const struct {
+        const char* name;
+        int format, channels;
+    } cases[] = {{"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2},
+                 {"s24.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 3},
+                 {"s16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1}};
+    const sf_count_t frames = 50001;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = c.channels;
+        info.format = c.format;
+        SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(out, nullptr);
+        std::vector<int> written(static_cast<std::size_t>(frames * c.channels));
+        std::uint32_t x = 12345;
+        for (int& v : written) {
+            x = x * 1664525u + 1013904223u;
+            v = static_cast<int>(x & 0xFFFFFF00u);
+        }
+        sf_writef_int(out, written.data(), frames);
+        sf_close(out);
+
+        SNDFILE* in = sf_open(path.c_str(), SFM_READ, &info);
+        ASSERT_NE(in, nullptr);
+        std::vector<int> theirs(static_cast<std::size_t>(frames * c.channels));
+        ASSERT_EQ(sf_readf_int(in, theirs.data(), frames), frames);
+        sf_close(in);
+
+        const auto wave = ReadFile(path, EBitDepth::FLOAT64);
+        ASSERT_NE(wave, nullptr);
+        ASSERT_EQ(wave->Range(), (SL::CLocation{0, static_cast<std::int32_t>(frames)}));
+        const auto ours = Interleaved<EBitDepth::FLOAT64>(*wave);
+        ASSERT_EQ(ours.size(), theirs.size());
+        const double full = (c.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 ? 32767.0 : 8388607.0;
+        const int shift = (c.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 ? 16 : 8;
+        std::size_t mismatches = 0;
+        for (std::size_t k = 0; k < ours.size(); ++k)
+            mismatches += ours[k] != (theirs[k] >> shift) / full;
+        EXPECT_EQ(mismatches, 0u);
+    }
+}
+
 } // namespace
