@@ -8,10 +8,45 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
 namespace SL {
+
+namespace detail {
+
+// The largest of `start` and |data[i]|, NaN passed over: four pairs of doubles at a time in the
+// compiler's vector types (it does not vectorise this reduction by itself), each pair its own
+// running maximum so that the compares do not wait on each other.
+inline double LargestAbsoluteValue(const double* data, std::size_t n, double start) {
+    using Pair = double __attribute__((vector_size(16)));
+    using PairBits = std::int64_t __attribute__((vector_size(16)));
+    constexpr int kPairs = 4;
+    const PairBits noSign = {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()};
+    Pair maxima[kPairs];
+    for (Pair& m : maxima)
+        m = Pair{start, start};
+    std::size_t i = 0;
+    for (; i + 2 * kPairs <= n; i += 2 * kPairs)
+        for (int k = 0; k < kPairs; ++k) {
+            Pair x;
+            std::memcpy(&x, data + i + 2 * k, sizeof x);
+            x = reinterpret_cast<Pair>(reinterpret_cast<PairBits>(x) & noSign);
+            maxima[k] = x > maxima[k] ? x : maxima[k]; // a NaN compares false and is passed over
+        }
+    double maximum = start;
+    for (const Pair& m : maxima)
+        for (int lane = 0; lane < 2; ++lane)
+            maximum = m[lane] > maximum ? m[lane] : maximum;
+    for (; i < n; ++i) {
+        const double m = std::fabs(data[i]);
+        maximum = m > maximum ? m : maximum;
+    }
+    return maximum;
+}
+
+} // namespace detail
 
 class IChannelUtility {
 public:
@@ -88,21 +123,25 @@ public:
     // The largest of `start` and the magnitudes of n samples, NaN passed over as PeakIndex does; four
     // independent maxima, so that the compares do not wait on each other.
     static MagnitudeType LargestMagnitude(const Element* data, std::size_t n, MagnitudeType start = 0) {
-        MagnitudeType lanes[4] = {start, start, start, start};
-        std::size_t i = 0;
-        for (; i + 4 <= n; i += 4)
-            for (int k = 0; k < 4; ++k) {
-                const MagnitudeType m = Magnitude(data[i + k]);
-                lanes[k] = m > lanes[k] ? m : lanes[k];
+        if constexpr (std::is_same_v<Element, double>) {
+            return detail::LargestAbsoluteValue(data, n, start);
+        } else {
+            MagnitudeType lanes[4] = {start, start, start, start};
+            std::size_t i = 0;
+            for (; i + 4 <= n; i += 4)
+                for (int k = 0; k < 4; ++k) {
+                    const MagnitudeType m = Magnitude(data[i + k]);
+                    lanes[k] = m > lanes[k] ? m : lanes[k];
+                }
+            for (; i < n; ++i) {
+                const MagnitudeType m = Magnitude(data[i]);
+                lanes[0] = m > lanes[0] ? m : lanes[0];
             }
-        for (; i < n; ++i) {
-            const MagnitudeType m = Magnitude(data[i]);
-            lanes[0] = m > lanes[0] ? m : lanes[0];
+            MagnitudeType maximum = start;
+            for (const MagnitudeType lane : lanes)
+                maximum = lane > maximum ? lane : maximum;
+            return maximum;
         }
-        MagnitudeType maximum = start;
-        for (const MagnitudeType lane : lanes)
-            maximum = lane > maximum ? lane : maximum;
-        return maximum;
     }
     // The peak level of a largest magnitude (kLevelFromMagnitude formats).
     static double LevelOfMagnitude(MagnitudeType m) {

@@ -63,6 +63,15 @@ TEST(ChannelUtility, PeakLevels) {
         SL::CChannelUtility<EBitDepth::FLOAT64>(&reals).UpdatePeakLevel();
         EXPECT_EQ(reals.PeakLevel(), 0.75);
     }
+    for (std::int32_t at = 0; at < 21; ++at) { // the peak in every position of runs of 8 and the rest
+        SL::CChannel<EBitDepth::FLOAT64> reals(SL::CWaveFormat::kWave);
+        reals.SetRange({0, 21});
+        for (std::int32_t i = 0; i < 21; ++i)
+            reals.Data()[i] = i % 3 == 1 ? nan : 0.01 * i;
+        reals.Data()[at] = -0.75;
+        SL::CChannelUtility<EBitDepth::FLOAT64>(&reals).UpdatePeakLevel();
+        EXPECT_EQ(reals.PeakLevel(), 0.75) << at;
+    }
     auto floats = MakeChannel<EBitDepth::FLOAT32>({0.5f, -1.5f, 1.25f});
     SL::CChannelUtility<EBitDepth::FLOAT32>(&floats).UpdatePeakLevel();
     EXPECT_EQ(floats.PeakLevel(), 1.5);
