@@ -3,7 +3,8 @@
 // A declared length is checked against what the stream really holds before anything is allocated:
 // a loaded body that the file cannot supply is refused, and a measured one is cut to the bytes present.
 // A loaded body may also be left in the stream ("streamed"): it is checked as a loaded one, passed
-// over, and read later in pieces from the same stream, which must outlive those reads.
+// over, and read later in pieces from the same stream, which must outlive those reads (it is not
+// written back).
 #include "foundation/ByteOrder.h"
 #include "sample/base/IffChunk.h"
 

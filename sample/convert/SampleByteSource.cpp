@@ -3,10 +3,11 @@
 namespace SL {
 
 CSampleByteSource::CSampleByteSource(const CStreamableData& body) {
+    static const GT::ByteVector kNone;
     if (body.IsStreamed())
         m_body = &body;
     else
-        m_bytes = body.Bytes().get();
+        m_bytes = body.Bytes() ? body.Bytes().get() : &kNone;
 }
 
 const std::uint8_t* CSampleByteSource::Read(std::uint64_t offset, std::size_t count) {
