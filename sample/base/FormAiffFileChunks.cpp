@@ -60,8 +60,11 @@ bool ReadText(std::istream& in, std::size_t length, std::string& text) {
 std::unique_ptr<CIffChunk> CFormAiffFileChunks::CFormAiffChunk::CDefaultChunkFactory::CreateChunk(CCode code) {
     if (code == kCommon)
         return std::make_unique<CCommonChunk>();
-    if (code == kSoundData)
-        return std::make_unique<CSoundDataChunk>(m_loaded);
+    if (code == kSoundData) {
+        auto chunk = std::make_unique<CSoundDataChunk>(m_loaded);
+        chunk->SetStreamed(m_streamed);
+        return chunk;
+    }
     if (code == kMarker)
         return std::make_unique<CMarkerChunk>();
     if (code == kInstrument)

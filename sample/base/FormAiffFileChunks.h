@@ -25,11 +25,14 @@ public:
     public:
         class CDefaultChunkFactory : public IChunkFactory {
         public:
-            explicit CDefaultChunkFactory(bool loaded = true) : m_loaded(loaded) {}
+            // `streamed`: a loaded sample-data chunk leaves its body in the stream (see CStreamableData).
+            explicit CDefaultChunkFactory(bool loaded = true, bool streamed = false)
+                : m_loaded(loaded), m_streamed(streamed) {}
             std::unique_ptr<CIffChunk> CreateChunk(CFourCharacterCode code) override;
 
         private:
             bool m_loaded;
+            bool m_streamed;
         };
 
         explicit CFormAiffChunk(std::shared_ptr<IChunkFactory> factory)

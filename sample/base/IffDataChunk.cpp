@@ -11,9 +11,20 @@ bool CStreamableData::Read(std::istream& in) {
     const std::int64_t available = StreamBytesLeft(in);
     if (available < 0)
         return false;
+    m_source = nullptr;
     if (m_loaded) {
         if (size > available)
             return false;
+        if (m_streamed) {
+            m_bytes = std::make_shared<GT::ByteVector>();
+            m_sourceStart = in.tellg();
+            m_sourceLength = size;
+            in.seekg(size, std::ios::cur);
+            if (!IsGood(in))
+                return false;
+            m_source = &in;
+            return true;
+        }
         auto bytes = std::make_shared<GT::ByteVector>(static_cast<std::size_t>(size));
         if (!GT::ReadBytes(in, *bytes))
             return false;
@@ -56,7 +67,19 @@ bool CStreamableData::Write(std::ostream& out) {
     return IsGood(out);
 }
 
+bool CStreamableData::ReadStreamed(std::int64_t offset, std::uint8_t* buffer, std::size_t count) const {
+    if (!m_source || offset < 0 || static_cast<std::uint64_t>(offset) + count > static_cast<std::uint64_t>(m_sourceLength))
+        return false;
+    std::istream& in = *m_source;
+    in.clear();
+    in.seekg(m_sourceStart + static_cast<std::streamoff>(offset));
+    in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
+    return IsGood(in);
+}
+
 std::int64_t CStreamableData::Length() const {
+    if (m_source)
+        return m_sourceLength;
     if (m_loaded)
         return m_bytes ? static_cast<std::int64_t>(m_bytes->size()) : 0;
     return m_skippedLength;

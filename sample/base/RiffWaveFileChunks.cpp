@@ -22,8 +22,11 @@ constexpr std::int64_t kLoopRecordBytes = 24;
 std::unique_ptr<CIffChunk> CRiffWaveFileChunks::CRiffWaveChunk::CDefaultChunkFactory::CreateChunk(CCode code) {
     if (code == kFormat)
         return std::make_unique<CFormatChunk>();
-    if (code == kData)
-        return std::make_unique<CDataChunk>(m_loaded);
+    if (code == kData) {
+        auto chunk = std::make_unique<CDataChunk>(m_loaded);
+        chunk->SetStreamed(m_streamed);
+        return chunk;
+    }
     if (code == kSampler)
         return std::make_unique<CSamplerChunk>();
     if (code == kFact)

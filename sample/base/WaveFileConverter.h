@@ -16,6 +16,8 @@ public:
     virtual ~IWaveFileConverter() = default;
 
     // A new wave from the chunks, or null when they cannot make one. The transfer object is not changed.
+    // The front end hands over loaded sample-data chunks whose bodies are left in the stream (read
+    // through CStreamableData::ReadStreamed while the call lasts).
     virtual std::shared_ptr<IWave> CreateWaveFromRiffWaveDto(const CRiffWaveDto& dto, const CBitDepth& bitDepth) = 0;
     virtual std::shared_ptr<IWave> CreateWaveFromFormAiffDto(const CFormAiffDto& dto, const CBitDepth& bitDepth) = 0;
     // A new transfer object holding the wave's chunks, or null when the wave cannot be written so.

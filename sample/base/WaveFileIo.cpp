@@ -39,28 +39,43 @@ bool MayReplace(const std::string& path) {
 CWaveFileIo::CWaveFileIo(bool loaded)
     : m_loaded(loaded), m_fileFormats{CWaveFileFormat::kWinWave, CWaveFileFormat::kAiff} {}
 
-std::pair<bool, std::shared_ptr<IWave>> CWaveFileIo::ReadWaveDto(const CWaveFileFormat& format,
-                                                                 const CBitDepth& bitDepth, std::istream& in) {
+std::shared_ptr<IWave> CWaveFileIo::ReadWave(const CWaveFileFormat& format, const CBitDepth& bitDepth,
+                                             std::istream& in, bool& matched) {
+    matched = false;
     const auto converter = WaveFileConverter();
     if (format == CWaveFileFormat(CWaveFileFormat::kWinWave)) {
         using CFactory = CRiffWaveFileChunks::CRiffWaveChunk::CDefaultChunkFactory;
         if (!CRiffWaveDto(std::make_shared<CFactory>()).IsReadable(in))
-            return {false, nullptr};
-        CRiffWaveDto dto(std::make_shared<CFactory>(m_loaded));
+            return nullptr;
+        matched = true;
+        CRiffWaveDto dto(std::make_shared<CFactory>(m_loaded, true));
         if (!dto.Read(in))
-            return {true, nullptr};
-        return {true, converter ? converter->CreateWaveFromRiffWaveDto(dto, bitDepth) : nullptr};
+            return nullptr;
+        return converter ? converter->CreateWaveFromRiffWaveDto(dto, bitDepth) : nullptr;
     }
     if (format == CWaveFileFormat(CWaveFileFormat::kAiff)) {
         using CFactory = CFormAiffFileChunks::CFormAiffChunk::CDefaultChunkFactory;
         if (!CFormAiffDto(std::make_shared<CFactory>()).IsReadable(in))
-            return {false, nullptr};
-        CFormAiffDto dto(std::make_shared<CFactory>(m_loaded));
+            return nullptr;
+        matched = true;
+        CFormAiffDto dto(std::make_shared<CFactory>(m_loaded, true));
         if (!dto.Read(in))
-            return {true, nullptr};
-        return {true, converter ? converter->CreateWaveFromFormAiffDto(dto, bitDepth) : nullptr};
+            return nullptr;
+        return converter ? converter->CreateWaveFromFormAiffDto(dto, bitDepth) : nullptr;
     }
-    return {false, nullptr};
+    return nullptr;
+}
+
+std::pair<bool, std::shared_ptr<IWave>> CWaveFileIo::ReadWaveDto(const CWaveFileFormat& format,
+                                                                 const CBitDepth& bitDepth, std::istream& in) {
+    bool matched = false;
+    try {
+        auto wave = ReadWave(format, bitDepth, in, matched);
+        return {matched, std::move(wave)};
+    } catch (const std::exception& error) {
+        LogException("Cannot read the stream", "", error);
+        return {matched, nullptr};
+    }
 }
 
 // The converter and the chunk readers may throw (allocation, a converter's own errors): the front
@@ -75,7 +90,8 @@ std::shared_ptr<IWave> CWaveFileIo::ReadWaveFile(const std::string& path, bool n
     }
     std::shared_ptr<IWave> wave;
     for (const CWaveFileFormat& format : m_fileFormats) {
-        auto [matched, result] = ReadWaveDto(format, bitDepth, in);
+        bool matched = false;
+        auto result = ReadWave(format, bitDepth, in, matched);
         if (matched) {
             m_lastFormat = format;
             wave = std::move(result);

@@ -16,7 +16,8 @@ namespace SL {
 
 class CWaveFileIo {
 public:
-    // `loaded`: the full read holds the sample bytes in memory; otherwise it only measures them.
+    // `loaded`: the full read converts the sample bytes, taken from the file block by block; otherwise
+    // it only measures them.
     explicit CWaveFileIo(bool loaded);
 
     // The formats to try, in order; "WINWAVE" then "AIFF" after construction.
@@ -27,7 +28,8 @@ public:
     // formats are not tried even when its chunks cannot be read. "NONE" keeps the file's own format.
     // An exception from a reader or the converter is logged and gives null.
     std::shared_ptr<IWave> ReadWaveFile(const std::string& path, bool normalize, const CBitDepth& bitDepth);
-    // One format on an open stream: (header matched, the wave or null).
+    // One format on an open stream: (header matched, the wave or null). An exception from a reader or
+    // the converter is logged and gives null.
     std::pair<bool, std::shared_ptr<IWave>> ReadWaveDto(const CWaveFileFormat& format, const CBitDepth& bitDepth,
                                                         std::istream& in);
     // Writes the wave in one of the listed formats; false leaves any existing file at `path` untouched.
@@ -40,6 +42,10 @@ public:
     const CWaveFileFormat& LastFormat() const { return m_lastFormat; }
 
 private:
+    // The same, letting exceptions through; `matched` is set as soon as the header matches.
+    std::shared_ptr<IWave> ReadWave(const CWaveFileFormat& format, const CBitDepth& bitDepth, std::istream& in,
+                                    bool& matched);
+
     bool m_loaded;
     std::vector<CWaveFileFormat> m_fileFormats;
     std::string m_lastPath;

@@ -8,10 +8,45 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
 namespace SL {
+
+namespace detail {
+
+// The largest of `start` and |data[i]|, NaN passed over: four pairs of doubles at a time in the
+// compiler's vector types (it does not vectorise this reduction by itself), each pair its own
+// running maximum so that the compares do not wait on each other.
+inline double LargestAbsoluteValue(const double* data, std::size_t n, double start) {
+    using Pair = double __attribute__((vector_size(16)));
+    using PairBits = std::int64_t __attribute__((vector_size(16)));
+    constexpr int kPairs = 4;
+    const PairBits noSign = {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()};
+    Pair maxima[kPairs];
+    for (Pair& m : maxima)
+        m = Pair{start, start};
+    std::size_t i = 0;
+    for (; i + 2 * kPairs <= n; i += 2 * kPairs)
+        for (int k = 0; k < kPairs; ++k) {
+            Pair x;
+            std::memcpy(&x, data + i + 2 * k, sizeof x);
+            x = reinterpret_cast<Pair>(reinterpret_cast<PairBits>(x) & noSign);
+            maxima[k] = x > maxima[k] ? x : maxima[k]; // a NaN compares false and is passed over
+        }
+    double maximum = start;
+    for (const Pair& m : maxima)
+        for (int lane = 0; lane < 2; ++lane)
+            maximum = m[lane] > maximum ? m[lane] : maximum;
+    for (; i < n; ++i) {
+        const double m = std::fabs(data[i]);
+        maximum = m > maximum ? m : maximum;
+    }
+    return maximum;
+}
+
+} // namespace detail
 
 class IChannelUtility {
 public:
@@ -81,13 +116,50 @@ public:
             return std::hypot(x.x, x.y);
     }
 
+    // Whether the peak level follows from the largest magnitude alone (integer and real samples).
+    static constexpr bool kLevelFromMagnitude =
+        Traits::kKind == ESampleKind::Integer || Traits::kKind == ESampleKind::Float;
+
+    // The largest of `start` and the magnitudes of n samples, NaN passed over as PeakIndex does; four
+    // independent maxima, so that the compares do not wait on each other.
+    static MagnitudeType LargestMagnitude(const Element* data, std::size_t n, MagnitudeType start = 0) {
+        if constexpr (std::is_same_v<Element, double>) {
+            return detail::LargestAbsoluteValue(data, n, start);
+        } else {
+            MagnitudeType lanes[4] = {start, start, start, start};
+            std::size_t i = 0;
+            for (; i + 4 <= n; i += 4)
+                for (int k = 0; k < 4; ++k) {
+                    const MagnitudeType m = Magnitude(data[i + k]);
+                    lanes[k] = m > lanes[k] ? m : lanes[k];
+                }
+            for (; i < n; ++i) {
+                const MagnitudeType m = Magnitude(data[i]);
+                lanes[0] = m > lanes[0] ? m : lanes[0];
+            }
+            MagnitudeType maximum = start;
+            for (const MagnitudeType lane : lanes)
+                maximum = lane > maximum ? lane : maximum;
+            return maximum;
+        }
+    }
+    // The peak level of a largest magnitude (kLevelFromMagnitude formats).
+    static double LevelOfMagnitude(MagnitudeType m) {
+        if constexpr (Traits::kKind == ESampleKind::Integer)
+            return static_cast<double>(m) /
+                   (static_cast<double>(Traits::kFullScale) - static_cast<double>(Traits::kZeroScalar));
+        else
+            return m;
+    }
+
     void UpdatePeakLevel() override {
         const std::int32_t n = m_channel->Size();
-        if (n == 0) {
+        if (n == 0)
             m_channel->SetPeakLevel(0.0);
-            return;
-        }
-        m_channel->SetPeakLevel(PeakValue(Sample(PeakIndex({0, n}))));
+        else if constexpr (kLevelFromMagnitude)
+            m_channel->SetPeakLevel(LevelOfMagnitude(LargestMagnitude(m_channel->Data(), static_cast<std::size_t>(n))));
+        else
+            m_channel->SetPeakLevel(PeakValue(Sample(PeakIndex({0, n}))));
     }
 
     std::int32_t PeakIndex(const CLocation& span) const override {

@@ -2,8 +2,7 @@
 // Rounding of real values to small integers and scaling of integer samples to real values, by the
 // sample library's exact rules: rounding half away from zero, limits tested so that NaN lands on
 // the upper limit, integer samples scaled by their format's positive side (max - zero).
-// (Clamping to integer types without rounding and whole-sample conversion live with the
-// sample-format conversion.)
+// (Whole-sample conversion lives with the sample-format conversion.)
 #include "sample/base/SampleFormat.h"
 
 #include <cmath>
@@ -17,16 +16,31 @@ inline double RoundHalfAwayFromZero(double x) {
 }
 
 namespace rounding {
+// x limited to [min(a, b), max(a, b)], then truncated toward zero; NaN gives the upper bound.
+template <class T> T Clamp(double x, T a, T b) {
+    const T lo = a < b ? a : b;
+    const T hi = a < b ? b : a;
+    if (x < lo)
+        return lo;
+    if (!(x <= hi))
+        return hi;
+    return static_cast<T>(x);
+}
+
 // x rounded half away from zero and limited to [lo, hi]; NaN gives hi.
 template <class T> T RoundAndClamp(double x, T lo, T hi) {
-    const double r = RoundHalfAwayFromZero(x);
-    if (r < lo)
-        return lo;
-    if (!(r <= hi))
-        return hi;
-    return static_cast<T>(r);
+    return Clamp<T>(RoundHalfAwayFromZero(x), lo, hi);
 }
 } // namespace rounding
+
+// x limited to the bounds (in either order) without rounding: below gives the lower, above or NaN the
+// upper, otherwise x truncated toward zero. "Long" is the 32-bit stored integer.
+inline std::int32_t ClampToLong(double x, std::int32_t a, std::int32_t b) { return rounding::Clamp(x, a, b); }
+inline short ClampToShort(double x, short a, short b) { return rounding::Clamp(x, a, b); }
+inline signed char ClampToSignedChar(double x, signed char a, signed char b) { return rounding::Clamp(x, a, b); }
+inline unsigned char ClampToUnsignedChar(double x, unsigned char a, unsigned char b) {
+    return rounding::Clamp(x, a, b);
+}
 
 // x rounded half away from zero and limited to [-127, 127].
 inline signed char RoundToSignedChar(double x) {

@@ -30,7 +30,7 @@ std::shared_ptr<IWave> CreateWaveFromFormAiffDto(const CFormAiffDto& dto, const 
     const auto* markers = FindChunkAs<Chunks::CMarkerChunk>(dto, Chunks::kMarker);
     const auto* instrument = FindChunkAs<Chunks::CInstrumentChunk>(dto, Chunks::kInstrument);
     const auto* name = FindChunkAs<Chunks::CTextChunk>(dto, Chunks::kName);
-    if (!common)
+    if (!common || common->channels > kMaxFileChannels)
         return nullptr;
     const auto file = BitDepthOfFile(true, common->bitsPerSample);
     if (!file)
@@ -43,8 +43,12 @@ std::shared_ptr<IWave> CreateWaveFromFormAiffDto(const CFormAiffDto& dto, const 
     if (sound && sound->IsLoaded()) {
         // 8-bit AIFF samples are signed; the chunk holds the samples only, its offset already passed over.
         const CBitDepth source = stored.Code() == EBitDepth::INTEGER8 ? CBitDepth(EBitDepth::INTEGER8S) : stored;
-        wave->SetChannels(DeinterleaveSamplesByBitDepth(CWaveFormat::kWave, *sound->Bytes(), wave->BitDepth(), source,
-                                                        sound->Endianness(), channels));
+        CSampleByteSource bytes(*sound);
+        auto collection = DeinterleaveSamplesByBitDepth(CWaveFormat::kWave, bytes, wave->BitDepth(), source,
+                                                        sound->Endianness(), channels);
+        if (!collection)
+            return nullptr;
+        wave->SetChannels(std::move(collection));
     } else {
         const std::int64_t bytes = sound ? sound->SampleByteCount() : 0;
         wave->SetChannels(MeasuredChannels(channels, WholeFrames(bytes, stored, channels)));

@@ -49,9 +49,11 @@ std::unique_ptr<CFormAiffDto> CreateFormAiffDtoFromWave(const IWave& wave, const
     if (depth.Code() == EBitDepth::INTEGER8)
         depth = EBitDepth::INTEGER8S;
 
+    const auto& collection = *wave.ChannelCollection();
+    if (collection.ChannelCount() == 0)
+        return nullptr;
     auto dto = std::make_unique<CFormAiffDto>(std::make_shared<Chunks::CFormAiffChunk::CDefaultChunkFactory>(true));
     const std::int32_t frames = std::max(wave.Range().end, 0);
-    const auto& collection = *wave.ChannelCollection();
 
     auto common = std::make_shared<Chunks::CCommonChunk>();
     common->channels = static_cast<std::int16_t>(collection.ChannelCount());

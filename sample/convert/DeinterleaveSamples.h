@@ -2,13 +2,16 @@
 // Interleaved sample bytes of format S into a new collection of channels of format D: one channel per
 // interleaved position, each located at [0, frames), holding the conversion of its samples of every
 // whole frame, with its peak level set (unless the bytes are empty). A channel count below 1 gives a
-// collection without channels; bytes after the last whole frame are not read.
+// collection without channels; bytes after the last whole frame are not read. The bytes come from
+// memory or, block by block, from the stream a chunk body was left in.
 #include "foundation/ByteOrder.h"
 #include "sample/channel/ChannelCollection.h"
 #include "sample/channel/ChannelUtility.h"
 #include "sample/channel/TypedChannelCollection.h"
 #include "sample/convert/FrameKernels.h"
+#include "sample/convert/SampleByteSource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -16,42 +19,73 @@
 
 namespace SL {
 
-// Fills `collection` (made for the content kind; its channel list is replaced) from the bytes.
+// Fills `collection` (made for the content kind; its channel list is replaced) from the source, piece
+// by piece; false when a piece cannot be read (the channels are then sized but not all filled).
 template <EBitDepth S, EBitDepth D>
-void DeinterleaveSamplesInto(CChannelCollection& collection, const GT::ByteVector& bytes, std::int32_t byteOrder,
+bool DeinterleaveSamplesInto(CChannelCollection& collection, CSampleByteSource& source, std::int32_t byteOrder,
                              std::int32_t channelCount) {
     collection.SetChannelFactory(&CreateChannel<D>);
     if (channelCount < 1) {
         collection.SetChannelCount(0);
-        return;
+        return true;
     }
-    const std::uint64_t samples = bytes.size() / CSampleFormatTraits<S>::kFileBytes;
+    const std::uint64_t frameBytes = CSampleFormatTraits<S>::kFileBytes * static_cast<std::uint64_t>(channelCount);
     // A channel holds at most 2^31 - 1 samples; frames past that are not read.
-    const std::uint64_t frames = std::min<std::uint64_t>(samples / static_cast<std::uint64_t>(channelCount),
-                                                         std::numeric_limits<std::int32_t>::max());
+    const std::uint64_t frames =
+        std::min<std::uint64_t>(source.Size() / frameBytes, std::numeric_limits<std::int32_t>::max());
     collection.SetChannelCount(channelCount);
     collection.SetRange({0, static_cast<std::int32_t>(frames)});
-    if (bytes.empty())
-        return;
+    if (source.Size() == 0)
+        return true;
     std::vector<CChannel<D>*> channels(static_cast<std::size_t>(channelCount));
     std::vector<SampleElement<D>*> columns(static_cast<std::size_t>(channelCount));
     for (std::int32_t c = 0; c < channelCount; ++c) {
         channels[c] = static_cast<CChannel<D>*>(collection.List()[c].get());
         columns[c] = channels[c]->Elements().data();
     }
-    DeinterleaveFrames<S, D>(bytes.data(), byteOrder, channelCount, static_cast<std::size_t>(frames), columns.data());
-    for (CChannel<D>* channel : channels)
-        CChannelUtility<D>(channel).UpdatePeakLevel();
+    // Peak levels are gathered block by block while the samples are still in the cache.
+    using Utility = CChannelUtility<D>;
+    std::vector<typename Utility::MagnitudeType> peaks(static_cast<std::size_t>(channelCount));
+    const std::uint64_t blockFrames = std::max<std::uint64_t>(source.BlockBytes() / frameBytes, 1);
+    for (std::uint64_t done = 0; done < frames;) {
+        const std::size_t count = static_cast<std::size_t>(std::min(blockFrames, frames - done));
+        const std::uint8_t* bytes = source.Read(done * frameBytes, count * frameBytes);
+        if (!bytes)
+            return false;
+        DeinterleaveFrames<S, D>(bytes, byteOrder, channelCount, count, columns.data());
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if constexpr (Utility::kLevelFromMagnitude)
+                peaks[c] = Utility::LargestMagnitude(columns[c], count, peaks[c]);
+            columns[c] += count;
+        }
+        done += count;
+    }
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        if constexpr (Utility::kLevelFromMagnitude)
+            channels[c]->SetPeakLevel(Utility::LevelOfMagnitude(peaks[c]));
+        else
+            Utility(channels[c]).UpdatePeakLevel();
+    }
+    return true;
 }
 
 // The member for source S and destination D: a new typed collection of the content kind over a new
-// collection, never null.
+// collection; null only when the source fails.
+template <EBitDepth S, EBitDepth D>
+std::shared_ptr<CTypedChannelCollection<D>> DeinterleaveSamples(const CWaveFormat& waveFormat, CSampleByteSource& source,
+                                                                 std::int32_t byteOrder, std::int32_t channelCount) {
+    auto view = std::make_shared<CTypedChannelCollection<D>>(waveFormat);
+    if (!DeinterleaveSamplesInto<S, D>(*view->ChannelCollection(), source, byteOrder, channelCount))
+        return nullptr;
+    return view;
+}
+
+// The same from bytes in memory: never null.
 template <EBitDepth S, EBitDepth D>
 std::shared_ptr<CTypedChannelCollection<D>> DeinterleaveSamples(const CWaveFormat& waveFormat, const GT::ByteVector& bytes,
                                                                  std::int32_t byteOrder, std::int32_t channelCount) {
-    auto view = std::make_shared<CTypedChannelCollection<D>>(waveFormat);
-    DeinterleaveSamplesInto<S, D>(*view->ChannelCollection(), bytes, byteOrder, channelCount);
-    return view;
+    CSampleByteSource source(bytes);
+    return DeinterleaveSamples<S, D>(waveFormat, source, byteOrder, channelCount);
 }
 
 } // namespace SL

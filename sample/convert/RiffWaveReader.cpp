@@ -31,7 +31,7 @@ std::shared_ptr<IWave> CreateWaveFromRiffWaveDto(const CRiffWaveDto& dto, const 
     const auto* fact = FindChunkAs<Chunks::CFactChunk>(dto, Chunks::kFact);
     const auto* sampler = FindChunkAs<Chunks::CSamplerChunk>(dto, Chunks::kSampler);
     const auto* data = FindChunkAs<Chunks::CDataChunk>(dto, Chunks::kData);
-    if (!format)
+    if (!format || format->channels > kMaxFileChannels)
         return nullptr;
 
     // The file's sample format: integer PCM (tag 1) or IEEE float (tag 3), also as the sub-format of the
@@ -52,8 +52,12 @@ std::shared_ptr<IWave> CreateWaveFromRiffWaveDto(const CRiffWaveDto& dto, const 
     wave->SetStoredBitDepth(stored);
     const std::int32_t channels = format->channels;
     if (loaded) {
-        wave->SetChannels(DeinterleaveSamplesByBitDepth(CWaveFormat::kWave, *data->Bytes(), wave->BitDepth(), stored,
-                                                        data->Endianness(), channels));
+        CSampleByteSource bytes(*data);
+        auto collection = DeinterleaveSamplesByBitDepth(CWaveFormat::kWave, bytes, wave->BitDepth(), stored,
+                                                        data->Endianness(), channels);
+        if (!collection)
+            return nullptr;
+        wave->SetChannels(std::move(collection));
     } else {
         std::int64_t frames = 0;
         if (stored.Code() == EBitDepth::NONE)
@@ -66,7 +70,8 @@ std::shared_ptr<IWave> CreateWaveFromRiffWaveDto(const CRiffWaveDto& dto, const 
     wave->SetSampleRate(static_cast<double>(format->sampleRate));
 
     if (sampler) {
-        const double key = static_cast<double>(sampler->midiUnityNote) -
+        // The fraction is the part of a semitone above the unity note.
+        const double key = static_cast<double>(sampler->midiUnityNote) +
                            static_cast<double>(sampler->midiPitchFraction) / 4294967296.0;
         wave->SetKeyLow(key);
         wave->SetKeyRoot(key);

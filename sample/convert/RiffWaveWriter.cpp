@@ -97,6 +97,8 @@ std::unique_ptr<CRiffWaveDto> CreateRiffWaveDtoFromWave(const IWave& wave, const
     const std::int32_t frames = std::max(wave.Range().end, 0);
     const auto& collection = *wave.ChannelCollection();
     const std::uint32_t channels = static_cast<std::uint32_t>(collection.ChannelCount());
+    if (channels == 0)
+        return nullptr;
     const std::uint32_t width = static_cast<std::uint32_t>(FileBytesOf(depth.Code()));
     const std::uint32_t rate = RoundToULong(wave.SampleRate());
 
@@ -121,9 +123,10 @@ std::unique_ptr<CRiffWaveDto> CreateRiffWaveDtoFromWave(const IWave& wave, const
     const double period = sampleRate > 0.0 ? 1.0e9 / sampleRate : 0.0;
     sampler->samplePeriod = period >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(period);
     const double root = wave.KeyRoot();
-    const double unity = root == root ? std::ceil(root) : 0.0;
+    // The unity note and the part of a semitone above it.
+    const double unity = root == root ? std::floor(root) : 0.0;
     sampler->midiUnityNote = static_cast<std::uint32_t>(static_cast<std::int64_t>(std::clamp(unity, -2.0e9, 4.0e9)));
-    sampler->midiPitchFraction = RoundToULong((unity - root) * 4294967296.0);
+    sampler->midiPitchFraction = RoundToULong((root - unity) * 4294967296.0);
     sampler->loops.push_back(SampleLoop(*wave.Loop()));
 
     auto fact = std::make_shared<Chunks::CFactChunk>();

@@ -27,7 +27,7 @@ std::shared_ptr<GT::ByteVector> InterleaveChannelsByBitDepth(const CTypedChannel
         std::shared_ptr<GT::ByteVector>());
 }
 
-std::shared_ptr<CChannelCollection> DeinterleaveSamplesByBitDepth(const CWaveFormat& format, const GT::ByteVector& bytes,
+std::shared_ptr<CChannelCollection> DeinterleaveSamplesByBitDepth(const CWaveFormat& format, CSampleByteSource& bytes,
                                                                   const CBitDepth& destination, const CBitDepth& source,
                                                                   std::int32_t byteOrder, std::int32_t channelCount) {
     return DispatchSampleFormat(
@@ -40,9 +40,16 @@ std::shared_ptr<CChannelCollection> DeinterleaveSamplesByBitDepth(const CWaveFor
         std::shared_ptr<CChannelCollection>());
 }
 
+std::shared_ptr<CChannelCollection> DeinterleaveSamplesByBitDepth(const CWaveFormat& format, const GT::ByteVector& bytes,
+                                                                  const CBitDepth& destination, const CBitDepth& source,
+                                                                  std::int32_t byteOrder, std::int32_t channelCount) {
+    CSampleByteSource memory(bytes);
+    return DeinterleaveSamplesByBitDepth(format, memory, destination, source, byteOrder, channelCount);
+}
+
 template <EBitDepth N>
 std::shared_ptr<CTypedChannelCollection<N>> DeinterleaveSamplesByBitDepth(const CWaveFormat& format,
-                                                                           const GT::ByteVector& bytes,
+                                                                           CSampleByteSource& bytes,
                                                                            const CBitDepth& source, std::int32_t byteOrder,
                                                                            std::int32_t channelCount) {
     return DispatchSampleFormat(
@@ -56,7 +63,7 @@ std::shared_ptr<CTypedChannelCollection<N>> DeinterleaveSamplesByBitDepth(const 
     template std::shared_ptr<GT::ByteVector> InterleaveChannelsByBitDepth<EBitDepth::name>(                    \
         const CTypedChannelCollection<EBitDepth::name>&, const CLocation&, const CBitDepth&, std::int32_t);      \
     template std::shared_ptr<CTypedChannelCollection<EBitDepth::name>> DeinterleaveSamplesByBitDepth<EBitDepth::name>( \
-        const CWaveFormat&, const GT::ByteVector&, const CBitDepth&, std::int32_t, std::int32_t);
+        const CWaveFormat&, CSampleByteSource&, const CBitDepth&, std::int32_t, std::int32_t);
 SL_SAMPLE_FORMATS(SL_DISPATCH_STAGES_)
 #undef SL_DISPATCH_STAGES_
 

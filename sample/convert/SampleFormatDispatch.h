@@ -8,6 +8,7 @@
 #include "sample/base/WaveFormat.h"
 #include "sample/channel/ChannelCollection.h"
 #include "sample/channel/TypedChannelCollection.h"
+#include "sample/convert/SampleByteSource.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,13 +29,17 @@ std::shared_ptr<GT::ByteVector> InterleaveChannelsByBitDepth(const CTypedChannel
 
 // The bytes (format `source`, `channelCount` channels) as a new collection of channels of `destination`
 // with the content kind `format`. Note the order: destination first. The first stage chooses the
-// destination format and hands back the collection behind the typed result of the second.
+// destination format and hands back the collection behind the typed result of the second. Null also
+// when the byte source fails to supply its bytes.
+std::shared_ptr<CChannelCollection> DeinterleaveSamplesByBitDepth(const CWaveFormat& format, CSampleByteSource& bytes,
+                                                                  const CBitDepth& destination, const CBitDepth& source,
+                                                                  std::int32_t byteOrder, std::int32_t channelCount);
 std::shared_ptr<CChannelCollection> DeinterleaveSamplesByBitDepth(const CWaveFormat& format, const GT::ByteVector& bytes,
                                                                   const CBitDepth& destination, const CBitDepth& source,
                                                                   std::int32_t byteOrder, std::int32_t channelCount);
 template <EBitDepth N>
 std::shared_ptr<CTypedChannelCollection<N>> DeinterleaveSamplesByBitDepth(const CWaveFormat& format,
-                                                                           const GT::ByteVector& bytes,
+                                                                           CSampleByteSource& bytes,
                                                                            const CBitDepth& source, std::int32_t byteOrder,
                                                                            std::int32_t channelCount);
 

@@ -25,7 +25,8 @@ std::int64_t WholeFrames(std::int64_t length, const CBitDepth& depth, std::int32
 std::shared_ptr<CChannelCollection> MeasuredChannels(std::int32_t channels, std::int64_t frames) {
     auto collection = std::make_shared<CChannelCollection>(CWaveFormat::kWave);
     collection->SetChannelCount(std::max(channels, 0));
-    collection->SetRange({0, static_cast<std::int32_t>(frames)});
+    const std::int64_t held = std::clamp<std::int64_t>(frames, 0, std::numeric_limits<std::int32_t>::max());
+    collection->SetRange({0, static_cast<std::int32_t>(held)});
     return collection;
 }
 

@@ -1,5 +1,6 @@
 // Reading a whole 50 MB 16-bit stereo WAV file into 64-bit real channels, against libsndfile reading
-// the same file into doubles.
+// the same file into doubles. Both sides run in one program; on a busy machine compare them with
+// --benchmark_enable_random_interleaving=true --benchmark_repetitions=10, so that both see the same load.
 #include "sample/channel/Wave.h"
 #include "sample/base/WaveFileIo.h"
 #include "sample/convert/WaveDtoConverter.h"

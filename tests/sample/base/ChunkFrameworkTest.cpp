@@ -275,6 +275,36 @@ TEST(ChunkContainer, MeasuredDataRecordsOnlyTheBytesPresent) {
     EXPECT_EQ(chunk->Header().Position(), static_cast<std::int32_t>(data + 8));
 }
 
+// A streamed body is checked as a loaded one, then left in the stream and read from it in pieces.
+TEST(ChunkContainer, StreamedDataStaysInTheStreamAndIsReadInPieces) {
+    const Bytes bytes = Fixture("smpl.wav");
+    const std::size_t data = FindChunkOffset(bytes, "data", false);
+    using CRiff = CRiffWaveFileChunks::CRiffWaveChunk;
+    CRiff riff(std::make_shared<CRiff::CDefaultChunkFactory>(true, true));
+    std::istringstream in = InputOf(bytes);
+    ASSERT_TRUE(riff.Read(in));
+    const auto* chunk = dynamic_cast<CRiffWaveFileChunks::CDataChunk*>(riff.FindChunk(CRiffWaveFileChunks::kData));
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_TRUE(chunk->IsLoaded());
+    EXPECT_TRUE(chunk->IsStreamed());
+    EXPECT_TRUE(chunk->Bytes()->empty());
+    EXPECT_EQ(chunk->Length(), 800);
+    std::vector<std::uint8_t> piece(800);
+    ASSERT_TRUE(chunk->ReadStreamed(0, piece.data(), 800));
+    EXPECT_TRUE(std::equal(piece.begin(), piece.end(), bytes.begin() + static_cast<std::ptrdiff_t>(data + 8)));
+    ASSERT_TRUE(chunk->ReadStreamed(790, piece.data(), 10));
+    EXPECT_TRUE(std::equal(piece.begin(), piece.begin() + 10, bytes.begin() + static_cast<std::ptrdiff_t>(data + 8 + 790)));
+    EXPECT_FALSE(chunk->ReadStreamed(795, piece.data(), 10));
+    EXPECT_FALSE(chunk->ReadStreamed(-1, piece.data(), 1));
+
+    // A body the file cannot supply is refused, as a loaded one is.
+    Bytes cut = bytes;
+    cut.resize(data + 8 + 300);
+    std::istringstream cutIn = InputOf(cut);
+    CRiff shortRiff(std::make_shared<CRiff::CDefaultChunkFactory>(true, true));
+    EXPECT_FALSE(shortRiff.Read(cutIn));
+}
+
 // Every reader of the layer on mutated RIFF and AIFF files: no crash, no leak, no allocation far
 // beyond the input's own size.
 TEST(ChunkFuzz, ReadersStayInsideTheirInput) {

@@ -182,6 +182,18 @@ TEST_F(WaveFileIo, ConverterExceptionsAreLoggedAndAnswerNullOrFalse) {
     EXPECT_EQ(qmtest::ReadFile(path), before);
 }
 
+TEST_F(WaveFileIo, ReadingAStreamAnswersInsteadOfThrowing) {
+    const Bytes riff = Fixture("smpl.wav");
+    std::istringstream in(std::string(riff.begin(), riff.end()));
+    converter->throwing = true;
+    SL::CWaveFileIo io(true);
+    std::pair<bool, std::shared_ptr<SL::IWave>> result;
+    ASSERT_NO_THROW(result = io.ReadWaveDto(CWaveFileFormat::kWinWave, float64, in));
+    EXPECT_TRUE(result.first);
+    EXPECT_EQ(result.second, nullptr);
+    EXPECT_EQ(printer->printed, "Cannot read the stream: converter failed\n");
+}
+
 TEST_F(WaveFileIo, InvalidWavesAreNormalisedOnlyWhenAsked) {
     const std::string path = Copy("smpl.wav", "a.wav");
     converter->valid = false;

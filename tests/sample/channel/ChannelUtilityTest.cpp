@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
@@ -50,6 +52,29 @@ TEST(ChannelUtility, PeakLevels) {
     EXPECT_EQ(emptyUtility.FindZeroCrossing(4, 3), 7);
     EXPECT_EQ(emptyUtility.FindLocalPeak(4, -1, 8), 3);
     EXPECT_EQ(emptyUtility.NearestZeroCrossing(0), -1);
+
+    // Real samples: NaN is passed over wherever it stands; the peak may sit in any position of a run.
+    const double nan = std::nan("");
+    for (const auto& samples : {std::vector<double>{nan, 0.25, -0.75, 0.5, 0.1}, std::vector<double>{0.1, 0.2, 0.3, -0.75},
+                                std::vector<double>{-0.75, nan, nan, nan, nan, nan, 0.5}}) {
+        SL::CChannel<EBitDepth::FLOAT64> reals(SL::CWaveFormat::kWave);
+        reals.SetRange({0, static_cast<std::int32_t>(samples.size())});
+        std::copy(samples.begin(), samples.end(), reals.Data());
+        SL::CChannelUtility<EBitDepth::FLOAT64>(&reals).UpdatePeakLevel();
+        EXPECT_EQ(reals.PeakLevel(), 0.75);
+    }
+    for (std::int32_t at = 0; at < 21; ++at) { // the peak in every position of runs of 8 and the rest
+        SL::CChannel<EBitDepth::FLOAT64> reals(SL::CWaveFormat::kWave);
+        reals.SetRange({0, 21});
+        for (std::int32_t i = 0; i < 21; ++i)
+            reals.Data()[i] = i % 3 == 1 ? nan : 0.01 * i;
+        reals.Data()[at] = -0.75;
+        SL::CChannelUtility<EBitDepth::FLOAT64>(&reals).UpdatePeakLevel();
+        EXPECT_EQ(reals.PeakLevel(), 0.75) << at;
+    }
+    auto floats = MakeChannel<EBitDepth::FLOAT32>({0.5f, -1.5f, 1.25f});
+    SL::CChannelUtility<EBitDepth::FLOAT32>(&floats).UpdatePeakLevel();
+    EXPECT_EQ(floats.PeakLevel(), 1.5);
 
     auto point = MakeChannel<EBitDepth::POINT64>({{0.0, 0.0}, {3.0, -4.0}, {-4.0, 3.0}});
     SL::CChannelUtility<EBitDepth::POINT64>(&point).UpdatePeakLevel();

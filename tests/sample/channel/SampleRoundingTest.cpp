@@ -28,6 +28,34 @@ TEST(SampleRounding, RoundAndClampToSignedChar) {
     EXPECT_EQ(SL::rounding::RoundAndClamp<signed char>(kNan, 0, 3), 3);
 }
 
+TEST(SampleRounding, ClampToIntegerTypesTruncates) {
+    // Below the range the low end, above it or NaN the high end, otherwise truncated toward zero;
+    // the bounds may come in either order.
+    const struct {
+        double x;
+        int expected;
+    } signedChar[] = {{-3.7, -3}, {3.99, 3}, {250.0, 100}, {-250.0, -100}, {kNan, 100}, {kInf, 100}, {-kInf, -100}};
+    for (const auto& c : signedChar) {
+        EXPECT_EQ(SL::ClampToSignedChar(c.x, -100, 100), c.expected) << c.x;
+        EXPECT_EQ(SL::ClampToSignedChar(c.x, 100, -100), c.expected) << c.x;
+    }
+    EXPECT_EQ(SL::ClampToShort(-40000.0, -32767, 32767), -32767);
+    EXPECT_EQ(SL::ClampToShort(32766.9, -32767, 32767), 32766);
+    EXPECT_EQ(SL::ClampToShort(kNan, 5, -5), 5);
+    EXPECT_EQ(SL::ClampToShort(-0.9, -5, 5), 0);
+    const std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(SL::ClampToLong(3.0e9, lo, hi), hi);
+    EXPECT_EQ(SL::ClampToLong(-3.0e9, lo, hi), lo);
+    EXPECT_EQ(SL::ClampToLong(2147483646.99, lo, hi), 2147483646);
+    EXPECT_EQ(SL::ClampToLong(-2147483647.5, hi, lo), -2147483647);
+    EXPECT_EQ(SL::ClampToLong(kNan, lo, hi), hi);
+    EXPECT_EQ(SL::ClampToUnsignedChar(-1.0, 1, 255), 1);
+    EXPECT_EQ(SL::ClampToUnsignedChar(300.0, 1, 255), 255);
+    EXPECT_EQ(SL::ClampToUnsignedChar(127.9, 1, 255), 127);
+    EXPECT_EQ(SL::ClampToUnsignedChar(kNan, 0, 200), 200);
+}
+
 TEST(SampleRounding, ClampToFloat) {
     EXPECT_EQ(SL::ClampToFloat(2.0f, -1.0f, 1.0f), 1.0f);
     EXPECT_EQ(SL::ClampToFloat(-2.0f, -1.0f, 1.0f), -1.0f);

@@ -5,6 +5,8 @@
 #include "sample/base/WaveFileIo.h"
 #include "sample/convert/WaveDtoConversion.h"
 
+#include <sndfile.h>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -212,9 +214,9 @@ TEST(WaveReader, SamplerChunkGivesKeysAndTheFirstLoop) {
         EXPECT_EQ(loop.LoopEnd(), c.loopEnd) << c.type << ' ' << c.playCount;
         EXPECT_EQ(loop.LoopMode().Id(), c.mode) << c.type << ' ' << c.playCount;
         EXPECT_EQ(loop.PlayStart(), 0.0);
-        EXPECT_EQ(wave->KeyLow(), 60.5);
-        EXPECT_EQ(wave->KeyRoot(), 60.5);
-        EXPECT_EQ(wave->KeyHigh(), 60.5);
+        EXPECT_EQ(wave->KeyLow(), 61.5);
+        EXPECT_EQ(wave->KeyRoot(), 61.5);
+        EXPECT_EQ(wave->KeyHigh(), 61.5);
     }
     // A sampler chunk without loops sets the keys and keeps the default loop.
     auto dto = RiffDto(1, 1, 16, &samples);
@@ -353,6 +355,162 @@ TEST(WaveReader, AiffSoundDataOffsetIsPassedOver) {
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(Interleaved<EBitDepth::INTEGER16>(*wave), (std::vector<std::int16_t>{0x1234, -2}));
     EXPECT_EQ(wave->SampleRate(), 22050.0);
+}
+
+// ---- files that declare more than they hold ----
+
+void PutLe(GT::ByteVector& bytes, std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A RIFF WAVE file of a 16-byte "fmt ", an optional "fact" and a "data" chunk holding `samples`.
+GT::ByteVector RiffFile(std::uint16_t tag, std::uint16_t channels, std::uint16_t bits, const GT::ByteVector& samples,
+                        const std::uint32_t* factFrames = nullptr) {
+    GT::ByteVector body{'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+    PutLe(body, 16, 4);
+    PutLe(body, tag, 2);
+    PutLe(body, channels, 2);
+    PutLe(body, 44100, 4);
+    PutLe(body, 44100u * channels * bits / 8, 4);
+    PutLe(body, static_cast<std::uint32_t>(channels * bits / 8), 2);
+    PutLe(body, bits, 2);
+    if (factFrames) {
+        body.insert(body.end(), {'f', 'a', 'c', 't'});
+        PutLe(body, 4, 4);
+        PutLe(body, *factFrames, 4);
+    }
+    body.insert(body.end(), {'d', 'a', 't', 'a'});
+    PutLe(body, static_cast<std::uint32_t>(samples.size()), 4);
+    body.insert(body.end(), samples.begin(), samples.end());
+    GT::ByteVector file{'R', 'I', 'F', 'F'};
+    PutLe(file, static_cast<std::uint32_t>(body.size()), 4);
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+// A non-PCM file measured by its "fact" frame count: counts past 2^31 - 1 are cut to it, as data
+// lengths are, and the public reader answers rather than throws.
+TEST(WaveReader, FactFrameCountsBeyondAChannelAreCut) {
+    const ConverterScope converter;
+    const struct {
+        std::uint32_t fact;
+        std::int32_t frames;
+    } cases[] = {{777, 777}, {0x7FFFFFFFu, 0x7FFFFFFF}, {0x80000000u, 0x7FFFFFFF}, {0xFFFFFFFFu, 0x7FFFFFFF}};
+    for (const auto& c : cases) {
+        const auto file = RiffFile(2, 1, 4, GT::ByteVector(16, 0), &c.fact);
+        std::istringstream in(std::string(file.begin(), file.end()));
+        SL::CWaveFileIo io(false);
+        std::pair<bool, std::shared_ptr<SL::IWave>> result;
+        ASSERT_NO_THROW(result = io.ReadWaveDto(SL::CWaveFileFormat(SL::CWaveFileFormat::kWinWave), CBitDepth(), in))
+            << c.fact;
+        EXPECT_TRUE(result.first);
+        ASSERT_NE(result.second, nullptr) << c.fact;
+        EXPECT_EQ(result.second->Range(), (SL::CLocation{0, c.frames})) << c.fact;
+    }
+}
+
+// The header alone must not decide how many channel objects are built: counts far beyond any use
+// are refused, loaded or measured, in both containers.
+TEST(WaveReader, ChannelCountsFarBeyondAnyUseAreRefused) {
+    const ConverterScope converter;
+    qmtest::TempDir dir;
+    const auto huge = RiffFile(1, 65535, 16, GT::ByteVector(4, 0));
+    ASSERT_EQ(huge.size(), 48u);
+    qmtest::WriteFile(dir / "huge.wav", huge);
+    qmtest::WriteFile(dir / "many.wav", RiffFile(1, 256, 8, GT::ByteVector(256, 0x80)));
+    for (bool loaded : {true, false}) {
+        SL::CWaveFileIo io(loaded);
+        EXPECT_EQ(io.ReadWaveFile((dir / "huge.wav").string(), false, CBitDepth()), nullptr) << loaded;
+        const auto many = io.ReadWaveFile((dir / "many.wav").string(), false, CBitDepth());
+        ASSERT_NE(many, nullptr) << loaded;
+        EXPECT_EQ(many->ChannelCollection()->ChannelCount(), 256);
+        EXPECT_EQ(many->Range(), (SL::CLocation{0, 1}));
+    }
+    const GT::ByteVector four(4, 0);
+    EXPECT_EQ(SL::CreateWaveFromRiffWaveDto(*RiffDto(1, 257, 16, &four), CBitDepth()), nullptr);
+    EXPECT_EQ(SL::CreateWaveFromRiffWaveDto(*RiffDto(1, 257, 16, nullptr, 4), CBitDepth()), nullptr);
+    EXPECT_EQ(SL::CreateWaveFromFormAiffDto(*AiffDto(32767, 16, &four), CBitDepth()), nullptr);
+    EXPECT_EQ(SL::CreateWaveFromFormAiffDto(*AiffDto(257, 16, nullptr, 4), CBitDepth()), nullptr);
+}
+
+// A file made by libsndfile with an instrument: its base note and detune are the wave's keys.
+TEST(WaveReader, SamplerPitchFractionIsAboveTheUnityNote) {
+    const ConverterScope converter;
+    qmtest::TempDir dir;
+    const std::tuple<int, int, double> cases[] = {{60, 25, 60.25}, {60, 0, 60.0}, {61, 50, 61.5}, {48, 99, 48.99}};
+    for (const auto& [note, cents, key] : cases) {
+        const std::string path = (dir / "tuned.wav").string();
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        SF_INSTRUMENT instrument{};
+        instrument.basenote = static_cast<char>(note);
+        instrument.detune = static_cast<char>(cents);
+        instrument.velocity_hi = 127;
+        instrument.key_hi = 127;
+        ASSERT_EQ(sf_command(file, SFC_SET_INSTRUMENT, &instrument, sizeof instrument), SF_TRUE);
+        const short samples[8] = {};
+        sf_writef_short(file, samples, 8);
+        sf_close(file);
+        const auto wave = ReadFile(path, EBitDepth::NONE);
+        ASSERT_NE(wave, nullptr);
+        EXPECT_NEAR(wave->KeyRoot(), key, 1e-6) << note << ' ' << cents;
+        EXPECT_EQ(wave->KeyLow(), wave->KeyRoot());
+    }
+}
+
+// Files of many blocks, read from the stream piece by piece, give the samples libsndfile reads; frames
+// of 6 and 9 bytes do not divide a block evenly.
+TEST(WaveReader, LongFilesReadToTheSamplesLibsndfileReads) {
+    const ConverterScope converter;
+    qmtest::TempDir dir;
+    const struct {
+        const char* name;
+        int format, channels;
+    } cases[] = {{"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2},
+                 {"s24.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 3},
+                 {"s16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1}};
+    const sf_count_t frames = 50001;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = c.channels;
+        info.format = c.format;
+        SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(out, nullptr);
+        std::vector<int> written(static_cast<std::size_t>(frames * c.channels));
+        std::uint32_t x = 12345;
+        for (int& v : written) {
+            x = x * 1664525u + 1013904223u;
+            v = static_cast<int>(x & 0xFFFFFF00u);
+        }
+        sf_writef_int(out, written.data(), frames);
+        sf_close(out);
+
+        SNDFILE* in = sf_open(path.c_str(), SFM_READ, &info);
+        ASSERT_NE(in, nullptr);
+        std::vector<int> theirs(static_cast<std::size_t>(frames * c.channels));
+        ASSERT_EQ(sf_readf_int(in, theirs.data(), frames), frames);
+        sf_close(in);
+
+        const auto wave = ReadFile(path, EBitDepth::FLOAT64);
+        ASSERT_NE(wave, nullptr);
+        ASSERT_EQ(wave->Range(), (SL::CLocation{0, static_cast<std::int32_t>(frames)}));
+        const auto ours = Interleaved<EBitDepth::FLOAT64>(*wave);
+        ASSERT_EQ(ours.size(), theirs.size());
+        const double full = (c.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 ? 32767.0 : 8388607.0;
+        const int shift = (c.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 ? 16 : 8;
+        std::size_t mismatches = 0;
+        for (std::size_t k = 0; k < ours.size(); ++k)
+            mismatches += ours[k] != (theirs[k] >> shift) / full;
+        EXPECT_EQ(mismatches, 0u);
+    }
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST(WaveWriter, RiffSamplerFieldsFromKeyAndLoop) {
         std::uint32_t type, loopStart, loopEnd, fraction, playCount, unity, pitchFraction;
     };
     const Case cases[] = {
-        {CLoopMode::kOneShot, 0, 999, 0, 59.75, 0, 0, 999, 0, 1, 60, 1073741824u},
+        {CLoopMode::kOneShot, 0, 999, 0, 59.75, 0, 0, 999, 0, 1, 59, 3221225472u},
         {CLoopMode::kForward, 99, 199, 0, 60, 0, 100, 199, 0, 0, 60, 0},
         {CLoopMode::kForward, 99, 199, 12, 60, 0, 100, 149, 0, 0, 60, 0},
         {CLoopMode::kForward, 99, 199.5, 0, 60, 0, 100, 199, 2147483648u, 0, 60, 0},
@@ -110,6 +110,20 @@ TEST(WaveWriter, RiffSamplerFieldsFromKeyAndLoop) {
                                               sampler.midiPitchFraction}),
                   std::vector<std::uint32_t>({c.type, c.loopStart, c.loopEnd, c.fraction, c.playCount, c.unity, c.pitchFraction}))
             << c.mode << ' ' << c.start << ' ' << c.end;
+    }
+}
+
+TEST(WaveWriter, WavesWithoutChannelsAreNotWritten) {
+    const ConverterScope converter;
+    qmtest::TempDir dir;
+    const auto wave = MakeWave<EBitDepth::INTEGER16>(0, 10, 44100.0, [](int, int) { return std::int16_t(0); });
+    EXPECT_EQ(SL::CreateRiffWaveDtoFromWave(*wave, CBitDepth()), nullptr);
+    EXPECT_EQ(SL::CreateFormAiffDtoFromWave(*wave, CBitDepth()), nullptr);
+    SL::CWaveFileIo io(true);
+    for (const auto format : {SL::CWaveFileFormat::kWinWave, SL::CWaveFileFormat::kAiff}) {
+        const auto path = dir / "none";
+        EXPECT_FALSE(io.WriteWaveFile(*wave, path.string(), SL::CWaveFileFormat(format), CBitDepth()));
+        EXPECT_FALSE(std::filesystem::exists(path));
     }
 }
 
@@ -315,6 +329,24 @@ TEST(WaveWriter, WrittenFilesAreReadByOtherProgramsAsWritten) {
     const auto* left = Channel<EBitDepth::INTEGER16>(*wave, 0);
     for (int k = 0; k < 300; ++k)
         ASSERT_EQ(floats[2 * k], static_cast<float>(left->Elements()[k] / 32767.0)) << k;
+}
+
+// The "smpl" pitch fraction is the part of a semitone above the unity note, as libsndfile reads it.
+TEST(WaveWriter, KeyRootIsReadByLibsndfileAsUnityNoteAndDetune) {
+    const ConverterScope converter;
+    qmtest::TempDir dir;
+    const std::tuple<double, int, int> cases[] = {{61.25, 61, 25}, {60.0, 60, 0}, {59.75, 59, 75}, {72.5, 72, 50}};
+    SL::CWaveFileIo io(true);
+    for (const auto& [root, note, cents] : cases) {
+        auto wave = MakeWave<EBitDepth::INTEGER16>(1, 100, 44100.0, [](int, int) { return std::int16_t(0); });
+        wave->SetKeyRoot(root);
+        const std::string path = (dir / "key.wav").string();
+        ASSERT_TRUE(io.WriteWaveFile(*wave, path, SL::CWaveFileFormat(SL::CWaveFileFormat::kWinWave), CBitDepth()));
+        const auto view = ReadWithLibsndfile(path);
+        ASSERT_TRUE(view.hasInstrument) << root;
+        EXPECT_EQ(view.instrument.basenote, note) << root;
+        EXPECT_EQ(view.instrument.detune, cents) << root;
+    }
 }
 
 } // namespace
