@@ -30,6 +30,33 @@ COskValue* Bound(std::size_t slot) {
 
 } // namespace
 
+// ---- Preset number combos ----
+
+bool APresetNumberCombo::ReadAttributes(COskScriptAttributes& attributes) {
+    if (!CComboControl::ReadAttributes(attributes))
+        return false;
+    std::string name;
+    if (!TakeAttribute(attributes, "isEditValueRef", name))
+        return true;
+    m_editState = WatchValue(*this, name);
+    return m_editState || LogInvalidAttribute(*this, "isEditValueRef", name);
+}
+
+std::string APresetNumberCombo::Text() const {
+    static const std::string none = "---";
+    return IntegerOf(m_editState) != 0 ? none : CComboControl::Text();
+}
+
+bool APresetNumberCombo::OnBuffersChanged(const COskBufferList& changed) {
+    const auto has = [&changed](const COskValue* value) {
+        return value && std::find(changed.begin(), changed.end(), value) != changed.end();
+    };
+    if (!has(m_editState) || has(Value(0)))
+        return CComboControl::OnBuffersChanged(changed);
+    Invalidate();
+    return true;
+}
+
 // ---- Preset pattern combo ----
 
 const char* ASelectPresetPatternCombo::TagName() const {
@@ -37,7 +64,7 @@ const char* ASelectPresetPatternCombo::TagName() const {
 }
 
 bool ASelectPresetPatternCombo::ReadAttributes(COskScriptAttributes& attributes) {
-    if (!CComboControl::ReadAttributes(attributes))
+    if (!APresetNumberCombo::ReadAttributes(attributes))
         return false;
     ClearItems();
     if (const CPatterns* patterns = Entities())
@@ -47,33 +74,8 @@ bool ASelectPresetPatternCombo::ReadAttributes(COskScriptAttributes& attributes)
     return true;
 }
 
-bool CSelectPresetPatternCombo::ReadAttributes(COskScriptAttributes& attributes) {
-    if (!ASelectPresetPatternCombo::ReadAttributes(attributes))
-        return false;
-    std::string name;
-    if (!TakeAttribute(attributes, "isEditValueRef", name))
-        return true;
-    m_editState = WatchValue(*this, name);
-    return m_editState || LogInvalidAttribute(*this, "isEditValueRef", name);
-}
-
 const CPatterns* CSelectPresetPatternCombo::Entities() const {
     return &CModel::Instance().Presets().Patterns();
-}
-
-std::string CSelectPresetPatternCombo::Text() const {
-    static const std::string none = "---";
-    return IntegerOf(m_editState) != 0 ? none : ASelectPresetPatternCombo::Text();
-}
-
-bool CSelectPresetPatternCombo::OnBuffersChanged(const COskBufferList& changed) {
-    const auto has = [&changed](const COskValue* value) {
-        return value && std::find(changed.begin(), changed.end(), value) != changed.end();
-    };
-    if (!has(m_editState) || has(Value(0)))
-        return ASelectPresetPatternCombo::OnBuffersChanged(changed);
-    Invalidate();
-    return true;
 }
 
 void CSelectPresetPatternCombo::OnValueChanged() {
@@ -88,7 +90,7 @@ const char* ASelectPresetArrangeCombo::TagName() const {
 }
 
 bool ASelectPresetArrangeCombo::ReadAttributes(COskScriptAttributes& attributes) {
-    if (!CComboControl::ReadAttributes(attributes))
+    if (!APresetNumberCombo::ReadAttributes(attributes))
         return false;
     ClearItems();
     const CArranges& arranges = CModel::Instance().Presets().Arranges();

@@ -12,7 +12,19 @@ class CPatterns;
 class CArranges;
 class CDrumKits;
 
-class ASelectPresetPatternCombo : public CComboControl {
+// A preset number combo. With "isEditValueRef" it shows "---" while that value is non-zero: an edited
+// pattern or arrangement is no preset. A change of that value alone redraws the text and selects nothing.
+class APresetNumberCombo : public CComboControl {
+public:
+    bool ReadAttributes(COskScriptAttributes& attributes) override;
+    bool OnBuffersChanged(const COskBufferList& changed) override;
+    std::string Text() const override;
+
+private:
+    COskValue* m_editState = nullptr;
+};
+
+class ASelectPresetPatternCombo : public APresetNumberCombo {
 public:
     // Lists "P%03d : name" for every pattern, once.
     bool ReadAttributes(COskScriptAttributes& attributes) override;
@@ -20,21 +32,13 @@ public:
     virtual const CPatterns* Entities() const = 0;
 };
 
-// With "isEditValueRef" the combo shows "---" while that value is non-zero: an edited pattern is no
-// preset. A change of that value alone redraws the text and selects nothing.
 class CSelectPresetPatternCombo : public ASelectPresetPatternCombo {
 public:
-    bool ReadAttributes(COskScriptAttributes& attributes) override;
-    bool OnBuffersChanged(const COskBufferList& changed) override;
     const CPatterns* Entities() const override;
-    std::string Text() const override;
     void OnValueChanged() override;
-
-private:
-    COskValue* m_editState = nullptr;
 };
 
-class ASelectPresetArrangeCombo : public CComboControl {
+class ASelectPresetArrangeCombo : public APresetNumberCombo {
 public:
     // Lists "P%02d : name" for each of the 50 preset arrangements, once.
     bool ReadAttributes(COskScriptAttributes& attributes) override;
@@ -46,8 +50,6 @@ public:
     void OnValueChanged() override;
 };
 
-// The song's lists are rebuilt on every refresh and whenever the model reads a song; they never
-// show their text.
 class ASelectSongPatternCombo : public CComboControl {
 public:
     void UpdateFromValue() override;

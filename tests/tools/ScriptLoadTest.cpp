@@ -107,7 +107,7 @@ const std::map<std::string, CRules>& TagRules() {
         {"selectBankArrange", Merge({kCombo, {{"isEditValueRef", Kind::Value}}})},
         {"selectBankDrumKit", Merge({kCombo, {{"isEditValueRef", Kind::Value}}})},
         {"selectPresetPattern", Merge({kCombo, {{"isEditValueRef", Kind::Value}}})},
-        {"selectPresetArrange", kCombo},
+        {"selectPresetArrange", Merge({kCombo, {{"isEditValueRef", Kind::Value}}})},
         {"selectSongPattern", kCombo},
         {"selectSongArrange", kCombo},
         {"selectDrumKit", kCombo},

@@ -166,6 +166,25 @@ TEST_F(ComboFixture, ThePresetPatternNumberShowsDashesWhileThePatternIsEdited) {
     EXPECT_EQ(patterns->Text(), Items(*patterns)[2]);
 }
 
+// So is an edited arrangement: CLEAR leaves the name and the kit but not the steps of the preset.
+TEST_F(ComboFixture, ThePresetArrangementNumberShowsDashesWhileTheArrangementIsEdited) {
+    auto arranges = Make<CComboControl>(apptag::kSelectPresetArrange, ScriptControl("selectPresetArrange"));
+    ASSERT_TRUE(arranges) << log->Text();
+    menuChoice = 1;
+    arranges->OnPop();
+    EXPECT_EQ(arranges->Text(), Items(*arranges)[1]);
+
+    ASSERT_TRUE(CModel::Instance().ClearArrange(false));
+    EXPECT_EQ(ValueOf("vs.arrangeEdit.isEdit"), 1);
+    EXPECT_EQ(ValueOf("vs.arrangeEdit.currentNumber"), 1);
+    EXPECT_EQ(arranges->Text(), "---");
+
+    menuChoice = 2;
+    arranges->OnPop();
+    EXPECT_EQ(CModel::Instance().EditArrange().Name(), CModel::Instance().Presets().Arranges()[2].Name());
+    EXPECT_EQ(arranges->Text(), Items(*arranges)[2]);
+}
+
 // The pattern numbers count from 1 (P001, S001), and so do the captions of the groups of the program's
 // pattern combos: P031 is under "31...".
 TEST_F(ComboFixture, TheScriptsNumberCombosCaptionTheirGroupsByTheFirstNumber) {
