@@ -36,9 +36,10 @@ SONG_SOURCE = 1
 # Tone file: an 84-byte header, then 16-bit samples.
 TONE_HEADER = 84
 
-# The main panel starts below the menu bar of the main window.
-MENU_HEIGHT = 18
+# The main panel starts below the menu bar of the main window, whose height the walk measures: the bar is
+# light and the panel's artwork dark.
 MENU_ITEM_HEIGHT = 22
+MENU_BAR_LIGHT = 3 * 150
 MAIN_TITLE = "QM-530 Rhythm Editor"
 
 # The drum grid of the main panel: its first cell (after the row names and the ruler), the cell size, the
@@ -286,6 +287,15 @@ def geometry(window):
     return tuple(int(values[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
 
+def screen_bytes():
+    """Answers the screen's pixels, three bytes (r, g, b) each, row by row."""
+    width, height = SCREEN
+    raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
+                         capture_output=True, timeout=20).stdout
+    assert len(raw) == width * height * 3, len(raw)
+    return raw
+
+
 def settle():
     time.sleep(0.4)
 
@@ -335,7 +345,8 @@ class Editor:
         self.main_id = self.wait_for("the main window", self.main_window, 40)
         self.audio_box_shown = self.dismiss_audio_box()
         self.wx, self.wy, _, _ = geometry(self.main_id)
-        self.px, self.py = self.wx, self.wy + MENU_HEIGHT
+        self.menu_height = self.wait_for("the panel below the menu bar", self.measure_menu_bar, 10)
+        self.px, self.py = self.wx, self.wy + self.menu_height
         xdo("windowfocus", "--sync", self.main_id)
 
     def main_window(self):
@@ -350,6 +361,15 @@ class Editor:
         for w, name in visible_windows().items():
             if w != self.main_id and name == MAIN_TITLE:
                 return w
+        return None
+
+    def measure_menu_bar(self):
+        """Answers the menu bar's height: the rows from the window's top to the first dark one, if any."""
+        raw = screen_bytes()
+        for row in range(1, 60):
+            at = ((self.wy + row) * SCREEN[0] + self.wx + 4) * 3
+            if sum(raw[at:at + 3]) < MENU_BAR_LIGHT:
+                return row
         return None
 
     def dismiss_audio_box(self):
@@ -393,6 +413,22 @@ class Editor:
         """Clicks a main-panel button and answers the modal panel it opens."""
         self.click_main(*button)
         return self.wait_for("the panel " + title, lambda: self.window_named(title), 10)
+
+    def edit_box(self, field, name):
+        """Clicks a main-panel field (left, top, width, height in the script's coordinates), keeps a screenshot
+        of the in-place edit box it opens as `name`.png, and answers the box's rectangle in panel coordinates.
+        Escape then closes the box with nothing changed."""
+        shown = all_visible()
+        left, top, width, height = field
+        self.click_main(left + width // 2, top + height // 2)
+        box = self.wait_for("the edit box of " + name, lambda: next(iter(all_visible() - shown), None), 10)
+        settle()
+        self.shot(name + ".png")
+        x, y, box_width, box_height = geometry(box)
+        xdo("key", "Escape")
+        self.wait_for("the edit box of %s to close" % name, lambda: box not in all_visible(), 10)
+        settle()
+        return x - self.px, y - self.py, box_width, box_height
 
     def drag_main(self, start, end, steps=10):
         """Drags with the left button from one main-panel point to another, in steps."""
@@ -444,10 +480,8 @@ class Editor:
 
     def screen(self):
         """Answers the screen's pixels as a function of (x, y) in panel coordinates giving (r, g, b)."""
-        width, height = SCREEN
-        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
-                             capture_output=True, timeout=20).stdout
-        assert len(raw) == width * height * 3, len(raw)
+        width = SCREEN[0]
+        raw = screen_bytes()
 
         def pixel(x, y):
             at = ((self.py + y) * width + self.px + x) * 3
@@ -459,7 +493,7 @@ class Editor:
         editor asks first whether to quit without saving, and the walk answers OK."""
         shown = all_visible()
         xdo("windowfocus", "--sync", self.main_id)
-        click(self.wx + 20, self.wy + MENU_HEIGHT // 2)
+        click(self.wx + 20, self.wy + self.menu_height // 2)
         menu = self.wait_for("the File menu", lambda: next(iter(all_visible() - shown), None), 10)
         settle()
         self.shot("file-menu.png")

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Walks the editor as a user on a demo card: insert a note on the drum grid and write the pattern to a free
+"""Walks the editor as a user on a demo card: open the in-place edit boxes of the pattern name and the tempo
+and leave them with Escape, insert a note on the drum grid and write the pattern to a free
 slot, drag the written pattern to the end of the arrangement and write the arrangement to a free slot, exit.
 Then read the card's pattern and arrangement files and check that the chosen slots hold the edits and every
 other slot is unchanged.
@@ -17,6 +18,9 @@ import road
 WRITE_PATTERN = (280 + 44, 102 + 12)
 WRITE_ARRANGE = (724 + 44, 432 + 12)
 PATTERN_GRIP = (868 + 18, 70 + 14)
+# Fields with in-place edit boxes: left, top, width, height (from the script).
+PATTERN_NAME = (446, 72, 100, 24)
+TEMPO_FIELD = (752, 16, 56, 24)
 # The arrangement's step blocks: measure 1 starts after the row names, 50 pixels a measure.
 ARRANGE_MEASURE_ONE = 16 + 60
 ARRANGE_CELL = 50
@@ -39,6 +43,15 @@ def main():
         return walk(program, card, artefacts)
 
 
+def check_over_field(box, field, name):
+    """An edit box starts at its field's left edge, covers the field and is centred on it."""
+    x, y, width, height = box
+    left, top, field_width, field_height = field
+    print("%s: %r over the field %r" % (name, box, field))
+    assert x == left and width >= field_width and height >= field_height, (name, box, field)
+    assert abs(2 * y + height - 2 * top - field_height) <= 1, (name, box, field)
+
+
 def walk(program, card, artefacts):
     song = road.song_folder(card, "0001")
     pattern_path = os.path.join(song, "PATTERN.QM0")
@@ -56,6 +69,8 @@ def walk(program, card, artefacts):
         shown = road.notes_shown(editor.screen(), COLUMNS)
         expected = road.notes_of(first_events, COLUMNS)
         assert shown == expected, (sorted(shown), sorted(expected))
+        for field, name in ((PATTERN_NAME, "name-box"), (TEMPO_FIELD, "tempo-box")):
+            check_over_field(editor.edit_box(field, name), field, name)
         editor.click_main(*road.grid_cell(COLUMN, ROW))
         road.xdo("key", "Return")
         road.settle()

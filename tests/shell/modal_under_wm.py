@@ -86,8 +86,6 @@ def main():
         editor = road.Editor(program, card, artefacts, null_audio=True)
         try:
             main_window = int(editor.main_id)
-            editor.wx, editor.wy, _, _ = geometry(main_window)
-            editor.px, editor.py = editor.wx, editor.wy + road.MENU_HEIGHT
             panel = int(editor.open_panel(READ_SONG, PANEL_TITLE))
             road.settle()
             editor.shot("panel-open.png")
