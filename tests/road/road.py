@@ -36,10 +36,10 @@ SONG_SOURCE = 1
 # Tone file: an 84-byte header, then 16-bit samples.
 TONE_HEADER = 84
 
-# The main panel starts below the menu bar of the main window, whose height the walk measures: the bar is
-# light and the panel's artwork dark.
-MENU_ITEM_HEIGHT = 22
+# The main panel starts below the menu bar of the main window. The walk measures the bar's height: the bar is
+# light (r + g + b at least this) and the panel's artwork dark.
 MENU_BAR_LIGHT = 3 * 150
+MENU_ITEM_HEIGHT = 22
 MAIN_TITLE = "QM-530 Rhythm Editor"
 
 # The drum grid of the main panel: its first cell (after the row names and the ruler), the cell size, the

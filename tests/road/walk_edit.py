@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Walks the editor as a user on a demo card: open the in-place edit boxes of the pattern name and the tempo
-and leave them with Escape, insert a note on the drum grid and write the pattern to a free
-slot, drag the written pattern to the end of the arrangement and write the arrangement to a free slot, exit.
-Then read the card's pattern and arrangement files and check that the chosen slots hold the edits and every
-other slot is unchanged.
+"""Walks the editor as a user on a demo card: open the in-place edit boxes of the pattern name and the tempo,
+check that they lie on their fields and leave them with Escape, insert a note on the drum grid and write the
+pattern to a free slot, drag the written pattern to the end of the arrangement and write the arrangement to a
+free slot, exit. Then read the card's pattern and arrangement files and check that the chosen slots hold the
+edits and every other slot is unchanged.
 
 Arguments: editor program, make_card.py, folder for the screenshots.
 """
