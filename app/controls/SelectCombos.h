@@ -50,6 +50,8 @@ public:
     void OnValueChanged() override;
 };
 
+// The song's lists are rebuilt on every refresh and whenever the model reads a song; they never
+// show their text.
 class ASelectSongPatternCombo : public CComboControl {
 public:
     void UpdateFromValue() override;
