@@ -35,14 +35,15 @@ bool CModel::SelectPattern(int bank, int number, bool confirm, bool okCancel) {
     U::CFlagScope guard(m_selectingPattern, true);
     if (m_confirmationsOff)
         confirm = false;
-    if (!IsSongLoaded() && bank == 1) {
-        ClearPattern(false);
-        return true;
-    }
     const CBufferAccessor& values = Values();
     if (!MayDiscard(IsPatternEdited(), confirm, okCancel, m_patternSelection, values.PatternBank(),
                     values.PatternNumber()))
         return false;
+    // Without a song, the song bank has nothing to show: the edit copy is cleared instead.
+    if (!IsSongLoaded() && bank == 1) {
+        ClearPattern(false);
+        return true;
+    }
     SetBufferValue(values.PatternIsEdit(), 0);
     int clamped = number;
     const CPattern* pattern = PatternForSelection(bank, clamped);
@@ -65,14 +66,14 @@ bool CModel::SelectArrange(int bank, int number, bool confirm, bool okCancel, bo
     U::CFlagScope guard(m_selectingArrange, true);
     if (m_confirmationsOff)
         confirm = false;
-    if (!IsSongLoaded() && bank == 1) {
-        ClearArrange(false);
-        return true;
-    }
     const CBufferAccessor& values = Values();
     if (!MayDiscard(IsArrangeEdited(selectKit), confirm, okCancel, m_arrangeSelection, values.ArrangeBank(),
                     values.ArrangeNumber()))
         return false;
+    if (!IsSongLoaded() && bank == 1) {
+        ClearArrange(false);
+        return true;
+    }
     SetBufferValue(values.ArrangeIsEdit(), 0);
     int clamped = number;
     const CArrange* arrange = ArrangeForSelection(bank, clamped);

@@ -260,6 +260,28 @@ TEST_F(ModelFixture, SongSelectionsWithoutASongClearOrFallBackToPresetKitZero) {
     EXPECT_EQ(listener.events.back(), (Event{5, 0, 0}));
 }
 
+// Without a song, the song bank clears the edit copy: an edited one goes only when the user agrees.
+TEST_F(ModelFixture, SongSelectionsWithoutASongAskBeforeClearingAnEditedCopy) {
+    ASSERT_TRUE(Model().SelectPattern(0, 7, false, false));
+    ASSERT_TRUE(Model().SelectArrange(0, 2, false, false, false));
+    EditPattern();
+    { CModel::CArrangeModifier modifier; modifier.Arrange().Steps().front().tempo = 1000; }
+    const CPattern pattern = Model().EditPattern();
+    const CArrange arrange = Model().EditArrange();
+
+    ask->answers = {COskTextOut::kAnswerCancel, COskTextOut::kAnswerCancel};
+    EXPECT_FALSE(Model().SelectPattern(1, 0, true, true));
+    EXPECT_FALSE(Model().SelectArrange(1, 0, true, true, false));
+    EXPECT_EQ(ask->questions.size(), 2u);
+    EXPECT_EQ(Model().EditPattern().Events(), pattern.Events());
+    EXPECT_EQ(Model().EditArrange().Steps(), arrange.Steps());
+
+    EXPECT_TRUE(Model().SelectPattern(1, 0, true, true));
+    EXPECT_TRUE(Model().SelectArrange(1, 0, true, true, false));
+    EXPECT_EQ(ask->questions.size(), 4u);
+    EXPECT_TRUE(Model().EditPattern().Events().empty());
+}
+
 TEST_F(ModelFixture, ClearingTheArrangementLeavesOneMetronomeStep) {
     ASSERT_TRUE(Model().SelectArrange(0, 2, false, false, false));
     const CArrange before = Model().EditArrange();
