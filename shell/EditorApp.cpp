@@ -3,7 +3,9 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QUrl>
 #include <clocale>
 
@@ -36,6 +38,14 @@ CEditorApp* CEditorApp::Instance() { return Current(); }
 
 int CEditorApp::InitInstance() {
     std::setlocale(LC_CTYPE, "");
+    // Message box buttons and file dialogs speak the language the messages are shown in.
+    if (!m_qtTranslator && CMessageTable::LanguageOfLocale() == CMessageTable::kJapanese) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator.get());
+            m_qtTranslator = std::move(translator);
+        }
+    }
     QObject::disconnect(m_idleConnection);
     // The dispatcher is about to wait for events: the queue is empty, so it is idle time.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())

@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class QTranslator;
 class QUrl;
 
 class CEditorApp {
@@ -68,6 +70,7 @@ private:
     std::string m_appName;
     QPointer<QWidget> m_mainWindow;
     QMetaObject::Connection m_idleConnection;
+    std::unique_ptr<QTranslator> m_qtTranslator; // Qt's own texts in the messages' language
     long m_idleCount = 0;
     bool m_running = false;
 };

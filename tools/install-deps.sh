@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           portaudio19-dev libasound2-dev libjack-jackd2-dev libboost-dev qt6-base-dev
-          fonts-dejavu-core fonts-ipafont-gothic python3)
+          fonts-dejavu-core fonts-ipafont-gothic qt6-translations-l10n python3)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(sox libsndfile1-dev sndfile-programs midicsv python3-mido libxml2-utils xvfb xauth
             python3-numpy python3-soundfile python3-pil xdotool x11-utils imagemagick openbox)

@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "QtApp.h"
 #include "framework/core/OskFramework.h"
@@ -89,6 +92,36 @@ TEST_F(EditorAppTest, SeveralReportsGiveOneBoxWithTheLast) {
     app.OnIdle(0);
     app.OnIdle(1);
     EXPECT_EQ(messages->shown, (std::vector<std::string>{"second"}));
+}
+
+// Sets one environment variable (or unsets it with nullptr) for a scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedVariable() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST_F(EditorAppTest, QtsOwnTextsSpeakTheLanguageOfTheMessages) {
+    const ScopedVariable all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr);
+    const auto cancelText = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(); };
+    {
+        const ScopedVariable lang("LANG", "ja_JP.UTF-8");
+        TestApp japanese;
+        ASSERT_EQ(japanese.InitInstance(), 1);
+        EXPECT_EQ(cancelText(), "キャンセル") << "the message box buttons";
+    }
+    EXPECT_EQ(cancelText(), "Cancel") << "the translation leaves with its application";
+    const ScopedVariable lang("LANG", "C.UTF-8");
+    ASSERT_EQ(app.InitInstance(), 1);
+    EXPECT_EQ(cancelText(), "Cancel");
 }
 
 TEST_F(EditorAppTest, DelayedCallsRunWhenTheEventLoopGoesIdle) {
