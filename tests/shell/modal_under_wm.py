@@ -11,7 +11,6 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
 READ_SONG = (552 + 44, 16 + 12)
 PANEL_TITLE = "Read Song"
@@ -31,16 +30,6 @@ def transient_for(window):
     return found[0] if found else None
 
 
-def geometry(window):
-    """Answers x, y, width, height of a window on the screen; a reparenting window manager's frame is not
-    counted twice, as xdotool's geometry does."""
-    info = subprocess.run(["xwininfo", "-id", str(window)], check=True, capture_output=True, text=True,
-                          timeout=10).stdout
-    value = {key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
-             for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
-    return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
-
-
 def stacking():
     """Answers the managed windows from the bottom of the stack to the top."""
     return window_ids(xprop("-root", "_NET_CLIENT_LIST_STACKING"))
@@ -51,37 +40,12 @@ def active_window():
     return found[0] if found else None
 
 
-class WindowManager:
-    """openbox on the current display, with a home of its own; ready once it has announced itself."""
-
-    def __enter__(self):
-        self.home = tempfile.mkdtemp(prefix="qm-wm-")
-        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
-        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            if "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
-                                             text=True, timeout=10).stdout:
-                return self
-            time.sleep(0.1)
-        self.process.kill()
-        raise AssertionError("openbox did not start")
-
-    def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-        return False
-
-
 def main():
     program, make_card, road_folder, artefacts = sys.argv[1:5]
     sys.path.insert(0, road_folder)
     import road
-    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay(), WindowManager():
+    os.environ[road.WINDOW_MANAGER] = "openbox"
+    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay():
         card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "3")
         editor = road.Editor(program, card, artefacts, null_audio=True)
         try:
@@ -92,8 +56,8 @@ def main():
             assert transient_for(panel) == main_window, "the panel is transient for %r" % transient_for(panel)
 
             # A click on the main window beside the panel.
-            px, py, pw, ph = geometry(panel)
-            mx, my, mw, mh = geometry(main_window)
+            px, py, pw, ph = road.geometry(str(panel))
+            mx, my, mw, mh = road.geometry(str(main_window))
             x = mx + 20 if px > mx + 40 else mx + mw - 20
             road.click(x, my + mh - 20)
             road.settle()
