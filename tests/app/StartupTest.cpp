@@ -16,6 +16,7 @@
 
 #include "AppFixture.h"
 #include "support/RecordingPreviewAudio.h"
+#include "support/ScopedEnvironment.h"
 #include "app/App.h"
 #include "app/FileDialogs.h"
 #include "app/LayerWiring.h"
@@ -93,26 +94,6 @@ QString WithoutGlyph(const QFont& font, const QString& text) {
             missing += QString::fromUcs4(&c, 1);
     return missing;
 }
-
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name) {
-        if (const char* value = std::getenv("LC_ALL"))
-            m_saved = value;
-        setenv("LC_ALL", name, 1);
-    }
-    ~ScopedLocale() {
-        if (m_saved.empty())
-            unsetenv("LC_ALL");
-        else
-            setenv("LC_ALL", m_saved.c_str(), 1);
-    }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-
-private:
-    std::string m_saved;
-};
 
 class TestApp : public CApp {
 public:
@@ -276,7 +257,7 @@ TEST_F(Startup, UnderAJapaneseLocaleEveryJapaneseTextHasRealGlyphs) {
     // The menus, the message boxes and every text writer of the program's script draw the Japanese
     // texts through fonts the machine has, or through the fonts those fall back on.
     UseCard();
-    const ScopedLocale japanese("ja_JP.UTF-8");
+    const qmtest::ScopedEnvironment japanese("LC_ALL", "ja_JP.UTF-8");
     std::vector<std::string> writerNames;
     EditScript("<panelType>", AuthoredTextWriters(writerNames) + "<panelType>");
     ASSERT_EQ(writerNames.size(), 18u);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <set>
+
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -81,29 +81,7 @@ TEST(MessageTableTest, BuiltInMessages) {
     EXPECT_EQ(&CMessageTable::Instance(), &CMessageTable::Instance());
 }
 
-class ScopedEnvironment {
-public:
-    explicit ScopedEnvironment(const char* name) : m_name(name) {
-        if (const char* value = std::getenv(name))
-            m_saved = value;
-    }
-    ~ScopedEnvironment() {
-        if (m_saved)
-            setenv(m_name, m_saved->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    void Set(const char* value) {
-        if (value)
-            setenv(m_name, value, 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_saved;
-};
+using qmtest::ScopedEnvironment;
 
 TEST(MessageTableTest, LanguageFromTheLocale) {
     ScopedEnvironment all("LC_ALL");

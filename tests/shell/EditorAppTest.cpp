@@ -6,9 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "QtApp.h"
@@ -18,6 +16,7 @@
 #include "shell/EditorApp.h"
 #include "shell/SplashScreen.h"
 #include "shell/TextOutBox.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -94,32 +93,17 @@ TEST_F(EditorAppTest, SeveralReportsGiveOneBoxWithTheLast) {
     EXPECT_EQ(messages->shown, (std::vector<std::string>{"second"}));
 }
 
-// Sets one environment variable (or unsets it with nullptr) for a scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedVariable() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 TEST_F(EditorAppTest, QtsOwnTextsSpeakTheLanguageOfTheMessages) {
-    const ScopedVariable all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr);
+    const qmtest::ScopedEnvironment all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr);
     const auto cancelText = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(); };
     {
-        const ScopedVariable lang("LANG", "ja_JP.UTF-8");
+        const qmtest::ScopedEnvironment lang("LANG", "ja_JP.UTF-8");
         TestApp japanese;
         ASSERT_EQ(japanese.InitInstance(), 1);
         EXPECT_EQ(cancelText(), "キャンセル") << "the message box buttons";
     }
     EXPECT_EQ(cancelText(), "Cancel") << "the translation leaves with its application";
-    const ScopedVariable lang("LANG", "C.UTF-8");
+    const qmtest::ScopedEnvironment lang("LANG", "C.UTF-8");
     ASSERT_EQ(app.InitInstance(), 1);
     EXPECT_EQ(cancelText(), "Cancel");
 }
