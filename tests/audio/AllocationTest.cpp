@@ -95,11 +95,8 @@ TEST_F(AllocationTest, RenderingSoundingVoicesAllocatesNothing) {
 }
 
 TEST_F(AllocationTest, DispatchingAFilledListAllocatesNothing) {
-    CTestGenerator synth;
-    CGeneratorClock clock(synth);
-    CPreview preview(synth, clock);
-    synth.preview = &preview;
-    CTones tones;
+    CPreviewRig rig;
+    auto& [synth, clock, preview, tones] = rig;
     preview.SetDrumKit(MakeKit(tones, {36}, 8));
     CPatternPreviewer previewer(preview);
     previewer.SetPattern(std::make_shared<CPattern>()); // fillers only: the next cycles schedule no note
@@ -116,11 +113,8 @@ TEST_F(AllocationTest, DispatchingAFilledListAllocatesNothing) {
 // the new voice while the old one fades out under a name of its own.
 TEST_F(AllocationTest, StartingAndEndingHitsAllocatesNothing) {
     ASSERT_TRUE(g_hooked);
-    CTestGenerator synth;
-    CGeneratorClock clock(synth);
-    CPreview preview(synth, clock);
-    synth.preview = &preview;
-    CTones tones;
+    CPreviewRig rig;
+    auto& [synth, clock, preview, tones] = rig;
     std::shared_ptr<CDrumKit> kit = MakeKit(tones, {36, 38}, 6000, 0.25);
     preview.SetDrumKit(kit);
     auto pattern = std::make_shared<CPattern>();
@@ -167,10 +161,8 @@ TEST_F(AllocationTest, PlayingPresetKitsAllocatesNothing) {
     ASSERT_NE(busy, presets.Patterns().end());
     for (const std::size_t kitIndex : {std::size_t{0}, presets.DrumKits().size() - 1}) {
         SCOPED_TRACE(kitIndex);
-        CTestGenerator synth;
-        CGeneratorClock clock(synth);
-        CPreview preview(synth, clock);
-        synth.preview = &preview;
+        CPreviewRig rig;
+        auto& [synth, clock, preview, tones] = rig;
         preview.SetDrumKit(std::make_shared<const CDrumKit>(presets.DrumKits()[kitIndex]));
         CPatternPreviewer previewer(preview);
         previewer.SetPattern(std::make_shared<CPattern>(*busy));

@@ -87,6 +87,20 @@ private:
     ASynthWaveGenerator& m_generator;
 };
 
+// A scheduler starting the pads of a synthesizer's blocks on a clock over its sample counter, as the
+// player wires them, and the tones list for MakeKit. Tests take the parts by name:
+// `auto& [synth, clock, preview, tones] = rig;`.
+struct CPreviewRig {
+    CPreviewRig() { synth.preview = &preview; }
+    CPreviewRig(const CPreviewRig&) = delete;
+    CPreviewRig& operator=(const CPreviewRig&) = delete;
+
+    CTestGenerator synth;
+    CGeneratorClock clock{synth};
+    CPreview preview{synth, clock};
+    CTones tones;
+};
+
 // A kit whose pads for the given notes play one preset tone each ("presetWave.<note>"); the
 // tones list must outlive the kit.
 inline std::shared_ptr<CDrumKit> MakeKit(CTones& tones, const std::vector<int>& notes, std::size_t toneLength,

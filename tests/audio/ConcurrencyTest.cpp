@@ -137,11 +137,8 @@ TEST_F(ConcurrencyTest, RenderingNeverWaitsForTheVoiceLock) {
 }
 
 TEST_F(ConcurrencyTest, RenderingAlongsideVoiceAndPreviewChanges) {
-    CTestGenerator synth;
-    CGeneratorClock clock(synth);
-    CPreview preview(synth, clock);
-    synth.preview = &preview;
-    CTones tones;
+    CPreviewRig rig;
+    auto& [synth, clock, preview, tones] = rig;
     std::shared_ptr<CDrumKit> kit = MakeKit(tones, {36, 38, 42}, 300, 0.25);
     preview.SetDrumKit(kit);
     CPatternPreviewer patterns(preview);
@@ -197,11 +194,8 @@ TEST_F(ConcurrencyTest, RenderingAlongsideVoiceAndPreviewChanges) {
 }
 
 TEST_F(ConcurrencyTest, TonesEnteredAndRemovedWhileTheAudioThreadLooksNamesUp) {
-    CTestGenerator synth;
-    CGeneratorClock clock(synth);
-    CPreview preview(synth, clock);
-    synth.preview = &preview;
-    CTones tones;
+    CPreviewRig rig;
+    auto& [synth, clock, preview, tones] = rig;
     preview.SetDrumKit(MakeKit(tones, {36, 38}, 64, 0.25));
     CPatternPreviewer patterns(preview);
     auto pattern = std::make_shared<CPattern>();
@@ -236,11 +230,8 @@ TEST_F(ConcurrencyTest, TonesEnteredAndRemovedWhileTheAudioThreadLooksNamesUp) {
 // dispatching; the events due start with a later block.
 TEST_F(ConcurrencyTest, RenderingNeverWaitsForTheSchedulersMutex) {
     using namespace std::chrono_literals;
-    CTestGenerator synth;
-    CGeneratorClock clock(synth);
-    CPreview preview(synth, clock);
-    synth.preview = &preview;
-    CTones tones;
+    CPreviewRig rig;
+    auto& [synth, clock, preview, tones] = rig;
     preview.SetDrumKit(MakeKit(tones, {36}, 4096, 0.25));
     CPatternPreviewer previewer(preview);
     auto pattern = std::make_shared<CPattern>();

@@ -9,16 +9,8 @@ using namespace audiotest;
 
 namespace {
 
-struct Harness {
-    CTestGenerator synth;
-    CGeneratorClock clock{synth};
-    CPreview preview{synth, clock};
-    CTones tones;
-
-    Harness() {
-        synth.preview = &preview;
-        preview.SetDrumKit(MakeKit(tones, {36, 38}, 8));
-    }
+struct Harness : CPreviewRig {
+    Harness() { preview.SetDrumKit(MakeKit(tones, {36, 38}, 8)); }
 };
 
 std::shared_ptr<CPattern> MakePattern(std::vector<std::uint32_t> ticks, std::int32_t measures = 1) {

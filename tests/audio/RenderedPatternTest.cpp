@@ -44,11 +44,8 @@ TEST_F(RenderedPatternTest, HitsStartAtTheBlockOfTheirTickTime) {
 
     for (unsigned tempo : {1200u, 1357u}) {
         SCOPED_TRACE(tempo);
-        CTestGenerator synth;
-        CGeneratorClock clock(synth);
-        CPreview preview(synth, clock);
-        synth.preview = &preview;
-        CTones tones;
+        CPreviewRig rig;
+        auto& [synth, clock, preview, tones] = rig;
         // Impulses of 8 frames: each hit shows as one onset.
         preview.SetDrumKit(MakeKit(tones, std::vector<int>(notes.begin(), notes.end()), 8));
         CPatternPreviewer previewer(preview);
@@ -82,10 +79,8 @@ TEST_F(RenderedPatternTest, PresetKitTonesPlayWithinTheOutputRange) {
     CPreset presets;
     CPresetWaveData waveData(presets);
     ASSERT_TRUE(waveData.Load(QM_PRESET_WAVE_DATA));
-    CTestGenerator synth;
-    CGeneratorClock clock(synth);
-    CPreview preview(synth, clock);
-    synth.preview = &preview;
+    CPreviewRig rig;
+    auto& [synth, clock, preview, tones] = rig;
     preview.SetDrumKit(std::make_shared<CDrumKit>(presets.DrumKits()[0]));
     CPatternPreviewer previewer(preview);
     previewer.SetPattern(std::make_shared<CPattern>(presets.Patterns()[0]));
