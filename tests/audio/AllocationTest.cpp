@@ -69,6 +69,31 @@ using namespace audiotest;
 
 class AllocationTest : public ToneStoreTest {};
 
+namespace {
+
+struct CPlayed {
+    long allocations = 0;
+    double loudest = 0.0; // of the first channel
+};
+
+// Renders `warm` blocks of 16 stereo frames (the lists and names reach their sizes), then `counted`
+// more, counting the allocations made meanwhile.
+CPlayed PlayBlocks(CTestGenerator& synth, int warm, int counted) {
+    std::vector<double> out(2 * 16);
+    for (int i = 0; i < warm; ++i)
+        synth.NextSamples(out.data(), out.size());
+    CPlayed played;
+    CAllocationCounter counter;
+    for (int i = 0; i < counted; ++i) {
+        synth.NextSamples(out.data(), out.size());
+        played.loudest = std::max(played.loudest, std::abs(out[0]));
+    }
+    played.allocations = counter.Count();
+    return played;
+}
+
+} // namespace
+
 TEST_F(AllocationTest, RenderingSoundingVoicesAllocatesNothing) {
     ASSERT_TRUE(g_hooked);
     AddTone("presetWave.loop", Ramp(300));
@@ -129,17 +154,10 @@ TEST_F(AllocationTest, StartingAndEndingHitsAllocatesNothing) {
     CPatternPreviewer previewer(preview);
     previewer.SetPattern(pattern);
     previewer.Start(2500);
-    std::vector<double> out(2 * 16);
-    for (int i = 0; i < 4000; ++i) // the first cycles: lists and names reach their sizes
-        synth.NextSamples(out.data(), out.size());
-    CAllocationCounter counter;
-    double loudest = 0.0;
-    for (int i = 0; i < 20000; ++i) { // about seven measures, over a hundred hits
-        synth.NextSamples(out.data(), out.size());
-        loudest = std::max(loudest, std::abs(out[0]));
-    }
-    EXPECT_EQ(counter.Count(), 0);
-    EXPECT_GT(loudest, 0.0);
+    // The first cycles, then about seven measures, over a hundred hits.
+    const CPlayed played = PlayBlocks(synth, 4000, 20000);
+    EXPECT_EQ(played.allocations, 0);
+    EXPECT_GT(played.loudest, 0.0);
 }
 
 // The preset kits' pads have names such as "presetVoice.00-65.07": longer than a string's inline
@@ -167,17 +185,10 @@ TEST_F(AllocationTest, PlayingPresetKitsAllocatesNothing) {
         CPatternPreviewer previewer(preview);
         previewer.SetPattern(std::make_shared<CPattern>(*busy));
         previewer.Start(1800);
-        std::vector<double> out(2 * 16);
-        for (int i = 0; i < 6000; ++i) // the first measures: lists and names reach their sizes
-            synth.NextSamples(out.data(), out.size());
-        CAllocationCounter counter;
-        double loudest = 0.0;
-        for (int i = 0; i < 40000; ++i) { // about 14.5 s, several measures
-            synth.NextSamples(out.data(), out.size());
-            loudest = std::max(loudest, std::abs(out[0]));
-        }
-        EXPECT_EQ(counter.Count(), 0);
-        EXPECT_GT(loudest, 0.0);
+        // The first measures, then about 14.5 s, several measures.
+        const CPlayed played = PlayBlocks(synth, 6000, 40000);
+        EXPECT_EQ(played.allocations, 0);
+        EXPECT_GT(played.loudest, 0.0);
         previewer.Stop();
     }
 }
