@@ -21,7 +21,8 @@ CLEAN = {
     "framework/gui/CMakeLists.txt": "qm_library(qm_framework_gui SOURCES Panel.cpp DEPENDS qm_framework_core)\n",
     "sample/base/Frame.h": '#pragma once\n#include "foundation/Text.h"\n',
     "sample/base/CMakeLists.txt": "qm_library(qm_sample_base SOURCES Frame.cpp DEPENDS qm_foundation)\n",
-    "model/Pattern.h": '#pragma once\n#include "Tick.h"\n#include <sample/base/Frame.h>\n#include "presets/PresetData.h"\n',
+    "model/Pattern.h": ('#pragma once\n#include "Tick.h"\n#include <sample/base/Frame.h>\n'
+                        '#include "presets/PresetData.h"\n'),
     "model/Tick.h": "#pragma once\n",
     "model/CMakeLists.txt": (
         "# The entities.\n"
