@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks the layer table: every #include "..." of a library folder reaches only its own folder or
-a folder the table lets it use (directly, or through a folder it may use). Prints each offending
-file and line and exits 1; exits 0 when the table holds.
+"""Checks the layer table: every include of a project folder ("..." or <...>) and every link of a
+library folder's CMakeLists.txt reaches only its own folder, foundation/ or a folder its own row
+names. A folder does not inherit what the folders it uses may use. Prints each offending line and
+exits 1; exits 0 when the table holds.
 
 usage: check_layers.py [SOURCE_DIR]
 """
@@ -9,40 +10,31 @@ import os
 import re
 import sys
 
-# Library folder -> the folders it may include (the folders those may include come with them).
-# app/ (with app/controls/ and app/editors/) may use everything; tests/ and bench/ are not libraries.
+# Library folder -> the folders its row names. foundation/ is open to every row; tests/ and bench/ are
+# not libraries. A deeper folder without a row (shell/ul/, app/editors/) belongs to its parent's row.
 SAMPLE = ["sample/base", "sample/channel", "sample/convert", "sample/buffer"]
+FRAMEWORK = ["framework/core", "framework/midi", "framework/gui"]
 LAYERS = {
     "foundation": [],
-    "framework/core": ["foundation"],
+    "framework/core": [],
     "framework/midi": ["framework/core", "midi"],
     "framework/gui": ["framework/core"],
-    "sample/base": ["foundation"],
-    "sample/channel": ["foundation", "sample/base"],
-    "sample/convert": ["foundation", "sample/base", "sample/channel"],
-    "sample/buffer": ["foundation", "sample/base", "sample/channel", "sample/convert"],
-    "model": ["foundation"] + SAMPLE,
-    "midi": ["foundation", "model"],
+    **{folder: SAMPLE[:index] for index, folder in enumerate(SAMPLE)},  # the earlier sample folders
+    "model": SAMPLE,
+    "midi": ["model"],
     "audio": SAMPLE + ["model"],
     "domain": ["model", "midi", "audio"] + SAMPLE + ["framework/core", "framework/midi"],
-    "shell": ["framework/core", "framework/midi", "framework/gui"],
+    "shell": FRAMEWORK,
 }
-UNCHECKED = ["app"]
+LAYERS["app"] = sorted(LAYERS)  # everything above
+EVERY_ROW = "foundation"
+
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-
-
-def allowed_closure():
-    closure = {}
-    for folder in LAYERS:
-        seen, todo = {folder}, list(LAYERS[folder])
-        while todo:
-            used = todo.pop()
-            if used not in seen:
-                seen.add(used)
-                todo.extend(LAYERS[used])
-        closure[folder] = seen
-    return closure
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+# The commands that name a library and what it links: qm_library(NAME ... DEPENDS ...) and
+# target_link_libraries(NAME ...).
+LINK_COMMAND = re.compile(r"\b(qm_library|target_link_libraries)\s*\(([^()]*)\)")
+COMMENT = re.compile(r"#.*")
 
 
 def folder_of(path):
@@ -50,47 +42,88 @@ def folder_of(path):
     parts = path.replace(os.sep, "/").split("/")
     for depth in (2, 1):
         folder = "/".join(parts[:depth])
-        if len(parts) > depth and (folder in LAYERS or folder in UNCHECKED):
+        if len(parts) > depth and folder in LAYERS:
             return folder
     return None
 
 
-def violations(source_dir):
-    closure = allowed_closure()
+def may_use(folder, target):
+    return target in (folder, EVERY_ROW) or target in LAYERS[folder]
+
+
+def files_of(source_dir, folder, accept):
+    """The accepted files under a folder that belong to its row (not to a deeper folder's row)."""
+    for directory, _, names in sorted(os.walk(os.path.join(source_dir, folder))):
+        for name in sorted(names):
+            path = os.path.join(directory, name)
+            if accept(name) and folder_of(os.path.relpath(path, source_dir)) == folder:
+                yield path
+
+
+def include_violations(source_dir):
     found = []
-    for folder in sorted(LAYERS):
-        root = os.path.join(source_dir, folder)
-        for directory, _, files in sorted(os.walk(root)):
-            for name in sorted(files):
-                path = os.path.join(directory, name)
-                # A deeper folder with a row of its own is checked under that row.
-                if not name.endswith(SOURCE_SUFFIXES) or folder_of(os.path.relpath(path, source_dir)) != folder:
-                    continue
-                with open(path, encoding="utf-8", errors="replace") as text:
-                    for number, line in enumerate(text, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
-                            continue
-                        included = match.group(1)
-                        # A name beside the including file stays in its folder.
-                        if os.path.exists(os.path.join(directory, included)):
-                            target = folder_of(os.path.relpath(os.path.normpath(os.path.join(directory, included)), source_dir))
-                        else:
-                            target = folder_of(included)
-                        if target is None or target in closure[folder]:
-                            continue
-                        found.append(f"{os.path.relpath(path, source_dir)}:{number}: {folder}/ may not include "
-                                     f"\"{included}\" ({target}/)")
+    for folder in LAYERS:
+        for path in files_of(source_dir, folder, lambda name: name.endswith(SOURCE_SUFFIXES)):
+            directory = os.path.dirname(path)
+            with open(path, encoding="utf-8", errors="replace") as text:
+                for number, line in enumerate(text, 1):
+                    match = INCLUDE.match(line)
+                    if not match:
+                        continue
+                    quoted, angled = match.groups()
+                    included = quoted or angled
+                    # A quoted name beside the including file stays in its folder.
+                    if quoted and os.path.exists(os.path.join(directory, quoted)):
+                        beside = os.path.normpath(os.path.join(directory, quoted))
+                        target = folder_of(os.path.relpath(beside, source_dir))
+                    else:
+                        target = folder_of(included)
+                    if target is None or may_use(folder, target):
+                        continue
+                    shown = f'"{included}"' if quoted else f"<{included}>"
+                    found.append(f"{os.path.relpath(path, source_dir)}:{number}: {folder}/ may not include "
+                                 f"{shown} ({target}/)")
+    return found
+
+
+def link_commands(path):
+    """(line, command, [arguments]) of each link command of a CMakeLists.txt."""
+    with open(path, encoding="utf-8") as text:
+        content = "\n".join(COMMENT.sub("", line) for line in text.read().splitlines())
+    for match in LINK_COMMAND.finditer(content):
+        yield content.count("\n", 0, match.start()) + 1, match.group(1), match.group(2).split()
+
+
+def link_violations(source_dir):
+    lists = {folder: list(files_of(source_dir, folder, lambda name: name == "CMakeLists.txt")) for folder in LAYERS}
+    # Each library -> the folder that declares it. Targets declared otherwise (generated data, packages)
+    # are outside the table.
+    owner = {}
+    for folder, paths in lists.items():
+        for path in paths:
+            for _, command, arguments in link_commands(path):
+                if command == "qm_library" and arguments:
+                    owner[arguments[0]] = folder
+    found = []
+    for folder, paths in lists.items():
+        for path in paths:
+            for line, _, arguments in link_commands(path):
+                for linked in arguments[1:]:
+                    target = owner.get(linked)
+                    if target is None or may_use(folder, target):
+                        continue
+                    found.append(f"{os.path.relpath(path, source_dir)}:{line}: {folder}/ may not link "
+                                 f"{linked} ({target}/)")
     return found
 
 
 def main():
     source_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    found = violations(source_dir)
+    found = include_violations(source_dir) + link_violations(source_dir)
     for line in found:
         print(line)
     if found:
-        print(f"{len(found)} include(s) against the layer table", file=sys.stderr)
+        print(f"{len(found)} include(s) or link(s) against the layer table", file=sys.stderr)
         return 1
     return 0
 

@@ -6,7 +6,10 @@
 #include "audio/AudioFixture.h"
 #include "audio/Previewer.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -176,37 +179,133 @@ TEST_F(PreviewFixture, CommandsMessagesAndKitChangesSilenceThePreviewsFirst) {
     EXPECT_FALSE(Plays(IPreviewAudio::kPattern));
 }
 
-TEST_F(PreviewFixture, ANoteInsertedWhileThePatternPlaysIsHeardInTheNextCycle) {
-    CModel& model = CModel::Instance();
-    const std::uint32_t length =
-        static_cast<std::uint32_t>(model.EditPattern().TicksPerMeasure() * model.EditPattern().MeasureCount());
-    ASSERT_GT(length, 96u);
-    std::set<int> used;
-    for (const CPattern::CEvent& event : model.EditPattern().Events())
-        used.insert(event.note);
-    int note = 35;
-    while (used.count(note))
-        ++note;
-    OfflinePreviewAudio offline(note);
-    IPreviewAudio::Install(&offline);
-    SetBufferValue(Values().Tempo(), 1200, nullptr, false, true);
-    const double framesPerTick = 275625.0 / 1200;
-    const auto frameOf = [&](std::uint32_t tick) { return static_cast<std::int64_t>(tick * framesPerTick); };
+// The edit pattern played by the offline previewer at tempo 120, watched through a note the pattern
+// does not use.
+class OfflinePreviewFixture : public PreviewFixture {
+protected:
+    void SetUp() override {
+        PreviewFixture::SetUp();
+        const CPattern& pattern = CModel::Instance().EditPattern();
+        length = static_cast<std::uint32_t>(pattern.TicksPerMeasure() * pattern.MeasureCount());
+        std::set<int> used;
+        for (const CPattern::CEvent& event : pattern.Events())
+            used.insert(event.note);
+        while (used.count(note))
+            ++note;
+        offline = std::make_unique<OfflinePreviewAudio>(note);
+        IPreviewAudio::Install(offline.get());
+        SetBufferValue(Values().Tempo(), 1200, nullptr, false, true);
+    }
+    void TearDown() override {
+        Domain().StopPreviews();
+        PreviewFixture::TearDown();
+    }
+    static std::int64_t FrameOf(std::uint32_t tick) {
+        return static_cast<std::int64_t>(tick * (275625.0 / 1200)); // frames per tick at tempo 120
+    }
 
+    std::uint32_t length = 0;
+    std::uint8_t note = 35;
+    std::unique_ptr<OfflinePreviewAudio> offline;
+};
+
+void InsertNote(CPattern& pattern, std::uint8_t note, std::uint32_t tick) {
+    int error = 0;
+    ASSERT_TRUE(pattern.InsertEvent({tick, 10, note, 100}, error));
+}
+
+void RemoveNote(CPattern& pattern, std::uint8_t note, std::uint32_t tick) {
+    const CPattern::CEvents& events = pattern.Events();
+    const auto at = std::find_if(events.begin(), events.end(), [&](const CPattern::CEvent& event) {
+        return event.note == note && event.tick == tick;
+    });
+    ASSERT_NE(at, events.end());
+    ASSERT_TRUE(pattern.RemoveEvent(&*at));
+}
+
+TEST_F(OfflinePreviewFixture, ANoteInsertedWhileThePatternPlaysIsHeardInTheNextCycle) {
+    ASSERT_GT(length, 96u);
     Domain().PlayPattern(false);
     // Past the new note's place in the first cycle: nothing of that note sounds yet.
     const std::uint32_t tick = length / 2;
-    EXPECT_TRUE(offline.RenderTo(frameOf(tick + 48)).empty());
-    {
-        CModel::CPatternModifier modifier;
-        int error = 0;
-        ASSERT_TRUE(modifier->InsertEvent({tick, 10, static_cast<std::uint8_t>(note), 100}, error));
-    }
-    const std::vector<std::int64_t> onsets = offline.RenderTo(frameOf(length + tick + 48));
+    EXPECT_TRUE(offline->RenderTo(FrameOf(tick + 48)).empty());
+    InsertNote(CModel::CPatternModifier().Pattern(), note, tick);
+    const std::vector<std::int64_t> onsets = offline->RenderTo(FrameOf(length + tick + 48));
     ASSERT_EQ(onsets.size(), 1u) << "the new note sounds once, in the next cycle";
-    EXPECT_GE(onsets[0], frameOf(length + tick) - 16);
-    EXPECT_LE(onsets[0], frameOf(length + tick + 24));
-    Domain().StopPreviews();
+    EXPECT_GE(onsets[0], FrameOf(length + tick) - 16);
+    EXPECT_LE(onsets[0], FrameOf(length + tick + 24));
 }
+
+// Edits made in the middle of a chunk of the second pass, each touching the pattern ahead of the play
+// position in that pass, behind the next chunk boundary: the change is heard from the next chunk on.
+enum class Place { kFirst, kMovedTo };
+struct EditPlaces {
+    std::uint32_t first;   // in the chunk after the one the edit is made in
+    std::uint32_t movedTo; // further ahead in the same pass
+};
+struct EditCase {
+    const char* name;
+    bool placedBeforeStart; // the note sits at the first place when the preview starts
+    void (*edit)(CDomain& domain, std::uint8_t note, const EditPlaces& at);
+    std::vector<std::pair<int, Place>> heard; // (pass, place) of each onset of the note, in order
+};
+void PrintTo(const EditCase& edit, std::ostream* out) { *out << edit.name; }
+
+const EditCase kEditCases[] = {
+    {"Insert", false,
+     [](CDomain&, std::uint8_t note, const EditPlaces& at) {
+         InsertNote(CModel::CPatternModifier().Pattern(), note, at.first);
+     },
+     {{2, Place::kFirst}}},
+    {"Delete", true,
+     [](CDomain&, std::uint8_t note, const EditPlaces& at) {
+         RemoveNote(CModel::CPatternModifier().Pattern(), note, at.first);
+     },
+     {{1, Place::kFirst}}},
+    {"Move", true,
+     [](CDomain&, std::uint8_t note, const EditPlaces& at) {
+         CModel::CPatternModifier modifier;
+         RemoveNote(modifier.Pattern(), note, at.first);
+         InsertNote(modifier.Pattern(), note, at.movedTo);
+     },
+     {{1, Place::kFirst}, {2, Place::kMovedTo}}},
+    {"InsertThenPlayAgain", false,
+     [](CDomain& domain, std::uint8_t note, const EditPlaces& at) {
+         InsertNote(CModel::CPatternModifier().Pattern(), note, at.first);
+         domain.PlayPattern(false); // the playing preview goes on with the pattern as it is now
+     },
+     {{2, Place::kFirst}}},
+};
+
+class EditWhilePlayingTest : public OfflinePreviewFixture, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditWhilePlayingTest, IsHeardFromTheNextChunkInTheSamePass) {
+    const EditCase& edit = GetParam();
+    constexpr std::uint32_t chunk = CPatternPreviewer::kChunkTicks;
+    ASSERT_EQ(length % chunk, 0u);
+    // Made halfway through a chunk in the middle of the pattern.
+    const std::uint32_t made = length / 2 / chunk * chunk + chunk / 2;
+    const EditPlaces at{made + chunk / 2 + 6, made + chunk / 2 + chunk + 12};
+    ASSERT_LT(at.movedTo, length);
+    if (edit.placedBeforeStart)
+        InsertNote(CModel::CPatternModifier().Pattern(), note, at.first);
+
+    Domain().PlayPattern(false);
+    std::vector<std::int64_t> onsets = offline->RenderTo(FrameOf(length + made));
+    edit.edit(Domain(), note, at);
+    for (const std::int64_t onset : offline->RenderTo(FrameOf(2 * length)))
+        onsets.push_back(onset);
+
+    ASSERT_EQ(onsets.size(), edit.heard.size()) << "onsets of the note in the two passes";
+    for (std::size_t i = 0; i < onsets.size(); ++i) {
+        const auto [pass, place] = edit.heard[i];
+        const std::uint32_t tick = (pass - 1) * length + (place == Place::kFirst ? at.first : at.movedTo);
+        // Events start with the 16-frame block they fall in.
+        EXPECT_NEAR(onsets[i], FrameOf(tick), 16) << "onset " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PreviewFixture, EditWhilePlayingTest, ::testing::ValuesIn(kEditCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
