@@ -42,6 +42,20 @@ protected:
         return files;
     }
 
+    // The paths of the files under the folder that were added, removed or changed since `before`.
+    static std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                                 const fs::path& root) {
+        std::map<std::string, std::string> now = Files(root);
+        std::vector<std::string> changed;
+        for (const auto& [path, bytes] : before)
+            if (!now.count(path) || now.at(path) != bytes)
+                changed.push_back(path);
+        for (const auto& [path, bytes] : now)
+            if (!before.count(path))
+                changed.push_back(path);
+        return changed;
+    }
+
     qmtest::TempDir cardA;
     qmtest::TempDir cardB;
 };
@@ -329,13 +343,10 @@ TEST_F(ControllerFixture, EditsKeptFromAnotherSongOfTheCardAreWrittenBackIntoTha
 
     // Song 3's pattern and kit files took the writes; every other file kept its bytes.
     const std::string song3 = "MARVEK/QM0/SONG0003.QM0/";
-    const auto after = Files(cardA.Path());
-    ASSERT_EQ(after.size(), before.size());
-    for (const auto& [path, bytes] : before) {
-        const bool written = path == song3 + "PATTERN.QM0" || path == song3 + "DRUMKIT.QM0";
-        EXPECT_EQ(after.at(path) == bytes, !written) << path;
-    }
+    EXPECT_EQ(ChangedFiles(before, cardA.Path()),
+              (std::vector<std::string>{song3 + "DRUMKIT.QM0", song3 + "PATTERN.QM0"}));
     // Pattern record 7's name, and pad 41 of kit 1 on the loaded song tone.
+    const auto after = Files(cardA.Path());
     EXPECT_EQ(after.at(song3 + "PATTERN.QM0").substr(64 + 7 * 28, 6), "BEAT 8");
     const std::size_t pad = 52 + 5 * 16 + (65 + 41 - 24) * 8;
     EXPECT_EQ(static_cast<int>(after.at(song3 + "DRUMKIT.QM0")[pad]), 1);
@@ -399,7 +410,7 @@ TEST_F(ControllerFixture, EditsKeptForAnotherCardWriteNoSongTonesOrPatternsThatC
         COskFunctorRegistry::Instance().Call(c.functor, "", -1);
         EXPECT_EQ(Idle(), Message(c.message) + c.missing);
     }
-    EXPECT_EQ(Files(cardB.Path()), written);
+    EXPECT_EQ(ChangedFiles(written, cardB.Path()), std::vector<std::string>{});
     EXPECT_EQ(Model().EditArrange().Steps(), arrange.Steps()) << "the edits stay in the editor";
     EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneNumber, 2);
 }
