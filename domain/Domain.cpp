@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,16 @@ CDomain*& InstanceSlot() {
 
 // "The card was removed. ..." with the edits kept.
 constexpr std::int32_t kMessageCardRemoved = 40;
+// "The song your kept edits came from is not on this card, ..."
+constexpr std::int32_t kMessageKeptSongMissing = 41;
+
+// The last name of a folder path ("SONG0003.QM0" of ".../QM0/SONG0003.QM0/").
+std::string FolderName(std::string path) {
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 constexpr const char* kFunctorNames[] = {"ReadSong",      "WriteDrumKit", "ToneCopy",     "WritePattern",
                                          "ExportPattern", "WriteArrange", "ExportArrange"};
@@ -195,13 +206,28 @@ bool CDomain::Connect(bool quiet) {
     m_driveRoot = drive;
     CModel& model = CModel::Instance();
     model.Notify(CModelEvent::kConnection);
-    std::string currentSong;
-    model.ReadSongList(CardFolder(), currentSong);
-    const bool read = model.ReadSongByPath(currentSong, true, !quiet, false);
+    std::string song;
+    model.ReadSongList(CardFolder(), song);
+    // Kept edits carry on in the song they came from when this card has it: a folder of the same
+    // name holding a song of the same name.
+    const CSong::CInfo keptSong = std::exchange(m_keptSong, CSong::CInfo());
+    const bool keepsSong = !keptSong.folderPath.empty() && model.IsEdited();
+    const CSongInfos& songs = model.SongList();
+    const auto kept = std::find_if(songs.begin(), songs.end(), [&](const CSong::CInfo& info) {
+        return keepsSong && info.name == keptSong.name &&
+               FolderName(info.folderPath) == FolderName(keptSong.folderPath);
+    });
+    if (kept != songs.end())
+        song = kept->folderPath;
+    const bool keptSongMissing = keepsSong && kept == songs.end();
+    const bool read = model.ReadSongByPath(song, true, !quiet, false);
     if (!read) {
         Disconnect(false, false);
         if (!quiet)
             ShowMessage(28);
+    } else if (keptSongMissing) {
+        model.DetachSongSelections();
+        AskMessage(kAskOk, kMessageKeptSongMissing, kIconWarning);
     }
     return read;
 }
@@ -233,7 +259,10 @@ bool CDomain::OnDriveRemoved(const std::string& drive) {
         return false;
     // The card is gone and its path may already be another card's: delete nothing there, and
     // there is nothing left to eject. Unsaved edits are kept for a card connected later.
-    const bool keepEdits = CModel::Instance().IsEdited();
+    CModel& model = CModel::Instance();
+    const bool keepEdits = model.IsEdited();
+    if (keepEdits)
+        m_keptSong = model.Song().Info();
     CloseConnection(false, false, !keepEdits);
     if (keepEdits) {
         // Told here, so the notice about editing without a song would only repeat it.

@@ -5,6 +5,7 @@
 // document data. Every command that changes kits, tones or the song silences the previews first.
 #include "framework/core/OskFunctorRegistry.h"
 #include "model/PreviewStopper.h"
+#include "model/Song.h"
 
 #include <cstdint>
 #include <string>
@@ -86,6 +87,9 @@ public:
     // When the drive is the connected card: the song is closed without deleting any file (the
     // drive's path may already belong to another card) and nothing is ejected. Unsaved edits stay
     // in the edit copies, and a message box says so; without edits the presets become current.
+    // The next connection reads the song the kept edits came from when its card has that song (a
+    // folder and a song of the same names); otherwise it reads the card's current song, the song
+    // selections become edits and a message box says so.
     bool OnDriveRemoved(const std::string& drive);
     bool IsConnected() const { return !m_driveRoot.empty(); }
     std::string CardFolder() const;
@@ -143,5 +147,8 @@ private:
     bool m_initialized = false;
     int m_previewState = kNoPreviewState;
     bool m_warnArmed = true;
+    // The song whose edits were kept when its card was removed; empty once a card is connected
+    // again.
+    CSong::CInfo m_keptSong;
     std::string m_preferredSongPath;
 };

@@ -5,8 +5,12 @@
 #include "domain/Messages.h"
 #include "domain/PreviewAudio.h"
 
+#include "foundation/FileOperation.h"
+#include "foundation/MessageTable.h"
 #include "framework/core/OskTextOut.h"
 #include "framework/core/OskValue.h"
+#include "model/QmFile.h"
+#include "model/ToneFile.h"
 
 #include <algorithm>
 
@@ -30,6 +34,22 @@ CModel*& InstanceSlot() {
 
 bool IsBlankName(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\0'; });
+}
+
+// "The drum kit was not written: ..." and "The arrangement was not written: ...", each followed
+// by the pads or steps that name what the song does not hold.
+constexpr std::int32_t kMessageKitTonesMissing = 42;
+constexpr std::int32_t kMessageArrangePatternsMissing = 43;
+
+// True when nothing is missing; else the message with the missing items appended.
+bool ReportMissing(std::int32_t message, const std::vector<int>& missing) {
+    if (missing.empty())
+        return true;
+    std::string text = CMessageTable::Instance().Message(message);
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        text += (i == 0 ? " " : ", ") + std::to_string(missing[i]);
+    ShowMessageText(text);
+    return false;
 }
 
 } // namespace
@@ -266,6 +286,43 @@ bool CModel::UsesSongData() const {
     return false;
 }
 
+std::vector<int> CModel::PadsWithoutSongTone() const {
+    std::string folder;
+    AppendSlash(folder, m_song.Info().folderPath);
+    std::vector<int> notes;
+    for (const auto& pad : m_editDrumKit.Pads()) {
+        if (pad.toneSource != CDrumPad::kSongSource)
+            continue;
+        const CTone* tone = m_song.Tone(pad.toneNumber);
+        const bool held =
+            tone && (!tone->id.empty() || GT::FileExists(folder + SoundFileName(pad.toneNumber) +
+                                                         std::string(CardFileExtension())));
+        if (!held)
+            notes.push_back(pad.note);
+    }
+    return notes;
+}
+
+std::vector<int> CModel::StepsWithoutSongPattern() const {
+    std::vector<int> measures;
+    for (const auto& step : m_editArrange.Steps()) {
+        if (step.source == 0)
+            continue;
+        const CPattern* pattern = m_song.Pattern(step.number);
+        if (!pattern || (IsBlankName(pattern->Name()) && pattern->Events().empty()))
+            measures.push_back(step.start + 1);
+    }
+    return measures;
+}
+
+bool CModel::HoldsKitTones() {
+    return ReportMissing(kMessageKitTonesMissing, PadsWithoutSongTone());
+}
+
+bool CModel::HoldsArrangePatterns() {
+    return ReportMissing(kMessageArrangePatternsMissing, StepsWithoutSongPattern());
+}
+
 bool CModel::RequireSong() {
     if (IsSongLoaded())
         return true;
@@ -294,7 +351,7 @@ bool CModel::CanWriteArrange(bool ask) {
         ShowMessage(31);
         return false;
     }
-    return CanWriteSong(ask);
+    return RequireSong() && HoldsArrangePatterns() && CanWriteSong(ask);
 }
 
 bool CModel::CanWriteDrumKit(bool ask) {
@@ -302,7 +359,7 @@ bool CModel::CanWriteDrumKit(bool ask) {
         ShowMessage(31);
         return false;
     }
-    return CanWriteSong(ask);
+    return RequireSong() && HoldsKitTones() && CanWriteSong(ask);
 }
 
 bool CModel::CheckSongList(bool ask) {

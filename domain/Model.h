@@ -146,6 +146,12 @@ public:
     bool IsEdited() const;
     void RestoreModifiedFlags();
     bool UsesSongData() const;
+    // Notes of the edit kit's pads whose song tone the loaded song does not hold (neither read
+    // nor left unreadable on the card).
+    std::vector<int> PadsWithoutSongTone() const;
+    // Starting measures, counted from 1, of the edit arrangement's steps whose song pattern the
+    // loaded song does not hold (an unnamed slot without events).
+    std::vector<int> StepsWithoutSongPattern() const;
     bool RequireSong();
     bool CanWriteSong(bool ask);
     bool CanWritePattern(bool ask);
@@ -164,6 +170,9 @@ public:
     bool ClearArrange(bool ask);
     void ResetSelections(int source, bool selectKit);
     void ResetSelectionsQuietly(int source, bool selectKit);
+    // The edit copies selected from the song bank came from another song than the loaded one:
+    // each becomes an edit, so no number names this song's item.
+    void DetachSongSelections();
     void SetEditArrange(const CArrange* arrange, bool takeTempo, bool trim);
     void PublishPatternValues(int a, int b, bool notify);
     void PublishPatternName();
@@ -220,6 +229,10 @@ private:
     // The discard check shared by the selections: true to go on.
     bool MayDiscard(bool edited, bool confirm, bool okCancel, CSelection& selection, COskValue* bankValue,
                     COskValue* numberValue);
+    // True when the loaded song holds every song tone of the edit kit (every song pattern of the
+    // edit arrangement); else a message names the pads (steps) and nothing may be written.
+    bool HoldsKitTones();
+    bool HoldsArrangePatterns();
     void ClearToneFreePads();
     std::int32_t NoteNumber() const;
 

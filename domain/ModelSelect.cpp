@@ -256,6 +256,22 @@ void CModel::ResetSelections(int source, bool selectKit) {
     FlushBufferChanges();
 }
 
+void CModel::DetachSongSelections() {
+    const CBufferAccessor& values = Values();
+    if (BufferInteger(values.PatternBank()) == 1) {
+        m_editPattern.SetModified(true);
+        SetPatternEdited(true);
+    }
+    if (BufferInteger(values.ArrangeBank()) == 1) {
+        m_editArrange.SetModified(true);
+        SetArrangeEdited(true);
+    }
+    if (BufferInteger(values.DrumKitBank()) == 1) {
+        m_editDrumKit.SetModified(true);
+        SetDrumKitEdited(true);
+    }
+}
+
 void CModel::ResetSelectionsQuietly(int source, bool selectKit) {
     U::CFlagScope updating(s_songUpdating, true);
     ResetSelections(source, selectKit);

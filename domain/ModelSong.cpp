@@ -133,7 +133,7 @@ void CModel::WriteArrange(int slot) {
         ShowMessage(31);
         return;
     }
-    if (!CanWriteSong(false))
+    if (!CanWriteSong(false) || !HoldsArrangePatterns())
         return;
     bool written = false;
     {
@@ -154,7 +154,7 @@ void CModel::WriteDrumKit(int slot) {
         ShowMessage(31);
         return;
     }
-    if (!CanWriteSong(false))
+    if (!CanWriteSong(false) || !HoldsKitTones())
         return;
     StopPreviews();
     // The file gets every kit under its card name; the slot keeps its own.

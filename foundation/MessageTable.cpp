@@ -4,7 +4,7 @@
 
 namespace {
 
-// Numbers 10 to 39, then 9 (the manual's path below the program folder).
+// Numbers 10 to 43, then 9 (the manual's path below the program folder).
 constexpr CMessageTable::CEntry kBuiltInMessages[] = {
     {10, "OK to execute?", "実行してもよろしいですか？"},
     {11, "Data not saved will be lost. OK to execute?",
@@ -71,6 +71,21 @@ constexpr CMessageTable::CEntry kBuiltInMessages[] = {
     {39, "Add", "追加"},
     {40, "The card was removed. Your unsaved edits are kept in the editor: connect the card again to write them.",
      "カードが取り外されました。保存していない編集内容はエディターに残っています。書き込むには、カードをもう一度接続してください。"},
+    {41,
+     "The song your kept edits came from is not on this card, so the card's current song was read. Edits that "
+     "use song patterns or song tones can be written only where this song has them.",
+     "保持している編集内容のソングがこのカードにないため、カードのカレント・ソングを読み込みました。ソング・パターンや"
+     "ソング・トーンを使う編集内容は、このソングにそれらがある場合にだけ書き込めます。"},
+    {42,
+     "The drum kit was not written: some pads play song tones that this song does not have.\nLoad or copy tones "
+     "onto these pads, or clear their tones, and write again.\nPads (note numbers):",
+     "ドラム・キットは書き込まれませんでした。このソングにないソング・トーンを使っているパッドがあります。\nこれらのパッドに"
+     "トーンをロードまたはコピーするか、トーンを外してから、もう一度書き込んでください。\nパッド (ノート・ナンバー)："},
+    {43,
+     "The arrangement was not written: some steps play song patterns that this song does not have.\nChoose other "
+     "patterns for these steps, or write those patterns first, and write again.\nSteps (starting measures):",
+     "アレンジは書き込まれませんでした。このソングにないソング・パターンを使っているステップがあります。\nこれらのステップに"
+     "別のパターンを選ぶか、先にそのパターンを書き込んでから、もう一度書き込んでください。\nステップ (開始小節)："},
     {9, "Manual/QM-530RhythmEditorManualE.pdf", "Manual/QM-530RhythmEditorManualJ.pdf"},
 };
 

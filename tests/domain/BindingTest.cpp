@@ -178,7 +178,7 @@ TEST_F(DomainFixture, AShownMessageWaitsForIdleTimeAndTheFirstOneWins) {
     ShowMessage(28);
     EXPECT_EQ(Idle(), Message(22));
     EXPECT_EQ(Idle(), "");
-    ShowMessage(41); // no text: an empty box
+    ShowMessage(99); // no text: an empty box
     EXPECT_EQ(Idle(), "");
     ShowMessage(29);
     EXPECT_EQ(Idle(), Message(29));

@@ -4,11 +4,13 @@
 
 #include "domain/DeviceChangeHandler.h"
 #include "domain/Messages.h"
+#include "domain/ToneImport.h"
 
 #include "model/CardFixture.h"
 #include "model/DecodedToneStore.h"
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -22,6 +24,37 @@ protected:
     fs::path Prefs() const { return user.Path() / "Pref.$$$"; }
     std::string CardFolderOf(const qmtest::TempDir& dir) const { return dir.Path().string() + "/MARVEK/QM0/"; }
     std::string Name(const qmtest::TempDir& dir) const { return dir.Path().filename().string(); }
+
+    // The card leaves its reader (its folder renamed away) and the device change is sent.
+    void RemoveCard(const qmtest::TempDir& dir) {
+        fs::rename(dir.Path() / "MARVEK", dir.Path() / "away");
+        CDeviceChangeHandler::Register();
+        EXPECT_TRUE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(1, dir.Path().string()));
+        GT::IDeviceChangeHandler::Install(nullptr);
+    }
+
+    // Every file under the folder with its bytes, by its path inside the folder.
+    static std::map<std::string, std::string> Files(const fs::path& root) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), root).string()] = modeltest::Bytes(entry.path());
+        return files;
+    }
+
+    // The paths of the files under the folder that were added, removed or changed since `before`.
+    static std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                                 const fs::path& root) {
+        std::map<std::string, std::string> now = Files(root);
+        std::vector<std::string> changed;
+        for (const auto& [path, bytes] : before)
+            if (!now.count(path) || now.at(path) != bytes)
+                changed.push_back(path);
+        for (const auto& [path, bytes] : now)
+            if (!before.count(path))
+                changed.push_back(path);
+        return changed;
+    }
 
     qmtest::TempDir cardA;
     qmtest::TempDir cardB;
@@ -260,6 +293,126 @@ TEST_F(ControllerFixture, UnsavedEditsOutliveTheRemovalOfTheCardAndAreWrittenToT
     EXPECT_EQ(Model().Song().Pattern(7)->Events(), edited.Events());
     EXPECT_EQ(Model().Song().Pattern(7)->Name().substr(0, 5), "AFTER");
     EXPECT_FALSE(Model().IsPatternEdited());
+}
+
+TEST_F(ControllerFixture, EditsKeptFromAnotherSongOfTheCardAreWrittenBackIntoThatSong) {
+    ReadyModel();
+    MakeCard(cardA, "--songs 4 --events");
+    UseDrives({cardA.Path().string()});
+    ASSERT_TRUE(Domain().Initialize());
+    CDomain::Choices().song = 2;
+    COskFunctorRegistry::Instance().Call("ReadSong", "", -1);
+    ASSERT_EQ(Model().Song().Name().substr(0, 5), "Song3");
+
+    // A tone loaded onto pad 41 of SongKit1 (the reader stands in for the file's decoding) and a
+    // note in the song's first pattern.
+    ASSERT_TRUE(Model().SelectDrumKit(1, 0, false, false, true));
+    SetBufferValue(Values().DrumKitNoteNumber(), 41, nullptr, false, true);
+    SetToneWaveReader([](const std::string&, CToneWave& wave) {
+        wave = {kStoredFormatInteger16, 44100.0, {std::vector<double>(8820, 0.25)}};
+        return true;
+    });
+    dialogs.path = (user.Path() / "tom.wav").string();
+    qmtest::WriteFile(dialogs.path, std::string(64, 'w'));
+    Domain().ExecuteCommand("ToneLoad");
+    SetToneWaveReader(nullptr);
+    const CDrumPad loaded = *Model().EditDrumKit().FindPad(41);
+    ASSERT_EQ(loaded.toneSource, CDrumPad::kSongSource);
+    int error = 0;
+    {
+        CModel::CPatternModifier modifier;
+        ASSERT_TRUE(modifier->InsertEvent({200, 10, 38, 90}, error));
+    }
+    const auto before = Files(cardA.Path());
+
+    RemoveCard(cardA);
+    fs::rename(cardA.Path() / "away", cardA.Path() / "MARVEK");
+    Domain().ExecuteCommand("Connect");
+    ASSERT_TRUE(Domain().IsConnected());
+    EXPECT_EQ(AskedNumbers(), std::vector<int>{40}) << "the edits' song is on the card: nothing more to say";
+    EXPECT_EQ(Model().Song().Name().substr(0, 5), "Song3");
+    ASSERT_NE(Model().Song().Tone(loaded.toneNumber), nullptr);
+    EXPECT_FALSE(Model().Song().Tone(loaded.toneNumber)->id.empty()) << "the loaded tone is the song's again";
+    EXPECT_EQ(Int(Values().ArrangeIsEdit()), 0) << "song 3's arrangement is still the one selected";
+
+    CDomain::Choices().patternSlot = 7;
+    COskFunctorRegistry::Instance().Call("WritePattern", "", -1);
+    CDomain::Choices().drumKitSlot = 1;
+    COskFunctorRegistry::Instance().Call("WriteDrumKit", "", -1);
+    EXPECT_TRUE(report->written.empty()) << report->written.front();
+
+    // Song 3's pattern and kit files took the writes; every other file kept its bytes.
+    const std::string song3 = "MARVEK/QM0/SONG0003.QM0/";
+    EXPECT_EQ(ChangedFiles(before, cardA.Path()),
+              (std::vector<std::string>{song3 + "DRUMKIT.QM0", song3 + "PATTERN.QM0"}));
+    // Pattern record 7's name, and pad 41 of kit 1 on the loaded song tone.
+    const auto after = Files(cardA.Path());
+    EXPECT_EQ(after.at(song3 + "PATTERN.QM0").substr(64 + 7 * 28, 6), "BEAT 8");
+    const std::size_t pad = 52 + 5 * 16 + (65 + 41 - 24) * 8;
+    EXPECT_EQ(static_cast<int>(after.at(song3 + "DRUMKIT.QM0")[pad]), 1);
+    EXPECT_EQ(static_cast<int>(after.at(song3 + "DRUMKIT.QM0")[pad + 1]),
+              static_cast<int>(loaded.toneNumber));
+}
+
+TEST_F(ControllerFixture, EditsKeptForAnotherCardWriteNoSongTonesOrPatternsThatCardLacks) {
+    ReadyModel();
+    MakeCard(cardA, "--events --tones 1,2,3");
+    // Card B has a song folder of the same number as A's song, but another song in it.
+    MakeCard(cardB, "--ids 0002,0001 --names BRAVO,CHARLIE");
+    UseDrives({cardA.Path().string()});
+    ASSERT_TRUE(Domain().Initialize());
+    // The first arrangement plays song patterns 1 and 2 with SongKit1, whose notes 60-62 play
+    // song tones 1-3; pad 38 gets song tone 2 as well.
+    ASSERT_EQ(Int(Values().DrumKitBank()), 1);
+    int error = 0;
+    {
+        CModel::CPatternModifier modifier;
+        ASSERT_TRUE(modifier->InsertEvent({200, 10, 38, 90}, error));
+    }
+    {
+        CModel::CDrumKitModifier modifier;
+        CDrumPad* pad = modifier->FindPad(38);
+        pad->toneSource = CDrumPad::kSongSource;
+        pad->toneNumber = 2;
+    }
+    const CArrange arrange = Model().EditArrange();
+
+    RemoveCard(cardA);
+    UseDrives({cardB.Path().string()});
+    Domain().ExecuteCommand("Connect");
+    ASSERT_TRUE(Domain().IsConnected());
+    EXPECT_EQ(AskedNumbers(), (std::vector<int>{40, 41}));
+    EXPECT_EQ(Int(Values().ArrangeIsEdit()), 1) << "card A's arrangement is no item of this song";
+
+    CDomain::Choices().patternSlot = 7;
+    COskFunctorRegistry::Instance().Call("WritePattern", "", -1);
+    EXPECT_TRUE(report->written.empty()) << "a pattern names nothing of its song";
+    const auto written = Files(cardB.Path());
+
+    // Refused at the panel and at the write, naming the pads and the steps' measures.
+    struct Case {
+        const char* panel;
+        const char* functor;
+        int message;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"WriteDrumKitPanel", "WriteDrumKit", 42, " 38, 60, 61, 62"},
+        {"WriteArrangePanel", "WriteArrange", 43, " 1, 3, 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.functor);
+        Idle();
+        Domain().ExecuteCommand(c.panel);
+        EXPECT_EQ(Idle(), Message(c.message) + c.missing);
+        EXPECT_EQ(Int(Values().WriteDrumKitPanel()) + Int(Values().WriteArrangePanel()), 0);
+        CDomain::Choices().drumKitSlot = CDomain::Choices().arrangeSlot = 1;
+        COskFunctorRegistry::Instance().Call(c.functor, "", -1);
+        EXPECT_EQ(Idle(), Message(c.message) + c.missing);
+    }
+    EXPECT_EQ(ChangedFiles(written, cardB.Path()), std::vector<std::string>{});
+    EXPECT_EQ(Model().EditArrange().Steps(), arrange.Steps()) << "the edits stay in the editor";
+    EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneNumber, 2);
 }
 
 TEST_F(ControllerFixture, PanelCommandsCheckFirstAndPresetTheChosenEntries) {
