@@ -33,6 +33,7 @@ BROKEN = [
 
 SANITIZER_REPORT = re.compile(r"ERROR: \w+Sanitizer|runtime error:")
 REPORT_LINES = 30
+SYSTEM_LEAKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "system-leaks.supp")
 # Bounds of one start: until its box, and from the box to the end of the process.
 BOX_TIMEOUT = 40
 EXIT_TIMEOUT = 20
@@ -85,6 +86,7 @@ def start(program, card, folder):
     """Runs the program on the card to its end, answering its boxes; answers what went wrong, if anything."""
     work = os.path.join(folder, "work")
     env = road.private_environment(work)
+    env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + SYSTEM_LEAKS]))
     log_path = os.path.join(folder, "editor.log")
     with open(log_path, "w") as log:
         process = subprocess.Popen([program, "--drive", card], env=env, stdout=log, stderr=subprocess.STDOUT)
