@@ -263,6 +263,8 @@ void CApp::CloseMainWindow() {
 int CApp::ExitInstance() {
     if (IsRunning())
         CloseMainWindow();
+    else
+        DiscardMainWindow(); // what a failed start built goes before the exit handlers run
     return m_exitCode;
 }
 

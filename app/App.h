@@ -47,7 +47,8 @@ public:
 
     // 1: run the event loop; 0: end the process with ExitCode (ExitInstance still runs).
     int InitInstance() override;
-    // Closes what a successful start-up opened; answers the process's exit code.
+    // Closes what a successful start-up opened, or discards what a failed one built; answers the
+    // process's exit code.
     int ExitInstance();
     // The domain's confirmation before the main window goes.
     bool SaveAllModified();

@@ -9,9 +9,10 @@
 
 namespace {
 
+// Never destroyed: listeners owned by other statics may go after this file's statics have.
 std::vector<CPreview::IListener*>& Listeners() {
-    static std::vector<CPreview::IListener*> listeners;
-    return listeners;
+    static auto* const listeners = new std::vector<CPreview::IListener*>;
+    return *listeners;
 }
 
 const std::array<int, 128>& VelocityTable() {

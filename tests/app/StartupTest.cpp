@@ -461,7 +461,8 @@ TEST_F(Startup, FailuresEndTheStartWithTheirMessage) {
         EXPECT_EQ(failing.MainWindow(), nullptr);
         EXPECT_FALSE(failing.IsRunning());
         EXPECT_EQ(failing.ExitInstance(), CApp::kExitStartFailed);
-        COskFramework::Instance().DestroyManagers();
+        // Its panels go now, not in the exit handlers after main.
+        EXPECT_TRUE(COskFramework::Instance().ViewManager().RootPanels().empty());
         apptest::FlushDeletes();
         if (c.from.empty())
             std::filesystem::rename(script.string() + ".gone", script);

@@ -313,6 +313,33 @@ def click(x, y):
     settle()
 
 
+def private_environment(work, null_audio=False):
+    """Answers the environment of an editor run with its home, settings and runtime folder under `work`, on the
+    walk's display. With `null_audio` ALSA's default device is the null plugin."""
+    home = os.path.join(work, "home")
+    env = dict(os.environ)
+    env.pop("QT_QPA_PLATFORM", None)
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+               XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=os.path.join(work, "run"),
+               JACK_NO_START_SERVER="1")
+    for d in (env["XDG_CONFIG_HOME"], env["XDG_DATA_HOME"], env["XDG_CACHE_HOME"], env["XDG_RUNTIME_DIR"]):
+        os.makedirs(d, mode=0o700, exist_ok=True)
+    if null_audio:
+        with open(os.path.join(home, ".asoundrc"), "w") as f:
+            f.write("pcm.!default {\n    type null\n}\n")
+    return env
+
+
+def message_box(main_window=None):
+    """Answers the editor's message box on screen, if any: a window named as the program that is not the main
+    window (whose title is the program's alone while no song is loaded)."""
+    for w, name in visible_windows().items():
+        if w != main_window and name == MAIN_TITLE:
+            return w
+    return None
+
+
 class Editor:
     """One run of the editor on a card, in a home of its own, with its output kept in the artefacts folder.
 
@@ -327,18 +354,8 @@ class Editor:
             if name.endswith(".png"):
                 os.remove(os.path.join(artefacts, name))
         self.work = tempfile.mkdtemp(prefix="qm-road-")
-        home = os.path.join(self.work, "home")
-        env = dict(os.environ)
-        env.pop("QT_QPA_PLATFORM", None)
-        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                   XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=os.path.join(self.work, "run"),
-                   ASAN_OPTIONS="detect_leaks=0", JACK_NO_START_SERVER="1")
-        for d in (env["XDG_CONFIG_HOME"], env["XDG_DATA_HOME"], env["XDG_CACHE_HOME"], env["XDG_RUNTIME_DIR"]):
-            os.makedirs(d, mode=0o700, exist_ok=True)
-        if null_audio:
-            with open(os.path.join(home, ".asoundrc"), "w") as f:
-                f.write("pcm.!default {\n    type null\n}\n")
+        env = private_environment(self.work, null_audio)
+        env["ASAN_OPTIONS"] = "detect_leaks=0"
         self.log_path = os.path.join(artefacts, "editor.log")
         self.log = open(self.log_path, "w")
         self.app = subprocess.Popen([program, "--drive", card], env=env, stdout=self.log, stderr=subprocess.STDOUT)
@@ -356,12 +373,7 @@ class Editor:
         return None
 
     def message_box(self):
-        """Answers the editor's message box on screen, if any: a window named as the program that is not
-        the main window (whose title is the program's alone while no song is loaded)."""
-        for w, name in visible_windows().items():
-            if w != self.main_id and name == MAIN_TITLE:
-                return w
-        return None
+        return message_box(self.main_id)
 
     def measure_menu_bar(self):
         """Answers the menu bar's height: the rows from the window's top to the first dark one, if any."""
