@@ -51,13 +51,15 @@ CPreview::CPreview(CSynthesizeGenerator& synthesizer, IPreviewClock& clock)
 CPreview::~CPreview() = default;
 
 void CPreview::SetDrumKit(std::shared_ptr<const CDrumKit> kit) {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_kit == kit)
+            return;
+        m_kit.swap(kit);
+    }
     // A list clear on the audio thread must never drop a kit's last reference (its pads and names
-    // would be freed there): the kits a list may hold are kept here until no list does.
-    std::erase_if(m_retiredKits, [](const std::shared_ptr<const CDrumKit>& retired) { return retired.use_count() == 1; });
-    if (m_kit && m_kit != kit)
-        m_retiredKits.push_back(std::move(m_kit));
-    m_kit = std::move(kit);
+    // would be freed there): the replaced kit is kept until no list holds it, and let go here.
+    m_retiredKits.Retire(std::move(kit));
 }
 
 std::shared_ptr<const CDrumKit> CPreview::DrumKit() const {

@@ -4,6 +4,7 @@
 // mutex guards both lists, the dispatch state and the drum kit; it is never held together with the
 // synthesizer's block mutex, and the audio thread only tries it: a block that finds it taken
 // dispatches nothing, and the events due start with the next one.
+#include "foundation/RetiredObjects.h"
 #include "model/DrumKit.h"
 #include "model/Pattern.h"
 
@@ -136,7 +137,7 @@ private:
     CEventList* m_active = nullptr;
     std::shared_ptr<const CDrumKit> m_kit;
     // Kits replaced while a list may still hold them: released by SetDrumKit once no list does.
-    std::vector<std::shared_ptr<const CDrumKit>> m_retiredKits;
+    CRetiredObjects m_retiredKits;
     APreviewer* m_current = nullptr;
     unsigned m_fillTempo = 1200;
     double m_fillPosition = 0.0;

@@ -77,7 +77,13 @@ CPatternPreviewer::CPatternPreviewer(CPreview& preview) : APreviewer(preview) {}
 void CPatternPreviewer::ScheduleCycle(int cycle, int tempo) {
     // Cleared first, whatever follows, so a list already played is never played again.
     m_preview.ClearFillList();
-    const std::shared_ptr<const CPattern> pattern = Pattern();
+    // The first cycle, on the user-interface thread, takes the newest pattern; the audio
+    // thread's keep the one they have while a writer holds the slot.
+    if (cycle == 0)
+        m_playing = Pattern();
+    else
+        m_pattern.TryRefresh(m_playing);
+    const CPattern* pattern = m_playing.get();
     if (!pattern)
         return;
     m_preview.ScheduleCycleStart(static_cast<unsigned>(std::max(tempo, 0)), 0, 0, 0, 0);
@@ -151,9 +157,18 @@ CArrangePreviewer::CArrangePreviewer(CPreview& preview) : APreviewer(preview) {}
 void CArrangePreviewer::ScheduleCycle(int cycle, int) {
     // Cleared first, whatever follows, so a list already played is never played again.
     m_preview.ClearFillList();
-    const std::shared_ptr<const CArrange> arrangement = Arrangement();
-    const std::shared_ptr<const CPatterns> presets = m_presetPatterns.Load();
-    const std::shared_ptr<const CPatterns> songs = m_songPatterns.Load();
+    if (cycle == 0) {
+        m_playingArrangement = Arrangement();
+        m_playingPresets = m_presetPatterns.Load();
+        m_playingSongs = m_songPatterns.Load();
+    } else {
+        m_arrangement.TryRefresh(m_playingArrangement);
+        m_presetPatterns.TryRefresh(m_playingPresets);
+        m_songPatterns.TryRefresh(m_playingSongs);
+    }
+    const CArrange* arrangement = m_playingArrangement.get();
+    const std::shared_ptr<const CPatterns>& presets = m_playingPresets;
+    const std::shared_ptr<const CPatterns>& songs = m_playingSongs;
     if (!arrangement || !presets || !songs)
         return;
     const CArrange::CMap& steps = arrangement->Steps();

@@ -3,9 +3,10 @@
 // events, one cycle at a time, for the preview scheduler; only one previewer plays at a time.
 // They read immutable snapshots of the pattern, the arrangement and the pattern collections,
 // which the model replaces whenever it commits a change, so edits are heard within a cycle and the
-// audio thread never reads data that the user-interface thread is changing.
+// audio thread never reads data that the user-interface thread is changing. A cycle takes the
+// newest snapshots without waiting, and what it lets go is released on the thread that replaced it.
 #include "audio/Preview.h"
-#include "audio/SharedSlot.h"
+#include "foundation/SnapshotSlot.h"
 #include "model/Arrange.h"
 #include "model/Pattern.h"
 #include "model/PreviewStopper.h"
@@ -78,7 +79,8 @@ private:
     bool ScheduleChunk(const CPattern& pattern, std::uint32_t begin, std::uint32_t end, std::uint32_t& chunkEnd);
     bool ScheduleWholePattern(const CPattern& pattern);
 
-    CSharedSlot<const CPattern> m_pattern;
+    CSnapshotSlot<const CPattern> m_pattern;
+    std::shared_ptr<const CPattern> m_playing; // the cycles' copy, under the scheduler's mutex
     std::atomic<bool> m_loop{true};
     std::atomic<std::uint32_t> m_startTick{0};
     std::atomic<std::uint32_t> m_endTick{0};
@@ -126,9 +128,13 @@ private:
         bool Schedule(CPreview& preview);
     };
 
-    CSharedSlot<const CArrange> m_arrangement;
-    CSharedSlot<const CPatterns> m_presetPatterns;
-    CSharedSlot<const CPatterns> m_songPatterns;
+    CSnapshotSlot<const CArrange> m_arrangement;
+    CSnapshotSlot<const CPatterns> m_presetPatterns;
+    CSnapshotSlot<const CPatterns> m_songPatterns;
+    // The cycles' copies, under the scheduler's mutex.
+    std::shared_ptr<const CArrange> m_playingArrangement;
+    std::shared_ptr<const CPatterns> m_playingPresets;
+    std::shared_ptr<const CPatterns> m_playingSongs;
     std::atomic<int> m_startStep{0};
     std::atomic<int> m_currentStep{0};
     CStepWalker m_walker;

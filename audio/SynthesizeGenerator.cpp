@@ -262,7 +262,7 @@ int CSynthesizeGenerator::StartVoiceLocked(const CVoiceRequest& request, int mod
 }
 
 CSynthesizeGenerator::CVoice* CSynthesizeGenerator::StartPooledVoice(const CVoiceRequest& request) {
-    CBufferedWaveSamples::CRecordPtr tone = CBufferedWaveSamples::Instance().Find(request.toneName);
+    CBufferedWaveSamples::CRecordPtr tone = m_tones.Find(request.toneName);
     if (!tone || tone->SampleCount() <= 0 || tone->Attribute().ChannelCount() <= 0)
         return nullptr;
     CVoice* voice = nullptr;

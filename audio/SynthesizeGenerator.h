@@ -1,9 +1,9 @@
 #pragma once
 // The drum-sample synthesizer: every hit is a voice reading a decoded tone (optionally looped,
 // shaped by a six-point envelope, scaled by its level and panned), and the voices are mixed into
-// blocks of interleaved doubles. Tones are looked up in the tone store without loading, so the audio
-// thread never touches a file. Voices come from a pool made with the synthesizer, so starting and
-// ending hits allocates nothing while at most kPooledVoices sound at once.
+// blocks of interleaved doubles. Tones are looked up in the tone store without loading or waiting,
+// so the audio thread never touches a file. Voices come from a pool made with the synthesizer, so
+// starting and ending hits allocates nothing while at most kPooledVoices sound at once.
 //
 // The voices belong to the thread that renders. Other threads change them under the voice lock
 // (through a CModifier, or between LockVoices and UnlockVoices), which hands the changes over: the
@@ -260,6 +260,7 @@ private:
     std::vector<std::unique_ptr<CVoice>> m_pool;
     std::vector<CVoice*> m_idleVoices;
     std::vector<CVoiceEntry> m_voices;
+    CBufferedWaveSamples::CLookup m_tones{CBufferedWaveSamples::Instance()};
     std::atomic<double> m_masterGain{1.0};
     std::atomic<double> m_targetMasterGain{1.0};
     std::atomic<int> m_voiceLimit{kNoVoiceLimit};

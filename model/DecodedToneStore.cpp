@@ -74,19 +74,33 @@ CBufferedWaveSamples& CBufferedWaveSamples::Instance() {
     return store;
 }
 
+template <class Edit> void CBufferedWaveSamples::Publish(Edit edit) {
+    // No reference to the current list outlives the copy: once replaced, only the retired list
+    // and the readers' copies hold it.
+    auto next = std::make_shared<CRecords>(*Records());
+    edit(*next);
+    m_records.Store(std::move(next));
+    m_retiredRecords.Reap(); // those only the old list still held
+}
+
+std::shared_ptr<const CBufferedWaveSamples::CRecords> CBufferedWaveSamples::Records() const {
+    static const auto kEmpty = std::make_shared<const CRecords>();
+    std::shared_ptr<const CRecords> records = m_records.Load();
+    return records ? records : kEmpty;
+}
+
 CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::Add(const std::string& name, CSamples samples,
                                                           const SL::CSampleAttribute& attribute) {
     // Lookups on other threads read the names of every record: none is seen half made.
     auto record = std::make_shared<CRecord>();
     record->Assign(std::move(samples), attribute, name);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_records.push_back(record);
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    Publish([&](CRecords& records) { records.push_back(record); });
     return record;
 }
 
 CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::Find(std::string_view name) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return FindLocked(name);
+    return FindIn(*Records(), name);
 }
 
 CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::FindOrLoad(const std::string& name, bool loadAllowed) {
@@ -95,44 +109,49 @@ CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::FindOrLoad(const std::str
     auto record = std::make_shared<CRecord>();
     if (!record->Load(name))
         return nullptr;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_writeMutex);
     // Another thread may have loaded the same file meanwhile.
-    if (CRecordPtr found = FindLocked(name))
+    if (CRecordPtr found = Find(name))
         return found;
-    m_records.push_back(record);
+    Publish([&](CRecords& records) { records.push_back(record); });
     return record;
 }
 
 bool CBufferedWaveSamples::Remove(const std::string& name) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return RemoveLocked(name);
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    if (!Find(name))
+        return false;
+    Publish([&](CRecords& records) { RemoveFrom(records, name); });
+    return true;
 }
 
 void CBufferedWaveSamples::Clear() {
-    std::vector<CRecordPtr> records;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        records.swap(m_records);
-    }
-    // Released first to last, outside the lock.
-    for (CRecordPtr& record : records)
-        record.reset();
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    Publish([&](CRecords& records) {
+        for (CRecordPtr& record : records)
+            m_retiredRecords.Retire(std::move(record));
+        records.clear();
+    });
 }
 
 std::string CBufferedWaveSamples::UniqueName(const std::string& name) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!FindLocked(name))
+    const std::shared_ptr<const CRecords> records = Records();
+    if (!FindIn(*records, name))
         return name;
     for (int n = 0;; ++n) {
         std::string candidate = U::FormatString("%s-%03d", name.c_str(), n);
-        if (!FindLocked(candidate))
+        if (!FindIn(*records, candidate))
             return candidate;
     }
 }
 
 std::size_t CBufferedWaveSamples::Size() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_records.size();
+    return Records()->size();
+}
+
+CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::CLookup::Find(std::string_view name) {
+    m_store.m_records.TryRefresh(m_records);
+    return m_records ? FindIn(*m_records, name) : nullptr;
 }
 
 CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::MakeTestTone(const std::string& name, double frequency,
@@ -164,10 +183,12 @@ void CBufferedWaveSamples::AddWave(const std::string& name, CSamples samples) {
         record->Assign(samples, MonoAttribute(*samples), name);
     else
         record->Assign(nullptr, SL::CSampleAttribute(SL::EBitDepth::FLOAT64, 44100.0, 1, 0), name);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    while (RemoveLocked(name)) {
-    }
-    m_records.push_back(std::move(record));
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    Publish([&](CRecords& records) {
+        while (RemoveFrom(records, name)) {
+        }
+        records.push_back(std::move(record));
+    });
 }
 
 bool CBufferedWaveSamples::RemoveWave(const std::string& name) {
@@ -184,17 +205,19 @@ CBufferedWaveSamples::CWaveFileReader CBufferedWaveSamples::WaveFileReader() {
     return Reader();
 }
 
-CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::FindLocked(std::string_view name) const {
-    const auto it = std::find_if(m_records.begin(), m_records.end(),
+CBufferedWaveSamples::CRecordPtr CBufferedWaveSamples::FindIn(const CRecords& records, std::string_view name) {
+    const auto it = std::find_if(records.begin(), records.end(),
                                  [&](const CRecordPtr& record) { return record->Name() == name; });
-    return it == m_records.end() ? nullptr : *it;
+    return it == records.end() ? nullptr : *it;
 }
 
-bool CBufferedWaveSamples::RemoveLocked(const std::string& name) {
-    const auto it = std::find_if(m_records.begin(), m_records.end(),
+bool CBufferedWaveSamples::RemoveFrom(CRecords& records, const std::string& name) {
+    const auto it = std::find_if(records.begin(), records.end(),
                                  [&](const CRecordPtr& record) { return record->Name() == name; });
-    if (it == m_records.end())
+    if (it == records.end())
         return false;
-    m_records.erase(it);
+    // A voice may still play it: released once nothing else holds it.
+    m_retiredRecords.Retire(std::move(*it));
+    records.erase(it);
     return true;
 }

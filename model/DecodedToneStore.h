@@ -2,7 +2,11 @@
 // The decoded-tone store: the one place where the wave names that tones and voices use meet their
 // samples. The model enters preset waves ("presetWave." + name) and song tones ("songWave.nnn")
 // and removes them when tones change. Records hold their samples by shared ownership, so a voice
-// that still plays a wave keeps it alive after the record is removed or replaced.
+// that still plays a wave keeps it alive after the record is removed or replaced. Writers publish
+// a new list of records; the audio thread's lookups never wait, and a record removed while a voice
+// plays it is released by a later writer, never by the voice.
+#include "foundation/RetiredObjects.h"
+#include "foundation/SnapshotSlot.h"
 #include "sample/base/SampleAttribute.h"
 
 #include <cstdint>
@@ -71,10 +75,26 @@ class CBufferedWaveSamples : public IDecodedToneStore {
 public:
     using CRecord = CBufferedWaveSample<double>;
     using CRecordPtr = std::shared_ptr<CRecord>;
+    using CRecords = std::vector<CRecordPtr>;
     // Reads a wave file as 16-bit samples, interleaved, with the attribute of the file's stream;
     // false when the file cannot be read. Installed by the layer that owns streamed file access.
     using CWaveFileReader = std::function<bool(const std::string& path, SL::CSampleAttribute& attribute,
                                                std::vector<std::int16_t>& samples)>;
+
+    // Lookups for the audio thread: a copy of the store's records, brought up to date at each
+    // lookup unless a writer is publishing that moment; never waits, allocates or frees.
+    class CLookup {
+    public:
+        explicit CLookup(const CBufferedWaveSamples& store) : m_store(store) {}
+        CLookup(const CLookup&) = delete;
+        CLookup& operator=(const CLookup&) = delete;
+        // The first record of that name, or null.
+        CRecordPtr Find(std::string_view name);
+
+    private:
+        const CBufferedWaveSamples& m_store;
+        std::shared_ptr<const CRecords> m_records;
+    };
 
     CBufferedWaveSamples() = default;
     CBufferedWaveSamples(const CBufferedWaveSamples&) = delete;
@@ -111,9 +131,16 @@ public:
     static CWaveFileReader WaveFileReader();
 
 private:
-    CRecordPtr FindLocked(std::string_view name) const;
-    bool RemoveLocked(const std::string& name);
+    static CRecordPtr FindIn(const CRecords& records, std::string_view name);
+    // The records published now; an empty list before the first.
+    std::shared_ptr<const CRecords> Records() const;
+    // Under the write lock: edits a copy of the records and publishes it. The edit hands the
+    // records it takes out to the retired list.
+    template <class Edit> void Publish(Edit edit);
+    bool RemoveFrom(CRecords& records, const std::string& name);
 
-    mutable std::mutex m_mutex;
-    std::vector<CRecordPtr> m_records;
+    // One writer at a time; readers never take it.
+    std::mutex m_writeMutex;
+    CSnapshotSlot<const CRecords> m_records;
+    CRetiredObjects m_retiredRecords;
 };

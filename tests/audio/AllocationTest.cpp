@@ -1,71 +1,25 @@
-// Rendering on the audio thread allocates nothing: blocks of sounding voices, the master-gain
-// ramp, and dispatching a preview whose lists are already filled, also with the preset kits, whose
-// pad names are too long for a string's inline buffer. Allocations are counted through
-// the sanitizer allocator's hooks under AddressSanitizer, else by a replacement operator new.
+// Rendering on the audio thread neither allocates nor frees: blocks of sounding voices, the
+// master-gain ramp, and dispatching a preview whose lists are already filled, also with the preset
+// kits, whose pad names are too long for a string's inline buffer, and while another thread edits
+// what plays. Counted through the sanitizer allocator's hooks under AddressSanitizer, else by a
+// replacement operator new and delete.
 #include "AudioFixture.h"
 
 #include "audio/Previewer.h"
 #include "model/Presets.h"
+#include "support/AllocationCounter.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <new>
+#include <functional>
+#include <thread>
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-#endif
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-thread_local bool t_counting = false;
-
-void CountAllocation() {
-    if (t_counting)
-        ++g_allocations;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-void MallocHook(const volatile void*, std::size_t) {
-    CountAllocation();
-}
-void FreeHook(const volatile void*) {}
-const bool g_hooked = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
-#else
-const bool g_hooked = true;
-#endif
-
-class CAllocationCounter {
-public:
-    CAllocationCounter() : m_start(g_allocations.load()) { t_counting = true; }
-    ~CAllocationCounter() { t_counting = false; }
-    long Count() const { return g_allocations.load() - m_start; }
-
-private:
-    long m_start;
-};
-
-} // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    CountAllocation();
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
+QM_COUNTING_OPERATOR_NEW()
 
 using namespace audiotest;
+using qmtest::CAllocationCounter;
 
 class AllocationTest : public ToneStoreTest {};
 
@@ -73,11 +27,12 @@ namespace {
 
 struct CPlayed {
     long allocations = 0;
+    long frees = 0;
     double loudest = 0.0; // of the first channel
 };
 
 // Renders `warm` blocks of 16 stereo frames (the lists and names reach their sizes), then `counted`
-// more, counting the allocations made meanwhile.
+// more, counting the allocations and frees made meanwhile.
 CPlayed PlayBlocks(CTestGenerator& synth, int warm, int counted) {
     std::vector<double> out(2 * 16);
     for (int i = 0; i < warm; ++i)
@@ -89,13 +44,14 @@ CPlayed PlayBlocks(CTestGenerator& synth, int warm, int counted) {
         played.loudest = std::max(played.loudest, std::abs(out[0]));
     }
     played.allocations = counter.Count();
+    played.frees = counter.Frees();
     return played;
 }
 
 } // namespace
 
 TEST_F(AllocationTest, RenderingSoundingVoicesAllocatesNothing) {
-    ASSERT_TRUE(g_hooked);
+    ASSERT_TRUE(qmtest::g_allocationsHooked);
     AddTone("presetWave.loop", Ramp(300));
     CTestGenerator synth;
     const std::string names[] = {"v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7"};
@@ -117,6 +73,7 @@ TEST_F(AllocationTest, RenderingSoundingVoicesAllocatesNothing) {
     for (int i = 0; i < 512; ++i)
         out[static_cast<std::size_t>(i)] = synth.NextSample();
     EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(counter.Frees(), 0);
 }
 
 TEST_F(AllocationTest, DispatchingAFilledListAllocatesNothing) {
@@ -132,12 +89,13 @@ TEST_F(AllocationTest, DispatchingAFilledListAllocatesNothing) {
     for (int i = 0; i < 2000; ++i) // about 3 chunks: cycles scheduled and lists swapped
         synth.NextSamples(out.data(), out.size());
     EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(counter.Frees(), 0);
 }
 
 // Hits start voices and end them on the audio thread; a pad sounding again hands its name over to
 // the new voice while the old one fades out under a name of its own.
 TEST_F(AllocationTest, StartingAndEndingHitsAllocatesNothing) {
-    ASSERT_TRUE(g_hooked);
+    ASSERT_TRUE(qmtest::g_allocationsHooked);
     CPreviewRig rig;
     auto& [synth, clock, preview, tones] = rig;
     std::shared_ptr<CDrumKit> kit = MakeKit(tones, {36, 38}, 6000, 0.25);
@@ -157,13 +115,14 @@ TEST_F(AllocationTest, StartingAndEndingHitsAllocatesNothing) {
     // The first cycles, then about seven measures, over a hundred hits.
     const CPlayed played = PlayBlocks(synth, 4000, 20000);
     EXPECT_EQ(played.allocations, 0);
+    EXPECT_EQ(played.frees, 0);
     EXPECT_GT(played.loudest, 0.0);
 }
 
 // The preset kits' pads have names such as "presetVoice.00-65.07": longer than a string's inline
 // buffer, so any copy of a pad on the audio thread would allocate.
 TEST_F(AllocationTest, PlayingPresetKitsAllocatesNothing) {
-    ASSERT_TRUE(g_hooked);
+    ASSERT_TRUE(qmtest::g_allocationsHooked);
     CPreset presets;
     CPresetWaveData waveData(presets);
     ASSERT_TRUE(waveData.Load(QM_PRESET_WAVE_DATA));
@@ -188,7 +147,92 @@ TEST_F(AllocationTest, PlayingPresetKitsAllocatesNothing) {
         // The first measures, then about 14.5 s, several measures.
         const CPlayed played = PlayBlocks(synth, 6000, 40000);
         EXPECT_EQ(played.allocations, 0);
+        EXPECT_EQ(played.frees, 0);
         EXPECT_GT(played.loudest, 0.0);
         previewer.Stop();
+    }
+}
+
+// A busy preview plays on a rendering thread while this thread edits what it plays, as a user
+// does: each edit leaves the rendering thread holding the only other reference to what it
+// replaced. Nothing is allocated or freed there.
+TEST_F(AllocationTest, EditsWhileAPreviewPlaysFreeNothingOnTheRenderingThread) {
+    ASSERT_TRUE(qmtest::g_allocationsHooked);
+    // 1,536 events on one measure; hits on pad 36 every 12 ticks, the others play no pad.
+    CPattern busy;
+    busy.SetMeasureCount(1);
+    for (std::uint32_t i = 0; i < 1536; ++i)
+        busy.Events().push_back({i / 4, 5, static_cast<std::uint8_t>(i % 48 == 0 ? 36 : 50), 100});
+    auto collection = [&] { return std::make_shared<const CPatterns>(4, busy); };
+    auto arrangement = [] {
+        auto arrange = std::make_shared<CArrange>();
+        arrange->Steps().assign(8, CArrange::CStep{0, 4000, 0, 1, 1}); // 1 measure each, fast
+        return arrange;
+    };
+
+    struct CEditCase {
+        const char* what;
+        bool arrange; // the arrangement previewer plays, else the pattern previewer
+        std::function<void(CPatternPreviewer&, CArrangePreviewer&, int)> edit;
+    };
+    const CEditCase cases[] = {
+        {"pattern edits", false,
+         [&](CPatternPreviewer& patterns, CArrangePreviewer&, int i) {
+             auto edited = std::make_shared<CPattern>(busy);
+             edited->Events()[static_cast<std::size_t>(i % 1536)].velocity = 64;
+             patterns.SetPattern(std::move(edited));
+         }},
+        {"new arrangement and collections", true,
+         [&](CPatternPreviewer&, CArrangePreviewer& arrangements, int) {
+             arrangements.SetArrangement(arrangement());
+             arrangements.SetPatternCollections(collection(), collection());
+         }},
+        {"a tone loaded over a ringing wave", false,
+         [&](CPatternPreviewer&, CArrangePreviewer&, int) { AddTone("presetWave.36", Constant(3000, 0.25)); }},
+    };
+    for (const CEditCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPreviewRig rig;
+        auto& [synth, clock, preview, tones] = rig;
+        preview.SetDrumKit(MakeKit(tones, {36}, 3000, 0.25));
+        CPatternPreviewer patterns(preview);
+        CArrangePreviewer arrangements(preview);
+        patterns.SetPattern(std::make_shared<const CPattern>(busy));
+        arrangements.SetArrangement(arrangement());
+        arrangements.SetPatternCollections(collection(), collection());
+        if (c.arrange)
+            arrangements.Start(4000);
+        else
+            patterns.Start(4000);
+
+        std::atomic<bool> counting{false};
+        std::atomic<bool> done{false};
+        CPlayed played;
+        std::thread audio([&] {
+            std::vector<double> out(2 * 16);
+            for (int i = 0; i < 4000; ++i) // the voices and lists reach their sizes
+                synth.NextSamples(out.data(), out.size());
+            CAllocationCounter counter;
+            counting = true;
+            while (!done.load()) {
+                synth.NextSamples(out.data(), out.size());
+                played.loudest = std::max(played.loudest, std::abs(out[0]));
+            }
+            played.allocations = counter.Count();
+            played.frees = counter.Frees();
+        });
+        while (!counting.load())
+            std::this_thread::yield();
+        for (int i = 0; i < 500; ++i) {
+            c.edit(patterns, arrangements, i);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        done = true;
+        audio.join();
+        patterns.Stop();
+        arrangements.Stop();
+        EXPECT_EQ(played.allocations, 0);
+        EXPECT_EQ(played.frees, 0);
+        EXPECT_GT(played.loudest, 0.0);
     }
 }

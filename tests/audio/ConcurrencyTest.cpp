@@ -1,6 +1,7 @@
 // The audio thread rendering while the user-interface thread plays pads, changes the master gain,
 // replaces the pattern and kit, starts and stops previews, and enters and removes tones; and rendering
-// that never waits for the voice lock another thread holds. Run under ThreadSanitizer by ./test.
+// that never waits for the voice lock, the scheduler or the tone store that another thread holds.
+// Run under ThreadSanitizer by ./test.
 #include "AudioFixture.h"
 
 #include "audio/Previewer.h"
@@ -252,4 +253,58 @@ TEST_F(ConcurrencyTest, RenderingNeverWaitsForTheSchedulersMutex) {
     ASSERT_TRUE(audio.Render(10s));
     EXPECT_GT(audio.FirstFrame().first, 0.0);
     previewer.Stop();
+}
+
+// A tone entered over another frees the old samples on the writer's thread, slowly here: a voice
+// starting meanwhile on the audio thread looks its tone up without waiting for that.
+TEST_F(ConcurrencyTest, VoiceStartsNeverWaitForAToneStoreWriter) {
+    using namespace std::chrono_literals;
+    CTones tones;
+    std::shared_ptr<CDrumKit> kit = MakeKit(tones, {36}, 4096, 0.25);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool freeing = false;
+    bool released = false;
+    {
+        // Samples whose free waits until the test lets it go.
+        auto samples = std::shared_ptr<const std::vector<double>>(new std::vector<double>(4096, 0.25),
+                                                                  [&](const std::vector<double>* p) {
+                                                                      std::unique_lock<std::mutex> lock(mutex);
+                                                                      freeing = true;
+                                                                      changed.notify_all();
+                                                                      changed.wait(lock, [&] { return released; });
+                                                                      delete p;
+                                                                  });
+        CBufferedWaveSamples::Instance().AddWave("presetWave.36", std::move(samples));
+    }
+    CHittingGenerator synth;
+    synth.pad = kit->Pad(36);
+    CBlockRenderer audio(synth);
+    ASSERT_TRUE(audio.Render(10s));
+
+    bool written = false;
+    std::thread writer([&] {
+        AddTone("presetWave.36", Constant(4096, 0.5));
+        std::lock_guard<std::mutex> lock(mutex);
+        written = true;
+        changed.notify_all();
+    });
+    {
+        // The old samples are being freed, or the writer is done without freeing them yet.
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, 10s, [&] { return freeing || written; });
+    }
+    synth.hit = true;
+    const bool rendered = audio.Render(2s);
+    EXPECT_TRUE(rendered) << "the voice start waited for the tone store's writer";
+    if (rendered) {
+        EXPECT_GT(audio.FirstFrame().first, 0.0);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    writer.join();
+    audio.Finish();
 }
