@@ -46,7 +46,7 @@ private:
         if (m_shown && (!m_dialog || !m_dialog->isVisible()))
             return;
         ADD_FAILURE() << (m_shown ? "the file dialog was still open at the deadline"
-                                   : "no file dialog was shown before the deadline");
+                                  : "no file dialog was shown before the deadline");
         while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             modal->reject();
     }
@@ -56,7 +56,8 @@ private:
     QPointer<QFileDialog> m_dialog;
 };
 
-// Types a name into the dialog's name field, as a user does.
+// Types a name into the dialog's name field, as a user does. (selectFile leaves the field alone once
+// it has the focus, which it gets whenever the window system activates the dialog in time.)
 void TypeName(QFileDialog& dialog, const char* name) {
     auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(field, nullptr);
