@@ -28,7 +28,6 @@
 #include "audio/Player.h"
 #include "audio/ToneFileReader.h"
 #include "domain/AudioPreview.h"
-#include "domain/BufferAccessor.h"
 #include "domain/DeviceChangeHandler.h"
 #include "domain/Domain.h"
 #include "domain/Model.h"
@@ -153,8 +152,6 @@ protected:
         app.ExitInstance();
         apptest::FlushDeletes();
         COskFramework::Instance().DestroyManagers();
-        // The values bound by name went with the managers.
-        CBufferAccessor::Instance().AttachManager(nullptr);
         IPreviewAudio::Install(nullptr);
         IFileDialogs::Install(nullptr);
         GT::SetDriveFolders({});

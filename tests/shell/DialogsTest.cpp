@@ -12,6 +12,7 @@
 #include "foundation/IniProfile.h"
 #include "shell/ul/AboutDialog.h"
 #include "shell/ul/FileDialog.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ protected:
         GT::ProfileSetApplicationName("file-dialog-test");
         std::filesystem::remove(GT::ProfileFilePath());
         // A folder whose path is far longer than 260 characters.
-        folder = std::filesystem::path(QM_BINARY_DIR) / "tests/shell/dialog";
-        std::filesystem::remove_all(folder);
+        folder = temp.Path();
         for (int i = 0; i < 6; ++i)
             folder /= std::string(60, static_cast<char>('a' + i));
         std::filesystem::create_directories(folder);
@@ -77,6 +77,7 @@ protected:
         });
     }
 
+    qmtest::TempDir temp;
     std::filesystem::path folder;
 };
 
