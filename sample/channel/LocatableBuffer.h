@@ -74,6 +74,15 @@ public:
         m_elements.resize(length);
         m_origin = range.begin;
     }
+    // Room for `count` elements in all, so that appending up to that many moves nothing.
+    void Reserve(std::int32_t count) { m_elements.reserve(static_cast<std::size_t>(std::max(count, 0))); }
+    // Copies of [first, last) after the last element: the range grows at its end, and no element is
+    // written twice (nothing is zero-filled first).
+    void Append(const T* first, const T* last) {
+        if (static_cast<std::int64_t>(m_elements.size()) + (last - first) > kMaxElements)
+            throw std::length_error("SL::CLocatableBuffer: range length out of bounds");
+        m_elements.insert(m_elements.end(), first, last);
+    }
     CLocation Range() const override {
         return {m_origin, static_cast<std::int32_t>(m_origin + static_cast<std::int64_t>(m_elements.size()))};
     }

@@ -20,7 +20,7 @@
 namespace SL {
 
 // Fills `collection` (made for the content kind; its channel list is replaced) from the source, piece
-// by piece; false when a piece cannot be read (the channels are then sized but not all filled).
+// by piece; false when a piece cannot be read (the channels then hold the frames read before it).
 template <EBitDepth S, EBitDepth D>
 bool DeinterleaveSamplesInto(CChannelCollection& collection, CSampleByteSource& source, std::int32_t byteOrder,
                              std::int32_t channelCount) {
@@ -34,19 +34,24 @@ bool DeinterleaveSamplesInto(CChannelCollection& collection, CSampleByteSource& 
     const std::uint64_t frames =
         std::min<std::uint64_t>(source.Size() / frameBytes, std::numeric_limits<std::int32_t>::max());
     collection.SetChannelCount(channelCount);
-    collection.SetRange({0, static_cast<std::int32_t>(frames)});
     if (source.Size() == 0)
         return true;
+    // Each piece is converted into a small staging area, where its peaks are found while it is still in
+    // the cache, and then appended: the channels' fresh memory is written once, by the copy.
+    constexpr std::size_t kStagingBytes = 128 * 1024;
+    using Element = SampleElement<D>;
+    const std::uint64_t stagingFrames = std::max<std::uint64_t>(kStagingBytes / sizeof(Element) / channelCount, 1);
+    const std::uint64_t blockFrames = std::clamp<std::uint64_t>(source.BlockBytes() / frameBytes, 1, stagingFrames);
+    std::vector<Element> staging(static_cast<std::size_t>(blockFrames * channelCount));
     std::vector<CChannel<D>*> channels(static_cast<std::size_t>(channelCount));
-    std::vector<SampleElement<D>*> columns(static_cast<std::size_t>(channelCount));
+    std::vector<Element*> columns(static_cast<std::size_t>(channelCount));
     for (std::int32_t c = 0; c < channelCount; ++c) {
         channels[c] = static_cast<CChannel<D>*>(collection.List()[c].get());
-        columns[c] = channels[c]->Elements().data();
+        channels[c]->Reserve(static_cast<std::int32_t>(frames));
+        columns[c] = staging.data() + c * blockFrames;
     }
-    // Peak levels are gathered block by block while the samples are still in the cache.
     using Utility = CChannelUtility<D>;
     std::vector<typename Utility::MagnitudeType> peaks(static_cast<std::size_t>(channelCount));
-    const std::uint64_t blockFrames = std::max<std::uint64_t>(source.BlockBytes() / frameBytes, 1);
     for (std::uint64_t done = 0; done < frames;) {
         const std::size_t count = static_cast<std::size_t>(std::min(blockFrames, frames - done));
         const std::uint8_t* bytes = source.Read(done * frameBytes, count * frameBytes);
@@ -56,7 +61,7 @@ bool DeinterleaveSamplesInto(CChannelCollection& collection, CSampleByteSource& 
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if constexpr (Utility::kLevelFromMagnitude)
                 peaks[c] = Utility::LargestMagnitude(columns[c], count, peaks[c]);
-            columns[c] += count;
+            channels[c]->Append(columns[c], columns[c] + count);
         }
         done += count;
     }

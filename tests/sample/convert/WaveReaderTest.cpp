@@ -463,8 +463,8 @@ TEST(WaveReader, SamplerPitchFractionIsAboveTheUnityNote) {
     }
 }
 
-// Files of many blocks, read from the stream piece by piece, give the samples libsndfile reads; frames
-// of 6 and 9 bytes do not divide a block evenly.
+// Files of many blocks, read from the stream piece by piece, give the samples libsndfile reads and each
+// channel's peak over all of them; frames of 6 and 9 bytes do not divide a block evenly.
 TEST(WaveReader, LongFilesReadToTheSamplesLibsndfileReads) {
     const ConverterScope converter;
     qmtest::TempDir dir;
@@ -473,7 +473,9 @@ TEST(WaveReader, LongFilesReadToTheSamplesLibsndfileReads) {
         int format, channels;
     } cases[] = {{"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2},
                  {"s24.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 3},
-                 {"s16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1}};
+                 {"s16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1},
+                 {"s16s.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
+                 {"s16s.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2}};
     const sf_count_t frames = 50001;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -507,9 +509,15 @@ TEST(WaveReader, LongFilesReadToTheSamplesLibsndfileReads) {
         const double full = (c.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 ? 32767.0 : 8388607.0;
         const int shift = (c.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 ? 16 : 8;
         std::size_t mismatches = 0;
-        for (std::size_t k = 0; k < ours.size(); ++k)
-            mismatches += ours[k] != (theirs[k] >> shift) / full;
+        std::vector<double> peaks(static_cast<std::size_t>(c.channels));
+        for (std::size_t k = 0; k < ours.size(); ++k) {
+            const double value = (theirs[k] >> shift) / full;
+            mismatches += ours[k] != value;
+            peaks[k % peaks.size()] = std::max(peaks[k % peaks.size()], std::fabs(value));
+        }
         EXPECT_EQ(mismatches, 0u);
+        for (int ch = 0; ch < c.channels; ++ch)
+            EXPECT_EQ(Channel<EBitDepth::FLOAT64>(*wave, ch)->PeakLevel(), peaks[ch]) << ch;
     }
 }
 
