@@ -1,68 +1,15 @@
 // The open dialogs of pattern import and tone loading, driven offscreen: filters, the folder and
 // filter remembered per kind, and the default extension appended to a typed name.
-#include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
-#include <functional>
 
 #include "AppFixture.h"
 #include "app/FileDialogs.h"
+#include "support/DialogDriver.h"
 
 namespace {
 
-// Acts once on the next file dialog shown after it is made, from inside that dialog's own loop. A
-// dialog still up at the deadline (or none shown by then) fails the test and is closed, with any box
-// over it, so that a step that misses never leaves the run waiting.
-class DialogDriver : public QObject {
-public:
-    explicit DialogDriver(std::function<void(QFileDialog&)> act) : m_act(std::move(act)) {
-        QApplication::instance()->installEventFilter(this);
-        QTimer::singleShot(kDeadlineMs, this, [this] { Expire(); });
-    }
-    bool acted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* dialog = qobject_cast<QFileDialog*>(watched);
-        if (dialog && event->type() == QEvent::Show && !m_shown) {
-            m_shown = true;
-            m_dialog = dialog;
-            QTimer::singleShot(0, this, [this] {
-                if (m_dialog && m_dialog->isVisible()) {
-                    acted = true;
-                    m_act(*m_dialog);
-                }
-            });
-        }
-        return false;
-    }
-
-private:
-    static constexpr int kDeadlineMs = 10000;
-
-    void Expire() {
-        if (m_shown && (!m_dialog || !m_dialog->isVisible()))
-            return;
-        ADD_FAILURE() << (m_shown ? "the file dialog was still open at the deadline"
-                                  : "no file dialog was shown before the deadline");
-        while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            modal->reject();
-    }
-
-    std::function<void(QFileDialog&)> m_act;
-    bool m_shown = false;
-    QPointer<QFileDialog> m_dialog;
-};
-
-// Types a name into the dialog's name field, as a user does. (selectFile leaves the field alone once
-// it has the focus, which it gets whenever the window system activates the dialog in time.)
-void TypeName(QFileDialog& dialog, const char* name) {
-    auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(field, nullptr);
-    field->setText(name);
-}
+using qmtest::DialogDriver;
+using qmtest::TypeName;
 
 std::vector<std::string> Filters(const QFileDialog& dialog) {
     std::vector<std::string> filters;

@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "QtApp.h"
 #include "foundation/IniProfile.h"
 #include "shell/ul/AboutDialog.h"
 #include "shell/ul/FileDialog.h"
+#include "support/DialogDriver.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -68,15 +66,6 @@ protected:
     }
     ~FileDialogRun() override { GT::ProfileSetApplicationName(""); }
 
-    // Runs `step` on the dialog once it is up.
-    static void OnDialog(std::function<void(QFileDialog&)> step) {
-        QTimer::singleShot(0, [step] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            step(*dialog);
-        });
-    }
-
     qmtest::TempDir temp;
     std::filesystem::path folder;
 };
@@ -95,15 +84,16 @@ TEST_F(FileDialogRun, LongPathsComeBackWholeAndTheKeysAreWritten) {
     std::string caption;
     QString filter;
     QString suffix;
-    OnDialog([&](QFileDialog& d) {
+    qmtest::DialogDriver driver([&](QFileDialog& d) {
         caption = d.windowTitle().toStdString();
         filter = d.selectedNameFilter();
         suffix = d.defaultSuffix();
         d.selectNameFilter(d.nameFilters().value(0));
-        d.selectFile(QString::fromStdString((folder / "beat.mid").string()));
+        qmtest::TypeName(d, (folder / "beat.mid").string());
         static_cast<QDialog&>(d).accept();
     });
     EXPECT_EQ(dialog.DoModal(), UL::kIdOk);
+    EXPECT_TRUE(driver.acted);
     EXPECT_EQ(caption, "Open - " + folder.string() + "/");
     EXPECT_EQ(filter, QStringLiteral("All Files (*.*)")) << "filter index 2 is the second entry";
     EXPECT_EQ(suffix, QStringLiteral("mid")) << "a typed name gets the pattern's extension";
@@ -123,7 +113,7 @@ TEST_F(FileDialogRun, CancelStoresTheFolderAndFilterButNoFileName) {
     dialog.LoadFileName("WAV", "InitialFileName", "untitled.wav");
     dialog.LoadInitialDirectory("WAV", "InitialDirectory", folder.parent_path().string());
     std::string caption;
-    OnDialog([&](QFileDialog& d) {
+    qmtest::DialogDriver driver([&](QFileDialog& d) {
         d.setDirectory(QString::fromStdString(folder.string()));
         emit d.directoryEntered(QString::fromStdString(folder.string()));
         caption = d.windowTitle().toStdString();
@@ -131,6 +121,7 @@ TEST_F(FileDialogRun, CancelStoresTheFolderAndFilterButNoFileName) {
         d.reject();
     });
     EXPECT_EQ(dialog.DoModal(), UL::kIdCancel);
+    EXPECT_TRUE(driver.acted);
     EXPECT_EQ(caption, "Save As - " + folder.string() + "/") << "the caption follows the folder entered";
     EXPECT_EQ(GT::ProfileReadString("WAV", "InitialDirectory", ""), folder.string());
     EXPECT_EQ(GT::ProfileReadInt("WAV", "InitialFilterIndex", 0), 2);
