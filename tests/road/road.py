@@ -479,10 +479,22 @@ class Editor:
 
         found = self.wait_for("the file dialog", dialog, 10)
         settle()
-        xdo("windowfocus", "--sync", found)
-        xdo("type", "--delay", 20, path)
-        xdo("key", "Return")
-        self.wait_for("the file dialog to close", lambda: found not in visible_windows(), 10)
+        # As a keyboard user: Alt+N to the name field, the path over whatever it holds, Return. Once more
+        # when the dialog is still up, as a user would who saw the name not taken.
+        for attempt in (1, 2):
+            xdo("windowfocus", "--sync", found)
+            xdo("key", "alt+n", "ctrl+a")
+            xdo("type", "--delay", 20, path)
+            xdo("key", "Return")
+            try:
+                self.wait_for("the file dialog to close", lambda: found not in visible_windows(), 10)
+                break
+            except AssertionError:
+                if attempt == 2 or self.app.poll() is not None:
+                    raise
+                shot = os.path.join(self.artefacts, "timeout.png")
+                if os.path.exists(shot):
+                    os.replace(shot, os.path.join(self.artefacts, "file-dialog-retyped.png"))
         settle()
 
     def shot(self, name):
