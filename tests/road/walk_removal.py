@@ -33,6 +33,8 @@ TOM4, COWBELL = 41, 56
 SONG_ROW, SONG_ID = 2, "0003"
 SONG_TONES = [1, 2]     # the songs' first kit plays these on notes 60 and 61
 SONG_KIT = 0            # the kit the song's arrangement selects
+TONE_FREE = {27, 35, 40, 75}    # notes whose pads the editor's kits leave without a tone
+NO_TONE = 255
 KIT_SLOT = 1            # S02
 
 # The editor checks its drive folders once a second.
@@ -175,7 +177,8 @@ def walk(program, card, other, artefacts, tone, tone_samples):
         if name != os.path.relpath(kit_path, card):
             assert written[name] == data, "%s changed" % name
 
-    # The second slot holds the song's first kit with TOM4 on the loaded tone; the other kits are kept.
+    # The second slot holds the song's first kit with TOM4 on the loaded tone and the tone-free pads without a
+    # tone; the other kits are kept.
     kits = road.read_drumkits(kit_path)
     for i, (_, pads) in enumerate(kits):
         if i != KIT_SLOT:
@@ -183,8 +186,10 @@ def walk(program, card, other, artefacts, tone, tone_samples):
     pads = kits[KIT_SLOT][1]
     source, number = pads[TOM4][:2]
     assert source == road.SONG_SOURCE, pads[TOM4]
-    differ = [(note, pad, pads[note]) for note, pad in kits_before[SONG_KIT][1].items()
-              if note != TOM4 and pads[note] != pad]
+    expected = dict(kits_before[SONG_KIT][1])
+    for note in TONE_FREE:
+        expected[note] = (NO_TONE, NO_TONE) + expected[note][2:]
+    differ = [(note, pad, pads[note]) for note, pad in expected.items() if note != TOM4 and pads[note] != pad]
     assert not differ, differ
     assert [pads[60 + i][:2] for i in range(len(SONG_TONES))] == [(road.SONG_SOURCE, t) for t in SONG_TONES]
     sound = "SOUND%03d.QM0" % number
