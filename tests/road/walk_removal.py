@@ -28,11 +28,11 @@ SONG_FIELD = (340, 16, 100, 24)
 PAD_TOP, PAD_SIZE = 648, 52
 TOM4_PAD = (560 + PAD_SIZE // 2, PAD_TOP + PAD_SIZE // 2)
 COWBELL_PAD = (680 + PAD_SIZE // 2, PAD_TOP + PAD_SIZE // 2)
-TOM4, COWBELL = 41, 56
+TOM4 = 41
 
 SONG_ROW, SONG_ID = 2, "0003"
-SONG_TONES = [1, 2]     # the songs' first kit plays these on notes 60 and 61
-SONG_KIT = 0            # the kit the song's arrangement selects
+SONG_TONES = [1, 2]     # only the songs' first kit plays these, on notes 60 and 61
+SONG_KIT = 0            # that kit: the one the song's arrangement selects
 TONE_FREE = {27, 35, 40, 75}    # notes whose pads the editor's kits leave without a tone
 NO_TONE = 255
 KIT_SLOT = 1            # S02
@@ -70,8 +70,8 @@ def song_field(editor):
 
 
 def settled(card):
-    """Answers the card's files once two looks half a second apart find them alike: a write of a kit with a
-    new tone goes on after the kit file has changed."""
+    """Answers the card's files once two looks half a second apart find them alike: the file of a loaded tone
+    may still be on its way."""
     files = road.snapshot(card)
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
@@ -139,7 +139,7 @@ def walk(program, card, other, artefacts, tone, tone_samples):
         editor.close_panel(panel, "Write Drum Kit")
         editor.wait_for("the kit file to be written", road.changed(kit_path, kits_before, road.read_drumkits), 10)
         no_message_box("writing the kit")
-        written = settled(card)
+        written = road.snapshot(card)
 
         # A kit edit pending when the card goes, and another card in its place.
         editor.click_main(*COWBELL_PAD)
