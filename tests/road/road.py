@@ -224,6 +224,17 @@ def changed(path, before, reader):
     return check
 
 
+def snapshot(card):
+    """Answers {path below the card: bytes} of every file of the card."""
+    files = {}
+    for root, _, names in os.walk(card):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                files[os.path.relpath(path, card)] = f.read()
+    return files
+
+
 def grid_cell(column, row):
     """Answers the centre of a drum-grid cell in panel coordinates."""
     return (GRID_ORIGIN[0] + column * CELL[0] + CELL[0] // 2, GRID_ORIGIN[1] + row * CELL[1] + CELL[1] // 2)
@@ -409,6 +420,17 @@ class Editor:
             time.sleep(0.1)
         self.shot("timeout.png")
         raise AssertionError("timed out waiting for %s" % what)
+
+    def answer_box(self, what, name):
+        """Waits for the editor's message box, keeps a screenshot of it as `name`.png and answers it with
+        Return (OK)."""
+        box = self.wait_for(what, self.message_box, 10)
+        settle()
+        self.shot(name + ".png")
+        xdo("windowfocus", "--sync", box)
+        xdo("key", "Return")
+        self.wait_for("the box of %s to close" % name, lambda: self.message_box() is None, 10)
+        settle()
 
     def window_named(self, title):
         for w, name in visible_windows().items():

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Walks the editor as a user through a card pulled out with edits unsaved: read the third of four songs,
+load a tone made by sox onto the TOM4 pad of the song's first kit, take the card away (its folder renamed
+away) and answer the editor's notice, put it back, connect and write the kit to the second slot, then check by
+bytes that only the third song's kit file changed and a tone file came. Then a second card of other songs and
+no tones takes the first one's place while a kit edit is pending: connecting says the edits' song is not on
+it, writing the kit is refused, and none of its files change.
+
+Arguments: editor program, make_card.py, folder for the screenshots.
+"""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+import road
+
+# Controls of the main panel (from the script): button centres, and the SONG field's left, top, width, height.
+CONNECT = (456 + 44, 16 + 12)
+READ_SONG = (552 + 44, 16 + 12)
+TONE_LOAD = (446 + 44, 616 + 12)
+WRITE_DRUMKIT = (630 + 44, 616 + 12)
+SONG_FIELD = (340, 16, 100, 24)
+PAD_TOP, PAD_SIZE = 648, 52
+TOM4_PAD = (560 + PAD_SIZE // 2, PAD_TOP + PAD_SIZE // 2)
+COWBELL_PAD = (680 + PAD_SIZE // 2, PAD_TOP + PAD_SIZE // 2)
+TOM4 = 41
+
+SONG_ROW, SONG_ID = 2, "0003"
+SONG_TONES = [1, 2]     # only the songs' first kit plays these, on notes 60 and 61
+SONG_KIT = 0            # that kit: the one the song's arrangement selects
+TONE_FREE = {27, 35, 40, 75}    # notes whose pads the editor's kits leave without a tone
+NO_TONE = 255
+KIT_SLOT = 1            # S02
+
+# The editor checks its drive folders once a second.
+FOLDER_CHECK = 1.5
+
+
+def make_tone(path):
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "1", "-b", "16", path, "synth", "0.2", "sine", "200",
+                    "fade", "0", "0.2", "0.15"], check=True, capture_output=True, timeout=30)
+    with wave.open(path, "rb") as w:
+        frames = w.readframes(w.getnframes())
+    return list(struct.unpack("<%dh" % (len(frames) // 2), frames))
+
+
+def main():
+    program, make_card, artefacts = sys.argv[1:4]
+    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay():
+        card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "4", "--events",
+                              "--names", "ALPHA,BRAVO,CHARLIE,DELTA",
+                              "--tones", ",".join(str(t) for t in SONG_TONES))
+        # The other card has a third song folder too, with another song in it.
+        other = road.make_card(make_card, os.path.join(folder, "other"), "--songs", "3", "--events",
+                               "--names", "ECHO,FOXTROT,GOLF")
+        tone = os.path.join(folder, "tom.wav")
+        tone_samples = make_tone(tone)
+        return walk(program, card, other, artefacts, tone, tone_samples)
+
+
+def song_field(editor):
+    pixel = editor.screen()
+    left, top, width, height = SONG_FIELD
+    return [pixel(x, y) for y in range(top + 2, top + height - 2) for x in range(left + 2, left + width - 2)]
+
+
+def settled(card):
+    """Answers the card's files once two looks half a second apart find them alike: the file of a loaded tone
+    may still be on its way."""
+    files = road.snapshot(card)
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        files, before = road.snapshot(card), files
+        if files == before:
+            return files
+    raise AssertionError("the card's files kept changing")
+
+
+def move_card(source, target):
+    """Takes a card out or puts one in by renaming its folder, and gives the editor time to look."""
+    os.rename(source, target)
+    time.sleep(FOLDER_CHECK)
+
+
+def walk(program, card, other, artefacts, tone, tone_samples):
+    song = road.song_folder(card, SONG_ID)
+    kit_path = os.path.join(song, "DRUMKIT.QM0")
+    before = road.snapshot(card)
+    kits_before = road.read_drumkits(kit_path)
+    away = card + "-away"
+    connected = road.MAIN_TITLE + " - "
+
+    editor = road.Editor(program, card, artefacts, null_audio=True)
+    try:
+        def title():
+            return road.xdo("getwindowname", editor.main_id)
+
+        def no_message_box(step):
+            if editor.message_box():
+                editor.shot("message-box.png")
+                raise AssertionError("a message box showed after %s" % step)
+
+        panel = editor.open_panel(READ_SONG, "Read Song")
+        editor.choose_row(panel, SONG_ROW)
+        editor.shot("read-song-panel.png")
+        editor.close_panel(panel, "Read Song")
+        no_message_box("reading the song")
+        song_shown = song_field(editor)
+        editor.click_main(*TOM4_PAD)
+        editor.open_file(TONE_LOAD, tone)
+        no_message_box("loading the tone")
+        editor.shot("tone-loaded.png")
+
+        # The card pulled out: the editor disconnects and says the edits are kept.
+        move_card(card, away)
+        editor.answer_box("the notice that the card was removed", "card-removed")
+        assert title() == road.MAIN_TITLE, title()
+        editor.shot("disconnected.png")
+        assert song_field(editor) != song_shown, "the SONG field still shows the song"
+
+        # Put back and connected: the song the edits came from is read again, with nothing to say.
+        move_card(away, card)
+        editor.click_main(*CONNECT)
+        editor.wait_for("the card to be connected", lambda: title().startswith(connected), 10)
+        road.settle()
+        editor.shot("reconnected.png")
+        no_message_box("connecting the card again")
+        assert song_field(editor) == song_shown, "the SONG field shows another song"
+
+        panel = editor.open_panel(WRITE_DRUMKIT, "Write Drum Kit")
+        editor.choose_row(panel, KIT_SLOT)
+        editor.shot("write-drumkit-panel.png")
+        editor.close_panel(panel, "Write Drum Kit")
+        editor.wait_for("the kit file to be written", road.changed(kit_path, kits_before, road.read_drumkits), 10)
+        no_message_box("writing the kit")
+        written = road.snapshot(card)
+
+        # A kit edit pending when the card goes, and another card in its place.
+        editor.click_main(*COWBELL_PAD)
+        editor.open_file(TONE_LOAD, tone)
+        no_message_box("loading the tone again")
+        # The loaded tone goes into the song's folder at once.
+        left = settled(card)
+        move_card(card, away)
+        editor.answer_box("the notice that the card was removed", "card-removed-again")
+        move_card(other, card)
+        other_before = road.snapshot(card)
+        editor.click_main(*CONNECT)
+        editor.answer_box("the notice that the edits' song is not on the card", "song-not-on-card")
+        assert title().startswith(connected), title()
+        editor.shot("other-card.png")
+        assert song_field(editor) != song_shown, "the SONG field shows the first card's song"
+
+        # The kit plays song tones this card's song lacks: WRITE says so and opens no panel.
+        editor.click_main(*WRITE_DRUMKIT)
+        editor.answer_box("the refusal to write the kit", "kit-refused")
+        assert editor.window_named("Write Drum Kit") is None, "the Write Drum Kit panel opened"
+        editor.exit(confirm=True)
+    finally:
+        editor.close()
+
+    assert road.snapshot(card) == other_before, "the other card's files changed"
+    os.rename(card, other)
+    os.rename(away, card)
+    assert road.snapshot(card) == left, "the first card changed while it was out"
+
+    # Only the third song's kit file changed, and one tone file came into that song.
+    added = sorted(set(written) - set(before))
+    assert len(added) == 1 and os.path.dirname(os.path.join(card, added[0])) == song, added
+    for name, data in before.items():
+        if name != os.path.relpath(kit_path, card):
+            assert written[name] == data, "%s changed" % name
+
+    # The second slot holds the song's first kit with TOM4 on the loaded tone and the tone-free pads without a
+    # tone; the other kits are kept.
+    kits = road.read_drumkits(kit_path)
+    for i, (_, pads) in enumerate(kits):
+        if i != KIT_SLOT:
+            assert pads == kits_before[i][1], "kit %d changed" % i
+    pads = kits[KIT_SLOT][1]
+    source, number = pads[TOM4][:2]
+    assert source == road.SONG_SOURCE, pads[TOM4]
+    expected = dict(kits_before[SONG_KIT][1])
+    for note in TONE_FREE:
+        expected[note] = (NO_TONE, NO_TONE) + expected[note][2:]
+    differ = [(note, pad, pads[note]) for note, pad in expected.items() if note != TOM4 and pads[note] != pad]
+    assert not differ, differ
+    assert [pads[60 + i][:2] for i in range(len(SONG_TONES))] == [(road.SONG_SOURCE, t) for t in SONG_TONES]
+    sound = "SOUND%03d.QM0" % number
+    assert os.path.basename(added[0]) == sound, (added, sound)
+    samples, end = road.read_tone_samples(os.path.join(song, sound))
+    kept = len(tone_samples) // 16 * 16
+    assert samples == tone_samples[:kept] and end == kept - 1, (len(samples), kept, end)
+    print("kit slot %d of song %s plays %s on TOM4; the other card is unchanged" % (KIT_SLOT, SONG_ID, sound))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
