@@ -216,7 +216,10 @@ const char* ASelectDrumKitCombo::TagName() const {
 }
 
 void ASelectDrumKitCombo::UpdateFromValue() {
+    // The base sets a menu entry as the text.
+    const std::string name = m_text;
     CComboControl::UpdateFromValue();
+    m_text = name;
     bool isSong = false;
     const CDrumKits* kits = Entities(isSong);
     if (!kits || kits->empty())
@@ -225,9 +228,11 @@ void ASelectDrumKitCombo::UpdateFromValue() {
     for (std::size_t i = 0; i < kits->size(); ++i)
         AddItem(U::FormatString(isSong ? "S%d : %s" : "P%d : %s", static_cast<int>(i + 1), (*kits)[i].Name().c_str()));
     UseOwnItems();
-    // The text follows the new items.
-    m_text = Print(OskValueIndex(Value(0)));
+    const std::int32_t last = static_cast<std::int32_t>(kits->size()) - 1;
+    m_text = (*kits)[static_cast<std::size_t>(std::clamp(OskValueIndex(Value(0)), 0, last))].Name();
 }
+
+CSelectDrumKitCombo::CSelectDrumKitCombo() : m_registration(this) {}
 
 bool CSelectDrumKitCombo::ReadAttributes(COskScriptAttributes& attributes) {
     if (!ASelectDrumKitCombo::ReadAttributes(attributes))
@@ -252,6 +257,14 @@ std::string CSelectDrumKitCombo::Text() const {
     if (kits && index >= 0 && static_cast<std::size_t>(index) < kits->size())
         return (*kits)[static_cast<std::size_t>(index)].Name();
     return ASelectDrumKitCombo::Text();
+}
+
+bool CSelectDrumKitCombo::OnModelEvent(const CModelEvent& event, std::int32_t, std::int32_t) {
+    if (event.kind == CModelEvent::kSongRead) {
+        UpdateFromValue();
+        Invalidate();
+    }
+    return true;
 }
 
 // ---- Kit listener ----

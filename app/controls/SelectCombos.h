@@ -99,22 +99,27 @@ private:
 
 class ASelectDrumKitCombo : public CComboControl {
 public:
-    // The combo's refresh, then "S%d : name" or "P%d : name" for every kit of the bank.
+    // The combo's refresh, then "S%d : name" or "P%d : name" for every kit of the bank and the
+    // chosen kit's name as the text; both are kept while the kits are out of reach (a removed card's song).
     void UpdateFromValue() override;
     const char* TagName() const override;
     virtual const CDrumKits* Entities(bool& isSong) const = 0;
 };
 
-class CSelectDrumKitCombo : public ASelectDrumKitCombo {
+// Refreshed and redrawn whenever the model reads a song: the values may stay as they were.
+class CSelectDrumKitCombo : public ASelectDrumKitCombo, public IModelEventListener {
 public:
+    CSelectDrumKitCombo();
     // The combo's attributes, then the kit bank value is watched.
     bool ReadAttributes(COskScriptAttributes& attributes) override;
     // The name of the kit the value names.
     std::string Text() const override;
     const CDrumKits* Entities(bool& isSong) const override;
+    bool OnModelEvent(const CModelEvent& event, std::int32_t a, std::int32_t b) override;
 
 private:
     COskValue* m_kitBank = nullptr;
+    CModelListenerRegistration m_registration;
 };
 
 class CSelectKitListener : public COskControl {

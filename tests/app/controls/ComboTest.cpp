@@ -9,11 +9,13 @@
 #include "app/controls/ComboControl.h"
 #include "app/controls/ControlTags.h"
 #include "app/controls/SelectCombos.h"
+#include "domain/DeviceChangeHandler.h"
 #include "framework/core/OskValue.h"
 
 namespace {
 
 using apptest::AppFixture;
+namespace fs = std::filesystem;
 
 COskScriptAttributes ComboAttributes(const std::string& value, COskScriptAttributes more = {}) {
     COskScriptAttributes attributes{{"name", "combo"},     {"position", "0,0"},   {"size", "100,20"},
@@ -247,6 +249,40 @@ TEST_F(ComboFixture, DrumKitComboSwitchesItsItemsWithTheKitBank) {
     SetValue("vs.drumKitEdit.currentBank", 1);
     ASSERT_EQ(Items(*kits).size(), model.Song().DrumKits().size());
     EXPECT_EQ(Items(*kits)[0], "S1 : " + Clean(model.Song().DrumKits()[0].Name()));
+}
+
+// A kit edit kept over the card's removal carries on in the song read again on CONNECT: the field
+// shows the kit's name, not its menu entry, and is redrawn once the song is back.
+TEST_F(ComboFixture, DrumKitComboShowsTheKitNameAfterReconnectingWithKeptEdits) {
+    MakeCard(card, "--songs 4 --events");
+    UseDrives({card.Path().string()});
+    ASSERT_TRUE(CDomain::Instance().Initialize()) << log->Text();
+    auto kits = Make<CComboControl>(apptag::kSelectDrumKit, ComboAttributes("vs.drumKitEdit.currentNumber"));
+    ASSERT_NE(kits, nullptr) << log->Text();
+    CDomain::Choices().song = 2;
+    COskFunctorRegistry::Instance().Call("ReadSong", "", -1);
+    CModel& model = CModel::Instance();
+    ASSERT_TRUE(model.SelectDrumKit(1, 0, false, false, true));
+    {
+        CModel::CDrumKitModifier modifier;
+        modifier->FindPad(38)->toneNumber = 2;
+    }
+    const std::string name = model.Song().DrumKits()[0].Name();
+    EXPECT_EQ(kits->Text(), name);
+
+    fs::rename(card.Path() / "MARVEK", card.Path() / "away");
+    CDeviceChangeHandler::Register();
+    EXPECT_TRUE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(1, card.Path().string()));
+    GT::IDeviceChangeHandler::Install(nullptr);
+    ASSERT_FALSE(model.IsSongLoaded());
+    EXPECT_EQ(kits->Text(), name) << "the field drawn while the card is out";
+
+    fs::rename(card.Path() / "away", card.Path() / "MARVEK");
+    Main()->invalidated.clear();
+    CDomain::Instance().ExecuteCommand("Connect");
+    ASSERT_TRUE(model.IsSongLoaded());
+    EXPECT_EQ(kits->Text(), name);
+    EXPECT_NE(std::find(Main()->invalidated.begin(), Main()->invalidated.end(), kits->Rect()), Main()->invalidated.end());
 }
 
 TEST_F(ComboFixture, KitListenerMakesTheNamedKitCurrent) {
