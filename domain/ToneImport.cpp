@@ -59,7 +59,7 @@ bool ReadToneWave(const std::string& path, CToneWave& wave) {
         const auto* channel = dynamic_cast<const SL::CChannel<SL::EBitDepth::FLOAT64>*>(entry.get());
         if (!channel)
             return false;
-        channels.push_back(channel->Elements());
+        channels.emplace_back(channel->Elements().begin(), channel->Elements().end());
     }
     wave.storedFormat = static_cast<std::uint32_t>(SL::CodeOf(read->StoredBitDepth().Code()));
     wave.sampleRate = read->SampleRate();

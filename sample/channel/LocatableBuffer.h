@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace SL {
@@ -31,6 +32,19 @@ inline std::int64_t RangeLength(const CLocation& range) {
 inline bool RangesOverlap(const CLocation& a, const CLocation& b) {
     return !(a.end < b.begin || b.end < a.begin);
 }
+
+// std::allocator, except that a construct without a value default-initialises: a vector of plain
+// numbers grown without a value leaves its new elements unwritten.
+template <class T> struct CDefaultInitAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = CDefaultInitAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        std::construct_at(p, std::forward<Args>(args)...);
+    }
+};
 
 template <class T> class ILocatableBuffer : public virtual ILocatable2D {
 public:
@@ -61,9 +75,11 @@ public:
     // The most elements a buffer holds: its size is a signed 32-bit count.
     static constexpr std::int64_t kMaxElements = std::numeric_limits<std::int32_t>::max();
 
+    using Storage = std::vector<T, CDefaultInitAllocator<T>>;
+
     CLocatableBuffer() = default;
     explicit CLocatableBuffer(const CLocation& range)
-        : m_elements(CheckedLength(range)), m_origin(range.begin) {}
+        : m_elements(CheckedLength(range), T{}), m_origin(range.begin) {}
     CLocatableBuffer(const T* data, const CLocation& range)
         : m_elements(data, data + CheckedLength(range)), m_origin(range.begin) {}
 
@@ -71,17 +87,19 @@ public:
     // moves the origin to begin.
     void SetRange(const CLocation& range) override {
         const std::size_t length = CheckedLength(range);
-        m_elements.resize(length);
+        m_elements.resize(length, T{});
         m_origin = range.begin;
     }
-    // Room for `count` elements in all, so that appending up to that many moves nothing.
+    // Room for `count` elements in all, so that growing up to that many moves nothing.
     void Reserve(std::int32_t count) { m_elements.reserve(static_cast<std::size_t>(std::max(count, 0))); }
-    // Copies of [first, last) after the last element: the range grows at its end, and no element is
-    // written twice (nothing is zero-filled first).
-    void Append(const T* first, const T* last) {
-        if (static_cast<std::int64_t>(m_elements.size()) + (last - first) > kMaxElements)
+    // Grows the range by `count` elements at its end and returns the first of them, default-initialised
+    // (plain numbers are left unwritten): for a reader that then writes every one, once.
+    T* GrowUninitialized(std::int32_t count) {
+        const std::size_t size = m_elements.size();
+        if (count < 0 || static_cast<std::int64_t>(size) + count > kMaxElements)
             throw std::length_error("SL::CLocatableBuffer: range length out of bounds");
-        m_elements.insert(m_elements.end(), first, last);
+        m_elements.resize(size + static_cast<std::size_t>(count));
+        return m_elements.data() + size;
     }
     CLocation Range() const override {
         return {m_origin, static_cast<std::int32_t>(m_origin + static_cast<std::int64_t>(m_elements.size()))};
@@ -118,8 +136,8 @@ public:
 
     std::int32_t Origin() const { return m_origin; }
     // The elements themselves, for loops over the whole buffer.
-    const std::vector<T>& Elements() const { return m_elements; }
-    std::vector<T>& Elements() { return m_elements; }
+    const Storage& Elements() const { return m_elements; }
+    Storage& Elements() { return m_elements; }
 
     // Same elements (by T's ==, so a NaN never matches) and the same origin.
     bool IsEqualBuffer(const CLocatableBuffer& other) const {
@@ -129,7 +147,7 @@ public:
 protected:
     CLocatableBuffer(const CLocatableBuffer& other, bool copyElements)
         : ILocatable2D(), ILocatableBuffer<T>(),
-          m_elements(copyElements ? other.m_elements : std::vector<T>()), m_origin(other.m_origin) {}
+          m_elements(copyElements ? other.m_elements : Storage()), m_origin(other.m_origin) {}
 
 private:
     static std::size_t CheckedLength(const CLocation& range) {
@@ -139,7 +157,7 @@ private:
         return static_cast<std::size_t>(length);
     }
 
-    std::vector<T> m_elements;
+    Storage m_elements;
     std::int32_t m_origin = 0;
 };
 

@@ -36,19 +36,17 @@ bool DeinterleaveSamplesInto(CChannelCollection& collection, CSampleByteSource& 
     collection.SetChannelCount(channelCount);
     if (source.Size() == 0)
         return true;
-    // Each piece is converted into a small staging area, where its peaks are found while it is still in
-    // the cache, and then appended: the channels' fresh memory is written once, by the copy.
-    constexpr std::size_t kStagingBytes = 128 * 1024;
+    // Each piece is converted straight into the channels' new, unwritten elements, and its peaks are
+    // found there while it is still in the cache: every element is written once.
+    constexpr std::size_t kPieceBytes = 128 * 1024;
     using Element = SampleElement<D>;
-    const std::uint64_t stagingFrames = std::max<std::uint64_t>(kStagingBytes / sizeof(Element) / channelCount, 1);
-    const std::uint64_t blockFrames = std::clamp<std::uint64_t>(source.BlockBytes() / frameBytes, 1, stagingFrames);
-    std::vector<Element> staging(static_cast<std::size_t>(blockFrames * channelCount));
+    const std::uint64_t pieceFrames = std::max<std::uint64_t>(kPieceBytes / sizeof(Element) / channelCount, 1);
+    const std::uint64_t blockFrames = std::clamp<std::uint64_t>(source.BlockBytes() / frameBytes, 1, pieceFrames);
     std::vector<CChannel<D>*> channels(static_cast<std::size_t>(channelCount));
     std::vector<Element*> columns(static_cast<std::size_t>(channelCount));
     for (std::int32_t c = 0; c < channelCount; ++c) {
         channels[c] = static_cast<CChannel<D>*>(collection.List()[c].get());
         channels[c]->Reserve(static_cast<std::int32_t>(frames));
-        columns[c] = staging.data() + c * blockFrames;
     }
     using Utility = CChannelUtility<D>;
     std::vector<typename Utility::MagnitudeType> peaks(static_cast<std::size_t>(channelCount));
@@ -57,12 +55,12 @@ bool DeinterleaveSamplesInto(CChannelCollection& collection, CSampleByteSource& 
         const std::uint8_t* bytes = source.Read(done * frameBytes, count * frameBytes);
         if (!bytes)
             return false;
+        for (std::size_t c = 0; c < channels.size(); ++c)
+            columns[c] = channels[c]->GrowUninitialized(static_cast<std::int32_t>(count));
         DeinterleaveFrames<S, D>(bytes, byteOrder, channelCount, count, columns.data());
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if constexpr (Utility::kLevelFromMagnitude)
+        if constexpr (Utility::kLevelFromMagnitude)
+            for (std::size_t c = 0; c < columns.size(); ++c)
                 peaks[c] = Utility::LargestMagnitude(columns[c], count, peaks[c]);
-            channels[c]->Append(columns[c], columns[c] + count);
-        }
         done += count;
     }
     for (std::size_t c = 0; c < channels.size(); ++c) {

@@ -5,6 +5,7 @@
 
 #include "sample/convert/FrameKernels.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +18,7 @@ using SL::CChannelCollection;
 using SL::CWaveFormat;
 using SL::EBitDepth;
 using Bytes = GT::ByteVector;
+using ::testing::ElementsAre;
 
 const CWaveFormat kWave(CWaveFormat::kWave);
 
@@ -109,12 +111,12 @@ TEST(ChannelConversion, DeinterleavingLayoutFramesAndPeakLevels) {
     using SL::DeinterleaveSamplesByBitDepth;
     // Byte order 1 and 0 of the same bytes.
     auto c = DeinterleaveSamplesByBitDepth(kWave, {0x00, 0x40, 0x00, 0xC0}, EBitDepth::FLOAT64, EBitDepth::INTEGER16, 1, 2);
-    EXPECT_EQ(ChannelAt<EBitDepth::FLOAT64>(*c, 0).Elements(), (std::vector<double>{16384 / 32767.0}));
-    EXPECT_EQ(ChannelAt<EBitDepth::FLOAT64>(*c, 1).Elements(), (std::vector<double>{-16384 / 32767.0}));
+    EXPECT_THAT(ChannelAt<EBitDepth::FLOAT64>(*c, 0).Elements(), ElementsAre(16384 / 32767.0));
+    EXPECT_THAT(ChannelAt<EBitDepth::FLOAT64>(*c, 1).Elements(), ElementsAre(-16384 / 32767.0));
     EXPECT_EQ(c->WaveFormat(), kWave);
     EXPECT_EQ(ChannelAt<EBitDepth::FLOAT64>(*c, 1).WaveFormat(), kWave);
     c = DeinterleaveSamplesByBitDepth(kWave, {0x00, 0x40, 0x00, 0xC0}, EBitDepth::FLOAT64, EBitDepth::INTEGER16, 0, 2);
-    EXPECT_EQ(ChannelAt<EBitDepth::FLOAT64>(*c, 1).Elements(), (std::vector<double>{192 / 32767.0}));
+    EXPECT_THAT(ChannelAt<EBitDepth::FLOAT64>(*c, 1).Elements(), ElementsAre(192 / 32767.0));
 
     // Channel counts below 1: no channels.
     for (int count : {0, -1})
@@ -131,24 +133,24 @@ TEST(ChannelConversion, DeinterleavingLayoutFramesAndPeakLevels) {
 
     // Whole frames only: 10 bytes of two 16-bit channels are 2 frames; 7 bytes of 24-bit mono are 2.
     c = DeinterleaveSamplesByBitDepth(kWave, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0}, EBitDepth::INTEGER16, EBitDepth::INTEGER16, 1, 2);
-    EXPECT_EQ(ChannelAt<EBitDepth::INTEGER16>(*c, 0).Elements(), (std::vector<std::int16_t>{1, 3}));
-    EXPECT_EQ(ChannelAt<EBitDepth::INTEGER16>(*c, 1).Elements(), (std::vector<std::int16_t>{2, 4}));
+    EXPECT_THAT(ChannelAt<EBitDepth::INTEGER16>(*c, 0).Elements(), ElementsAre(1, 3));
+    EXPECT_THAT(ChannelAt<EBitDepth::INTEGER16>(*c, 1).Elements(), ElementsAre(2, 4));
     c = DeinterleaveSamplesByBitDepth(kWave, Bytes(7, 0), EBitDepth::INTEGER24, EBitDepth::INTEGER24, 1, 1);
     EXPECT_EQ(c->Range(), (SL::CLocation{0, 2}));
     // Three 8-bit channels: the third takes samples 2, 5, 8.
     c = DeinterleaveSamplesByBitDepth(kWave, {0, 1, 2, 3, 4, 5, 6, 7, 8}, EBitDepth::INTEGER8S, EBitDepth::INTEGER8S, 1, 3);
-    EXPECT_EQ(ChannelAt<EBitDepth::INTEGER8S>(*c, 2).Elements(), (std::vector<std::int8_t>{2, 5, 8}));
+    EXPECT_THAT(ChannelAt<EBitDepth::INTEGER8S>(*c, 2).Elements(), ElementsAre(2, 5, 8));
 
     // Peak levels: normalised magnitude; zero for kinds that do not convert.
     c = DeinterleaveSamplesByBitDepth(kWave, {0x00, 0xC0, 0x00, 0x20}, EBitDepth::INTEGER16, EBitDepth::INTEGER16, 1, 1);
     EXPECT_EQ(ChannelAt<EBitDepth::INTEGER16>(*c, 0).PeakLevel(), 16384 / 32767.0);
     c = DeinterleaveSamplesByBitDepth(kWave, {0x00, 0x80, 0xFF}, EBitDepth::INTEGER8, EBitDepth::INTEGER8, 1, 1);
-    EXPECT_EQ(ChannelAt<EBitDepth::INTEGER8>(*c, 0).Elements(), (std::vector<std::uint8_t>{1, 128, 255}));
+    EXPECT_THAT(ChannelAt<EBitDepth::INTEGER8>(*c, 0).Elements(), ElementsAre(1, 128, 255));
     EXPECT_EQ(ChannelAt<EBitDepth::INTEGER8>(*c, 0).PeakLevel(), 1.0);
     c = DeinterleaveSamplesByBitDepth(kWave, Bytes(16, 0x3F), EBitDepth::COMPLEX32, EBitDepth::FLOAT64, 1, 1);
     EXPECT_EQ(ChannelAt<EBitDepth::COMPLEX32>(*c, 0).PeakLevel(), 0.0);
     c = DeinterleaveSamplesByBitDepth(kWave, Bytes(16, 0x3F), EBitDepth::INTEGER8, EBitDepth::COMPLEX64, 1, 1);
-    EXPECT_EQ(ChannelAt<EBitDepth::INTEGER8>(*c, 0).Elements(), (std::vector<std::uint8_t>{0}));
+    EXPECT_THAT(ChannelAt<EBitDepth::INTEGER8>(*c, 0).Elements(), ElementsAre(0));
 }
 
 TEST(ChannelConversion, InterleavingLayoutAndRanges) {
