@@ -67,6 +67,25 @@ class VirtualDisplay:
     never race for one."""
 
     def __enter__(self):
+        # A server that another walk is stopping may still remove the socket of the number it gave up, once
+        # this one has taken it: a display that refuses connections a moment later is started anew.
+        for _ in range(3):
+            number = self.start_server()
+            time.sleep(0.5)
+            check = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=":" + number),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if check.returncode == 0:
+                break
+            stop(self.server)
+        else:
+            raise AssertionError("Xvfb took no connections")
+        os.environ["DISPLAY"] = ":" + number
+        self.manager = None
+        if os.environ.get(WINDOW_MANAGER):
+            self.manager = WindowManager(os.environ[WINDOW_MANAGER])
+        return self
+
+    def start_server(self):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
                                         "-nolisten", "tcp"], pass_fds=(write_end,),
@@ -77,11 +96,7 @@ class VirtualDisplay:
         if not number:
             self.server.kill()
             raise AssertionError("Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + number
-        self.manager = None
-        if os.environ.get(WINDOW_MANAGER):
-            self.manager = WindowManager(os.environ[WINDOW_MANAGER])
-        return self
+        return number
 
     def __exit__(self, *exc):
         if self.manager:
