@@ -9,6 +9,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 # Pattern file: a 64-byte header, 100 records of 28 bytes, then 8-byte event slots.
 PATTERN_HEADER = 64
@@ -237,6 +238,15 @@ def changed(path, before, reader):
         except (AssertionError, ValueError, OSError, struct.error):
             return False
     return check
+
+
+def make_tone(path, frequency):
+    """Makes a short 16-bit mono sine tone with sox and answers its samples."""
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "1", "-b", "16", path, "synth", "0.2", "sine", str(frequency),
+                    "fade", "0", "0.2", "0.15"], check=True, capture_output=True, timeout=30)
+    with wave.open(path, "rb") as w:
+        frames = w.readframes(w.getnframes())
+    return list(struct.unpack("<%dh" % (len(frames) // 2), frames))
 
 
 def snapshot(card):

@@ -9,12 +9,9 @@ Arguments: editor program, make_card.py, folder for the screenshots.
 """
 
 import os
-import struct
-import subprocess
 import sys
 import tempfile
 import time
-import wave
 
 import road
 
@@ -82,14 +79,6 @@ def make_groove(path):
     smf.save(path)
 
 
-def make_tone(path):
-    subprocess.run(["sox", "-n", "-r", "44100", "-c", "1", "-b", "16", path, "synth", "0.2", "sine", "300",
-                    "fade", "0", "0.2", "0.15"], check=True, capture_output=True, timeout=30)
-    with wave.open(path, "rb") as w:
-        frames = w.readframes(w.getnframes())
-    return list(struct.unpack("<%dh" % (len(frames) // 2), frames))
-
-
 def main():
     program, make_card, artefacts = sys.argv[1:4]
     with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay():
@@ -98,7 +87,7 @@ def main():
         groove = os.path.join(folder, "groove.mid")
         make_groove(groove)
         tone = os.path.join(folder, "cowbell.wav")
-        tone_samples = make_tone(tone)
+        tone_samples = road.make_tone(tone, 300)
         return walk(program, card, artefacts, groove, tone, tone_samples)
 
 
@@ -132,21 +121,11 @@ def check_pads(editor, shot, current, toneless):
                 "%s: %r and %r look alike" % (shot, groups[a], groups[b])
 
 
-def snapshot(card):
-    files = {}
-    for root, _, names in os.walk(card):
-        for name in names:
-            path = os.path.join(root, name)
-            with open(path, "rb") as f:
-                files[os.path.relpath(path, card)] = f.read()
-    return files
-
-
 def walk(program, card, artefacts, groove, tone, tone_samples):
     song = road.song_folder(card, SONG_ID)
     pattern_path = os.path.join(song, "PATTERN.QM0")
     kit_path = os.path.join(song, "DRUMKIT.QM0")
-    before = snapshot(card)
+    before = road.snapshot(card)
     patterns_before = road.read_patterns(pattern_path)
     kits_before = road.read_drumkits(kit_path)
 
@@ -215,7 +194,7 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
     finally:
         editor.close()
 
-    after = snapshot(card)
+    after = road.snapshot(card)
     # Only the second song's pattern and kit files changed, and one tone file came.
     added = sorted(set(after) - set(before))
     assert len(added) == 1 and os.path.basename(added[0]).startswith("SOUND"), added

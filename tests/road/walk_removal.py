@@ -10,12 +10,9 @@ Arguments: editor program, make_card.py, folder for the screenshots.
 """
 
 import os
-import struct
-import subprocess
 import sys
 import tempfile
 import time
-import wave
 
 import road
 
@@ -41,14 +38,6 @@ KIT_SLOT = 1            # S02
 FOLDER_CHECK = 1.5
 
 
-def make_tone(path):
-    subprocess.run(["sox", "-n", "-r", "44100", "-c", "1", "-b", "16", path, "synth", "0.2", "sine", "200",
-                    "fade", "0", "0.2", "0.15"], check=True, capture_output=True, timeout=30)
-    with wave.open(path, "rb") as w:
-        frames = w.readframes(w.getnframes())
-    return list(struct.unpack("<%dh" % (len(frames) // 2), frames))
-
-
 def main():
     program, make_card, artefacts = sys.argv[1:4]
     with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay():
@@ -59,7 +48,7 @@ def main():
         other = road.make_card(make_card, os.path.join(folder, "other"), "--songs", "3", "--events",
                                "--names", "ECHO,FOXTROT,GOLF")
         tone = os.path.join(folder, "tom.wav")
-        tone_samples = make_tone(tone)
+        tone_samples = road.make_tone(tone, 200)
         return walk(program, card, other, artefacts, tone, tone_samples)
 
 
