@@ -53,3 +53,17 @@ function(qm_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# qm_display_test(NAME): gives a test that starts an X server of its own (tests/road/road.py) a display
+# number no other test of the build shares, in QM_ROAD_DISPLAY. Numbers count up from
+# QM_ROAD_DISPLAY_BASE; two builds whose tests run at the same time need bases far enough apart.
+set(QM_ROAD_DISPLAY_BASE 400 CACHE STRING "First display number of the tests' own X servers")
+function(qm_display_test name)
+  get_property(next GLOBAL PROPERTY QM_NEXT_ROAD_DISPLAY)
+  if(NOT next)
+    set(next ${QM_ROAD_DISPLAY_BASE})
+  endif()
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QM_ROAD_DISPLAY=${next}")
+  math(EXPR next "${next} + 1")
+  set_property(GLOBAL PROPERTY QM_NEXT_ROAD_DISPLAY ${next})
+endfunction()

@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-ipafont-gothic qt6-translations-l10n python3)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(sox libsndfile1-dev sndfile-programs midicsv python3-mido libxml2-utils xvfb xauth
-            python3-numpy python3-soundfile python3-pil xdotool x11-utils imagemagick openbox)
+            python3-numpy python3-soundfile python3-pil xdotool xclip x11-utils imagemagick openbox)
 fi
 
 missing=()

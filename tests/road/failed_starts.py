@@ -124,7 +124,7 @@ def main():
     shutil.rmtree(os.path.join(artefacts, "card"), ignore_errors=True)
     card = road.make_card(make_card_script, os.path.join(artefacts, "card"))
     failures = []
-    with road.VirtualDisplay():
+    with road.VirtualDisplay(artefacts):
         for i, (what, edits) in enumerate(BROKEN):
             folder = os.path.join(artefacts, "start%d" % (i + 1))
             copy = program_folder(program, script_folder, os.path.join(folder, "program"), edits)

@@ -2,7 +2,9 @@
 editor's code), an X server of the walk's own, and an editor session driven with xdotool.
 """
 
+import contextlib
 import os
+import select
 import shutil
 import struct
 import subprocess
@@ -56,6 +58,9 @@ SCREEN = (1280, 900)
 # Names a window manager to start on the walk's display (the walks' variant under one).
 WINDOW_MANAGER = "QM_ROAD_WINDOW_MANAGER"
 
+# Names the display number of the test's own X server.
+DISPLAY_NUMBER = "QM_ROAD_DISPLAY"
+
 # Modal panels (all laid out alike): the list's first row below its header, and the OK button.
 LIST_FIRST_ROW = (16 + 100, 38 + 20 + 10)
 LIST_ROW_HEIGHT = 20
@@ -64,46 +69,66 @@ CANCEL_BUTTON = (256 + 44, 254 + 12)
 
 
 class VirtualDisplay:
-    """An X server of its own for the walk: Xvfb tells the display it took, so walks started together
-    never race for one."""
+    """An X server of the walk's own, on the display number ctest gave its test (QM_ROAD_DISPLAY): no two tests
+    share a number, and a server given one never scans the numbers of others. Run by hand without a number, the
+    server takes the first free one. The server's output, and the window manager's, stay in the artefacts
+    folder."""
+
+    def __init__(self, artefacts):
+        self.artefacts = artefacts
+        self.manager = None
 
     def __enter__(self):
-        # A server that another walk is stopping may still remove the socket of the number it gave up, once
-        # this one has taken it: a display that refuses connections a moment later is started anew.
-        for _ in range(3):
-            number = self.start_server()
-            time.sleep(0.5)
-            check = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=":" + number),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if check.returncode == 0:
-                break
-            stop(self.server)
-        else:
-            raise AssertionError("Xvfb took no connections")
+        os.makedirs(self.artefacts, exist_ok=True)
+        self.log_path = os.path.join(self.artefacts, "xvfb.log")
+        self.log = open(self.log_path, "w")
+        number = self.start_server(os.environ.get(DISPLAY_NUMBER))
         os.environ["DISPLAY"] = ":" + number
-        self.manager = None
+        deadline = time.monotonic() + 20
+        while not takes_connections():
+            if self.server.poll() is not None or time.monotonic() > deadline:
+                self.stop_server()
+                raise AssertionError("the X server of display :%s took no connections; see %s" % (number, self.log_path))
+            time.sleep(0.1)
         if os.environ.get(WINDOW_MANAGER):
-            self.manager = WindowManager(os.environ[WINDOW_MANAGER])
+            try:
+                self.manager = WindowManager(os.environ[WINDOW_MANAGER], self.artefacts)
+            except AssertionError:
+                self.stop_server()
+                raise
         return self
 
-    def start_server(self):
+    def start_server(self, number):
+        """Starts Xvfb on the given display number (or the first free one) and answers the number once the
+        server has opened its sockets. With an explicit number the server's lock file refuses a taken one."""
         read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-                                        "-nolisten", "tcp"], pass_fds=(write_end,),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        command = ["Xvfb"] + ([":" + number] if number else []) + [
+            "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"]
+        self.server = subprocess.Popen(command, pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(write_end)
         with os.fdopen(read_end) as answer:
-            number = answer.readline().strip()
-        if not number:
-            self.server.kill()
-            raise AssertionError("Xvfb did not start")
-        return number
+            ready, _, _ = select.select([answer], [], [], 30)
+            taken = answer.readline().strip() if ready else ""
+        if not taken:
+            self.stop_server()
+            raise AssertionError("Xvfb did not start on display :%s; see %s" % (number or "?", self.log_path))
+        return taken
+
+    def stop_server(self):
+        stop(self.server)
+        self.log.close()
 
     def __exit__(self, *exc):
         if self.manager:
             self.manager.stop()
-        stop(self.server)
+        self.stop_server()
         return False
+
+
+def takes_connections():
+    """Answers whether the display named by DISPLAY answers a client."""
+    return subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                          timeout=10).returncode == 0
 
 
 def stop(process):
@@ -116,21 +141,23 @@ def stop(process):
 
 
 class WindowManager:
-    """A window manager on the walk's display, with settings and caches in a folder of its own; ready once
-    it has announced itself on the root window."""
+    """A window manager on the walk's display, with settings and caches in a folder of its own and its output
+    in the artefacts folder; ready once it has announced itself on the root window."""
 
-    def __init__(self, program):
+    def __init__(self, program, artefacts):
         self.home = tempfile.mkdtemp(prefix="qm-road-wm-")
         env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                    XDG_CACHE_HOME=os.path.join(self.home, "cache"), XDG_DATA_HOME=os.path.join(self.home, "data"))
-        self.log = open(os.path.join(self.home, "log"), "w")
+        log_path = os.path.join(artefacts, "window-manager.log")
+        self.log = open(log_path, "w")
         self.process = subprocess.Popen([program, "--sm-disable"], env=env, stdout=self.log, stderr=subprocess.STDOUT)
         deadline = time.monotonic() + 20
         while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
                                                 text=True, timeout=10).stdout:
             if self.process.poll() is not None or time.monotonic() > deadline:
                 self.stop()
-                raise AssertionError("the window manager %s did not start" % program)
+                raise AssertionError("the window manager %s did not start on %s; see %s"
+                                     % (program, os.environ.get("DISPLAY"), log_path))
             time.sleep(0.1)
 
     def stop(self):
@@ -332,6 +359,26 @@ def screen_bytes():
     return raw
 
 
+@contextlib.contextmanager
+def clipboard(text):
+    """Holds `text` as the display's clipboard while the block runs."""
+    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    owner.stdin.write(text.encode())
+    owner.stdin.close()
+    deadline = time.monotonic() + 10
+    while subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                         timeout=10).stdout.decode() != text:
+        if owner.poll() is not None or time.monotonic() > deadline:
+            stop(owner)
+            raise AssertionError("the clipboard did not take %r" % text)
+        time.sleep(0.05)
+    try:
+        yield
+    finally:
+        stop(owner)
+
+
 def settle():
     time.sleep(0.4)
 
@@ -526,12 +573,15 @@ class Editor:
 
         found = self.wait_for("the file dialog", dialog, 10)
         settle()
-        # As a keyboard user: Alt+N to the name field, the path over whatever it holds, Return. Once more
-        # when the dialog is still up, as a user would who saw the name not taken.
+        # As a keyboard user: Alt+N to the name field, the path pasted over whatever it holds, Return. Pasted,
+        # not typed: the field's completer, late under load, can complete a half-typed name into the rest of
+        # the typing ("tom.wav.wav"). Once more when the dialog is still up, as a user would who saw the name
+        # not taken.
         for attempt in (1, 2):
             xdo("windowfocus", "--sync", found)
-            xdo("key", "alt+n", "ctrl+a")
-            xdo("type", "--delay", 20, path)
+            with clipboard(path):
+                xdo("key", "alt+n", "ctrl+a", "ctrl+v")
+                settle()
             xdo("key", "Return")
             try:
                 self.wait_for("the file dialog to close", lambda: found not in visible_windows(), 10)

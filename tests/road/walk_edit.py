@@ -38,7 +38,7 @@ TEMPO = 1200        # tenths of a BPM: the tempo the editor shows, 120.0
 
 def main():
     program, make_card, artefacts = sys.argv[1:4]
-    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay():
+    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay(artefacts):
         card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "3", "--events")
         return walk(program, card, artefacts)
 

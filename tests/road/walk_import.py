@@ -81,7 +81,7 @@ def make_groove(path):
 
 def main():
     program, make_card, artefacts = sys.argv[1:4]
-    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay():
+    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay(artefacts):
         card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "3", "--events",
                               "--names", "ALPHA,BRAVO,CHARLIE", "--events-in", "1")
         groove = os.path.join(folder, "groove.mid")

@@ -40,7 +40,7 @@ FOLDER_CHECK = 1.5
 
 def main():
     program, make_card, artefacts = sys.argv[1:4]
-    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay():
+    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay(artefacts):
         card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "4", "--events",
                               "--names", "ALPHA,BRAVO,CHARLIE,DELTA",
                               "--tones", ",".join(str(t) for t in SONG_TONES))

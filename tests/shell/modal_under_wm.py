@@ -45,7 +45,7 @@ def main():
     sys.path.insert(0, road_folder)
     import road
     os.environ[road.WINDOW_MANAGER] = "openbox"
-    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay():
+    with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay(artefacts):
         card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "3")
         editor = road.Editor(program, card, artefacts, null_audio=True)
         try:
