@@ -1,8 +1,9 @@
 // Rendering on the audio thread neither allocates nor frees: blocks of sounding voices, the
 // master-gain ramp, and dispatching a preview whose lists are already filled, also with the preset
-// kits, whose pad names are too long for a string's inline buffer, and while another thread edits
-// what plays. Counted through the sanitizer allocator's hooks under AddressSanitizer, else by a
-// replacement operator new and delete.
+// kits, whose pad names are too long for a string's inline buffer, while another thread edits
+// what plays, and when a voice outlives the wave it plays in the tone store. Counted through the
+// sanitizer allocator's hooks under AddressSanitizer, else by a replacement operator new and
+// delete.
 #include "AudioFixture.h"
 
 #include "audio/Previewer.h"
@@ -235,4 +236,55 @@ TEST_F(AllocationTest, EditsWhileAPreviewPlaysFreeNothingOnTheRenderingThread) {
         EXPECT_EQ(played.frees, 0);
         EXPECT_GT(played.loudest, 0.0);
     }
+}
+
+// A wave replaced twice while a voice plays it, with a start between that brings the rendering
+// thread's lookup up to date, so that only the voice and the store's retired records still hold
+// the first wave. The voice ends on the rendering thread, which must not free the wave: the store
+// does, on a writer's thread. The two threads take turns, so the order is always this one.
+TEST_F(AllocationTest, AWaveReplacedUnderAPlayingVoiceIsNotFreedOnTheRenderingThread) {
+    ASSERT_TRUE(qmtest::g_allocationsHooked);
+    AddTone("presetWave.36", Constant(256, 0.25));
+    CTestGenerator synth;
+    std::atomic<int> turn{0};
+    auto awaitTurn = [&](int t) {
+        while (turn.load() != t)
+            std::this_thread::yield();
+    };
+    CPlayed played;
+    std::thread audio([&] {
+        std::vector<double> out(2 * 16);
+        auto render = [&](int blocks) {
+            for (int i = 0; i < blocks; ++i) {
+                synth.NextSamples(out.data(), out.size());
+                played.loudest = std::max(played.loudest, std::abs(out[0]));
+            }
+        };
+        render(1); // the voices belong to this thread
+        CAllocationCounter counter;
+        CSynthesizeGenerator::CModifier(synth).StartVoice(Request("first", "presetWave.36"), 1);
+        render(1);
+        turn = 1; // the wave is replaced
+        awaitTurn(2);
+        CSynthesizeGenerator::CModifier(synth).StartVoice(Request("second", "presetWave.36"), 1);
+        render(1);
+        turn = 3; // and replaced again
+        awaitTurn(4);
+        render(32); // both voices end
+        played.allocations = counter.Count();
+        played.frees = counter.Frees();
+    });
+    awaitTurn(1);
+    AddTone("presetWave.36", Constant(256, 0.5));
+    turn = 2;
+    awaitTurn(3);
+    AddTone("presetWave.36", Constant(256, 0.75));
+    turn = 4;
+    audio.join();
+    std::vector<CSynthesizeGenerator::CVoiceInfo> voices;
+    CSynthesizeGenerator::CModifier(synth).ListVoices(voices);
+    EXPECT_TRUE(voices.empty());
+    EXPECT_EQ(played.allocations, 0);
+    EXPECT_EQ(played.frees, 0);
+    EXPECT_GT(played.loudest, 0.0);
 }
