@@ -1,9 +1,9 @@
 // Rendering on the audio thread neither allocates nor frees: blocks of sounding voices, the
 // master-gain ramp, and dispatching a preview whose lists are already filled, also with the preset
-// kits, whose pad names are too long for a string's inline buffer, while another thread edits
-// what plays, and when a voice outlives the wave it plays in the tone store. Counted through the
-// sanitizer allocator's hooks under AddressSanitizer, else by a replacement operator new and
-// delete.
+// kits, whose pad names are too long for a string's inline buffer, with chords of more hits than
+// the voice pool holds, while another thread edits what plays, and when a voice outlives the wave
+// it plays in the tone store. Counted through the sanitizer allocator's hooks under
+// AddressSanitizer, else by a replacement operator new and delete.
 #include "AudioFixture.h"
 
 #include "audio/Previewer.h"
@@ -121,7 +121,9 @@ TEST_F(AllocationTest, StartingAndEndingHitsAllocatesNothing) {
 }
 
 // The preset kits' pads have names such as "presetVoice.00-65.07": longer than a string's inline
-// buffer, so any copy of a pad on the audio thread would allocate.
+// buffer, so any copy of a pad on the audio thread would allocate. A dense chord, every pad of a
+// kit that has a tone four times at one tick, starts in one block far more voices than the pool
+// holds, though the preview's voice limit lets only a few of them sound.
 TEST_F(AllocationTest, PlayingPresetKitsAllocatesNothing) {
     ASSERT_TRUE(qmtest::g_allocationsHooked);
     CPreset presets;
@@ -137,13 +139,31 @@ TEST_F(AllocationTest, PlayingPresetKitsAllocatesNothing) {
         return p.MeasureCount() == 1 && ticks.size() >= 8;
     });
     ASSERT_NE(busy, presets.Patterns().end());
-    for (const std::size_t kitIndex : {std::size_t{0}, presets.DrumKits().size() - 1}) {
-        SCOPED_TRACE(kitIndex);
+    CPattern chord;
+    chord.SetMeasureCount(1);
+    for (int round = 0; round < 4; ++round)
+        for (const CDrumPad& pad : presets.DrumKits()[0].Pads())
+            if (const CTone* tone = pad.Tone(); tone && !tone->waveName.empty())
+                chord.Events().push_back({0, 5, static_cast<std::uint8_t>(pad.note), 127});
+    ASSERT_GT(chord.Events().size(), static_cast<std::size_t>(CSynthesizeGenerator::kPooledVoices));
+
+    struct CRow {
+        const char* what;
+        const CPattern& pattern;
+        std::size_t kit;
+    };
+    const CRow rows[] = {
+        {"a busy pattern on the first kit", *busy, 0},
+        {"a busy pattern on the last kit", *busy, presets.DrumKits().size() - 1},
+        {"a dense chord", chord, 0},
+    };
+    for (const CRow& row : rows) {
+        SCOPED_TRACE(row.what);
         CPreviewRig rig;
         auto& [synth, clock, preview, tones] = rig;
-        preview.SetDrumKit(std::make_shared<const CDrumKit>(presets.DrumKits()[kitIndex]));
+        preview.SetDrumKit(std::make_shared<const CDrumKit>(presets.DrumKits()[row.kit]));
         CPatternPreviewer previewer(preview);
-        previewer.SetPattern(std::make_shared<CPattern>(*busy));
+        previewer.SetPattern(std::make_shared<CPattern>(row.pattern));
         previewer.Start(1800);
         // The first measures, then about 14.5 s, several measures.
         const CPlayed played = PlayBlocks(synth, 6000, 40000);
