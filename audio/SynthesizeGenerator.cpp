@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,15 @@ bool IsKnownLoopMode(std::uint32_t mode) {
     default:
         return false;
     }
+}
+
+// The master gain one ramp step closer to the target.
+double StepTowards(double gain, double target) {
+    if (gain < target)
+        return std::min(gain + kMasterGainStep, target);
+    if (gain > target)
+        return std::max(gain - kMasterGainStep, target);
+    return gain;
 }
 
 // A frame clamped into the tone's frames (0 for a tone without frames).
@@ -269,13 +279,25 @@ CSynthesizeGenerator::CVoice* CSynthesizeGenerator::StartPooledVoice(const CVoic
     if (!m_idleVoices.empty()) {
         voice = m_idleVoices.back();
         m_idleVoices.pop_back();
-    } else {
+    } else if (!(voice = TakeSilencedVoice())) {
         voice = new CVoice(); // past the pool: more voices than kPooledVoices sound at once
     }
     if (!voice->Start(std::move(tone), request, ChannelCount())) {
         ReturnVoice(voice);
         return nullptr;
     }
+    return voice;
+}
+
+CSynthesizeGenerator::CVoice* CSynthesizeGenerator::TakeSilencedVoice() {
+    // Between blocks, only a silenced voice has no fade left.
+    const auto silenced = std::find_if(m_voices.begin(), m_voices.end(),
+                                       [](const CVoiceEntry& entry) { return entry.second.fade == 0.0; });
+    if (silenced == m_voices.end())
+        return nullptr;
+    CVoice* voice = silenced->first;
+    m_voices.erase(silenced);
+    ++m_takenSilentVoices;
     return voice;
 }
 
@@ -309,6 +331,7 @@ void CSynthesizeGenerator::RemoveAllVoicesLocked() {
     for (CVoiceEntry& entry : m_voices)
         ReturnVoice(entry.first);
     m_voices.clear();
+    m_takenSilentVoices = 0;
 }
 
 int CSynthesizeGenerator::RemoveAllVoices(const CModifiedMutexLocker&) {
@@ -413,12 +436,7 @@ void CSynthesizeGenerator::RenderEntry(CVoiceEntry& entry, bool first, double* b
     double masterGain = m_masterGain.load(std::memory_order_relaxed);
     const double target = m_targetMasterGain.load(std::memory_order_relaxed);
     double* out = buffer;
-    auto stepMasterGain = [&] {
-        if (masterGain < target)
-            masterGain = std::min(masterGain + kMasterGainStep, target);
-        else if (masterGain > target)
-            masterGain = std::max(masterGain - kMasterGainStep, target);
-    };
+    auto stepMasterGain = [&] { masterGain = StepTowards(masterGain, target); };
     // The common case, a mono tone on stereo output, in a loop of its own; runs of frames without
     // a fade, a master-gain step, a loop turn or an envelope point are read in one go.
     const bool monoOnStereo = spread && toneChannels == 1 && channels == 2 && gainCount == 2;
@@ -523,12 +541,24 @@ void CSynthesizeGenerator::Generate(std::mutex&, double* buffer, int frames, int
     // lock taken by another plays silence until it takes them over.
     const bool owned = m_renderThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
     m_blockThread.store(std::thread::id(), std::memory_order_relaxed);
-    if (!owned || m_voices.empty()) {
-        if (owned)
-            m_masterGain.store(m_targetMasterGain.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    if (!owned) {
         std::fill(buffer, buffer + static_cast<std::ptrdiff_t>(frames) * channels, 0.0);
         return;
     }
+    // The silenced voices taken for starts would have rendered this block in silence, each
+    // stepping the master gain at every frame, before any voice that sounds (they were older).
+    const int taken = std::exchange(m_takenSilentVoices, 0);
+    const double target = m_targetMasterGain.load(std::memory_order_relaxed);
+    double masterGain = m_masterGain.load(std::memory_order_relaxed);
+    const long steps = static_cast<long>(taken) * frames;
+    for (long step = 0; step < steps && masterGain != target; ++step)
+        masterGain = StepTowards(masterGain, target);
+    if (m_voices.empty()) {
+        m_masterGain.store(taken > 0 ? masterGain : target, std::memory_order_relaxed);
+        std::fill(buffer, buffer + static_cast<std::ptrdiff_t>(frames) * channels, 0.0);
+        return;
+    }
+    m_masterGain.store(masterGain, std::memory_order_relaxed);
     bool first = true;
     for (CVoiceEntry& entry : m_voices) {
         RenderEntry(entry, first, buffer, frames, channels);

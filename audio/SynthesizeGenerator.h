@@ -3,7 +3,9 @@
 // shaped by a six-point envelope, scaled by its level and panned), and the voices are mixed into
 // blocks of interleaved doubles. Tones are looked up in the tone store without loading or waiting,
 // so the audio thread never touches a file. Voices come from a pool made with the synthesizer, so
-// starting and ending hits allocates nothing while at most kPooledVoices sound at once.
+// starting and ending hits allocates nothing while at most kPooledVoices sound at once; a start
+// that finds the pool empty takes over a voice the voice limit silenced, so under a limit no
+// number of hits in one block allocates.
 //
 // The voices belong to the thread that renders. Other threads change them under the voice lock
 // (through a CModifier, or between LockVoices and UnlockVoices), which hands the changes over: the
@@ -227,8 +229,12 @@ private:
     // string the name views); allocates only for names longer than 200 characters.
     void UniqueVoiceNameInto(std::string_view name, std::string& out) const;
     // A voice started over the named tone of the store (never loaded from a file), from the pool
-    // while it has idle voices; null when the tone is absent or the request is refused.
+    // while it has idle voices, else a silenced one; null when the tone is absent or the request
+    // is refused.
     CVoice* StartPooledVoice(const CVoiceRequest& request);
+    // Takes the oldest voice silenced for the next block out of the list, to start it anew; null
+    // when there is none. The next block makes the master-gain steps its silent block would have.
+    CVoice* TakeSilencedVoice();
     void ReturnVoice(CVoice* voice);
     // Returns the voices of the matching entries, keeping the order of the others; no allocation.
     template <class Pred> int DeleteVoicesIf(Pred pred) {
@@ -260,6 +266,8 @@ private:
     std::vector<std::unique_ptr<CVoice>> m_pool;
     std::vector<CVoice*> m_idleVoices;
     std::vector<CVoiceEntry> m_voices;
+    // Silenced voices taken out of the list before the block they would have rendered.
+    int m_takenSilentVoices = 0;
     CBufferedWaveSamples::CLookup m_tones{CBufferedWaveSamples::Instance()};
     std::atomic<double> m_masterGain{1.0};
     std::atomic<double> m_targetMasterGain{1.0};

@@ -1,8 +1,9 @@
 // Rendering on the audio thread neither allocates nor frees: blocks of sounding voices, the
 // master-gain ramp, and dispatching a preview whose lists are already filled, also with the preset
-// kits, whose pad names are too long for a string's inline buffer, and while another thread edits
-// what plays. Counted through the sanitizer allocator's hooks under AddressSanitizer, else by a
-// replacement operator new and delete.
+// kits, whose pad names are too long for a string's inline buffer, with chords of more hits than
+// the voice pool holds, while another thread edits what plays, and when a voice outlives the wave
+// it plays in the tone store. Counted through the sanitizer allocator's hooks under
+// AddressSanitizer, else by a replacement operator new and delete.
 #include "AudioFixture.h"
 
 #include "audio/Previewer.h"
@@ -120,7 +121,9 @@ TEST_F(AllocationTest, StartingAndEndingHitsAllocatesNothing) {
 }
 
 // The preset kits' pads have names such as "presetVoice.00-65.07": longer than a string's inline
-// buffer, so any copy of a pad on the audio thread would allocate.
+// buffer, so any copy of a pad on the audio thread would allocate. A dense chord, every pad of a
+// kit that has a tone four times at one tick, starts in one block far more voices than the pool
+// holds, though the preview's voice limit lets only a few of them sound.
 TEST_F(AllocationTest, PlayingPresetKitsAllocatesNothing) {
     ASSERT_TRUE(qmtest::g_allocationsHooked);
     CPreset presets;
@@ -136,13 +139,31 @@ TEST_F(AllocationTest, PlayingPresetKitsAllocatesNothing) {
         return p.MeasureCount() == 1 && ticks.size() >= 8;
     });
     ASSERT_NE(busy, presets.Patterns().end());
-    for (const std::size_t kitIndex : {std::size_t{0}, presets.DrumKits().size() - 1}) {
-        SCOPED_TRACE(kitIndex);
+    CPattern chord;
+    chord.SetMeasureCount(1);
+    for (int round = 0; round < 4; ++round)
+        for (const CDrumPad& pad : presets.DrumKits()[0].Pads())
+            if (const CTone* tone = pad.Tone(); tone && !tone->waveName.empty())
+                chord.Events().push_back({0, 5, static_cast<std::uint8_t>(pad.note), 127});
+    ASSERT_GT(chord.Events().size(), static_cast<std::size_t>(CSynthesizeGenerator::kPooledVoices));
+
+    struct CRow {
+        const char* what;
+        const CPattern& pattern;
+        std::size_t kit;
+    };
+    const CRow rows[] = {
+        {"a busy pattern on the first kit", *busy, 0},
+        {"a busy pattern on the last kit", *busy, presets.DrumKits().size() - 1},
+        {"a dense chord", chord, 0},
+    };
+    for (const CRow& row : rows) {
+        SCOPED_TRACE(row.what);
         CPreviewRig rig;
         auto& [synth, clock, preview, tones] = rig;
-        preview.SetDrumKit(std::make_shared<const CDrumKit>(presets.DrumKits()[kitIndex]));
+        preview.SetDrumKit(std::make_shared<const CDrumKit>(presets.DrumKits()[row.kit]));
         CPatternPreviewer previewer(preview);
-        previewer.SetPattern(std::make_shared<CPattern>(*busy));
+        previewer.SetPattern(std::make_shared<CPattern>(row.pattern));
         previewer.Start(1800);
         // The first measures, then about 14.5 s, several measures.
         const CPlayed played = PlayBlocks(synth, 6000, 40000);
@@ -235,4 +256,55 @@ TEST_F(AllocationTest, EditsWhileAPreviewPlaysFreeNothingOnTheRenderingThread) {
         EXPECT_EQ(played.frees, 0);
         EXPECT_GT(played.loudest, 0.0);
     }
+}
+
+// A wave replaced twice while a voice plays it, with a start between that brings the rendering
+// thread's lookup up to date, so that only the voice and the store's retired records still hold
+// the first wave. The voice ends on the rendering thread, which must not free the wave: the store
+// does, on a writer's thread. The two threads take turns, so the order is always this one.
+TEST_F(AllocationTest, AWaveReplacedUnderAPlayingVoiceIsNotFreedOnTheRenderingThread) {
+    ASSERT_TRUE(qmtest::g_allocationsHooked);
+    AddTone("presetWave.36", Constant(256, 0.25));
+    CTestGenerator synth;
+    std::atomic<int> turn{0};
+    auto awaitTurn = [&](int t) {
+        while (turn.load() != t)
+            std::this_thread::yield();
+    };
+    CPlayed played;
+    std::thread audio([&] {
+        std::vector<double> out(2 * 16);
+        auto render = [&](int blocks) {
+            for (int i = 0; i < blocks; ++i) {
+                synth.NextSamples(out.data(), out.size());
+                played.loudest = std::max(played.loudest, std::abs(out[0]));
+            }
+        };
+        render(1); // the voices belong to this thread
+        CAllocationCounter counter;
+        CSynthesizeGenerator::CModifier(synth).StartVoice(Request("first", "presetWave.36"), 1);
+        render(1);
+        turn = 1; // the wave is replaced
+        awaitTurn(2);
+        CSynthesizeGenerator::CModifier(synth).StartVoice(Request("second", "presetWave.36"), 1);
+        render(1);
+        turn = 3; // and replaced again
+        awaitTurn(4);
+        render(32); // both voices end
+        played.allocations = counter.Count();
+        played.frees = counter.Frees();
+    });
+    awaitTurn(1);
+    AddTone("presetWave.36", Constant(256, 0.5));
+    turn = 2;
+    awaitTurn(3);
+    AddTone("presetWave.36", Constant(256, 0.75));
+    turn = 4;
+    audio.join();
+    std::vector<CSynthesizeGenerator::CVoiceInfo> voices;
+    CSynthesizeGenerator::CModifier(synth).ListVoices(voices);
+    EXPECT_TRUE(voices.empty());
+    EXPECT_EQ(played.allocations, 0);
+    EXPECT_EQ(played.frees, 0);
+    EXPECT_GT(played.loudest, 0.0);
 }

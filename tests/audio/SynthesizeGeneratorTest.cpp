@@ -5,6 +5,7 @@
 
 #include "model/DrumKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -221,6 +222,67 @@ TEST_F(SynthesizerTest, VoiceLimitSilencesTheOldestAudibleVoice) {
     ASSERT_EQ(names.size(), 8u);
     EXPECT_EQ(names.front(), "v2");
     EXPECT_EQ(names.back(), "v9");
+}
+
+// A chord of 72 hits at one tick, far more than the limit lets sound, sounds exactly as its last
+// eight hits alone, started after one silent voice for each hit the limit silenced: a silenced
+// voice renders one block of silence, which moves a ramping master gain as every voice does.
+TEST_F(SynthesizerTest, DenseChordSoundsAsItsLastHitsAfterASilentBlockPerSilencedHit) {
+    AddTone("presetWave.ramp", Ramp(3000));
+    AddTone("presetWave.low", Constant(5000, -0.3));
+    AddTone("presetWave.loop", Ramp(100));
+    AddTone("presetWave.block", Constant(16, 0.5)); // ends with the block it starts in
+    constexpr std::size_t kLimit = 8;
+    const char* const tones[] = {"presetWave.ramp", "presetWave.low", "presetWave.loop"};
+    std::vector<std::string> names;
+    for (int pad = 0; pad < 18; ++pad)
+        names.push_back("pad" + std::to_string(pad));
+    std::vector<Synth::CVoiceRequest> hits;
+    for (int i = 0; i < 72; ++i) {
+        const int pad = i / 4; // each pad four times in a row: the last hits hand over to each other
+        Synth::CVoiceRequest hit = Request(names[static_cast<std::size_t>(pad)], tones[pad % 3]);
+        hit.loopMode = pad % 3 == 2 ? 1 : 0;
+        hit.pan = static_cast<std::uint8_t>(7 * pad);
+        hit.level = 1.0 - 0.03 * (i % 5);
+        hit.attackTime = 20 * (pad % 4);
+        hits.push_back(hit);
+    }
+    std::vector<std::string> silentNames;
+    for (std::size_t i = 0; i + kLimit < hits.size(); ++i)
+        silentNames.push_back("silent" + std::to_string(i));
+
+    for (const double gain : {1.0, 0.25}) { // steady, and ramping down through the chord
+        SCOPED_TRACE(gain);
+        CTestGenerator dense;
+        CTestGenerator reference;
+        {
+            Synth::CModifier modifier(dense);
+            modifier.SetVoiceLimit(static_cast<int>(kLimit));
+            modifier.SetMasterGain(gain);
+            for (const Synth::CVoiceRequest& hit : hits)
+                ASSERT_EQ(modifier.StartVoice(hit, 1), 1);
+        }
+        {
+            Synth::CModifier modifier(reference);
+            modifier.SetVoiceLimit(static_cast<int>(kLimit));
+            modifier.SetMasterGain(gain);
+            for (const std::string& name : silentNames) {
+                Synth::CVoiceRequest silent = Request(name, "presetWave.block");
+                silent.level = 0.0;
+                ASSERT_EQ(modifier.StartVoice(silent, 1), 1);
+            }
+            for (std::size_t i = hits.size() - kLimit; i < hits.size(); ++i)
+                ASSERT_EQ(modifier.StartVoice(hits[i], 1), 1);
+        }
+        const std::vector<double> got = dense.Render(6000);
+        const std::vector<double> want = reference.Render(6000);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (got[i] != want[i] && differing++ == 0)
+                ADD_FAILURE() << "first difference at sample " << i << ": " << got[i] << " for " << want[i];
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(*std::max_element(want.begin(), want.end()), 0.0);
+    }
 }
 
 TEST_F(SynthesizerTest, LoopedVoiceEndsOnlyAfterItsEnvelope) {
