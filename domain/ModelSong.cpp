@@ -10,6 +10,8 @@
 #include "framework/core/OskWaitCursor.h"
 #include "midi/PatternImporter.h"
 #include "model/PreviewStopper.h"
+#include "model/QmFile.h"
+#include "model/ToneFile.h"
 
 #include <fstream>
 
@@ -67,6 +69,7 @@ bool CModel::ReadSong(int index, bool noConfirm, bool keepSelection, bool purgeT
     }
     if (!read)
         return false;
+    m_songIdentity = CSongIdentity(m_song.Info());
     RenameSongKits(false);
     Notify(CModelEvent::kSongRead, index, -1);
     m_lastReadSong = index;
@@ -92,6 +95,7 @@ void CModel::CloseSong(bool purgeTones, bool resetSelections) {
     if (purgeTones)
         m_song.FreeOrphanTones(true);
     m_song = CSong(&m_presets);
+    m_songIdentity = CSongIdentity();
     if (resetSelections) {
         CDisableConfirmScope confirmScope(true, m_confirmMode, *this);
         ResetSelections(0, true);
@@ -120,6 +124,7 @@ void CModel::WritePattern(int slot) {
         ShowMessage(23);
         return;
     }
+    m_songIdentity.Update(SongPatternFileName());
     m_lastWrittenPattern = slot;
     SetBufferValue(Values().PatternIsEdit(), 0);
     SelectPattern(1, slot, true, false);
@@ -133,7 +138,7 @@ void CModel::WriteArrange(int slot) {
         ShowMessage(31);
         return;
     }
-    if (!CanWriteSong(false) || !HoldsArrangePatterns())
+    if (!CanWriteSong(false) || !ArrangePlaysOwnPatterns())
         return;
     bool written = false;
     {
@@ -154,7 +159,7 @@ void CModel::WriteDrumKit(int slot) {
         ShowMessage(31);
         return;
     }
-    if (!CanWriteSong(false) || !HoldsKitTones())
+    if (!CanWriteSong(false) || !KitPlaysOwnTones())
         return;
     StopPreviews();
     // The file gets every kit under its card name; the slot keeps its own.
@@ -216,6 +221,7 @@ void CModel::ImportTone(const std::string& path) {
         ShowMessage(20);
         SetDrumKitEdited(wasEdited);
     } else if (const CDrumPad* pad = m_editDrumKit.FindPad(note)) {
+        m_songIdentity.Update(SoundFileName(pad->toneNumber) + std::string(CardFileExtension()));
         IPreviewAudio::Installed().RemoveVoices(pad->name);
     }
     // Before the refresh: the pads show the kit the previews hold.
