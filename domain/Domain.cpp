@@ -221,7 +221,7 @@ bool CDomain::ReadSongForKeptEdits(const std::string& currentSong) {
                                    [&](const CSong::CInfo& info) { return m_keptSong.Matches(info, files); });
     const std::string keptPath = kept != songs.end() ? kept->folderPath : std::string();
     if (!keptPath.empty()) {
-        if (model.ReadSongByPath(keptPath, true, true, false)) {
+        if (model.ReadSongQuietly(keptPath)) {
             model.AdoptSongReferences();
             m_keptSong = CSongIdentity();
             return true;

@@ -191,6 +191,9 @@ public:
     bool ReadSongList(const std::string& cardFolder, std::string& currentSongPath);
     bool ReadSong(int index, bool noConfirm, bool keepSelection, bool purgeTones);
     bool ReadSongByPath(const std::string& path, bool noConfirm, bool keepSelection, bool purgeTones);
+    // Reads the listed song of the path keeping the selections, as ReadSongByPath does without
+    // confirmations, but says nothing when the read fails: the caller tells what that means.
+    bool ReadSongQuietly(const std::string& path);
     void CloseSong(bool purgeTones, bool resetSelections);
     void WritePattern(int slot);
     void WriteArrange(int slot);
@@ -237,6 +240,8 @@ private:
     // The discard check shared by the selections: true to go on.
     bool MayDiscard(bool edited, bool confirm, bool okCancel, CSelection& selection, COskValue* bankValue,
                     COskValue* numberValue);
+    // ReadSong, with the failure reported or not.
+    bool ReadListedSong(int index, bool noConfirm, bool keepSelection, bool purgeTones, bool report);
     // True when the edit kit plays no other song's tone (the edit arrangement no other song's
     // pattern); else a message names the pads (steps) and nothing may be written.
     bool KitPlaysOwnTones();

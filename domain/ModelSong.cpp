@@ -46,6 +46,10 @@ bool CModel::ReadSongList(const std::string& cardFolder, std::string& currentSon
 }
 
 bool CModel::ReadSong(int index, bool noConfirm, bool keepSelection, bool purgeTones) {
+    return ReadListedSong(index, noConfirm, keepSelection, purgeTones, true);
+}
+
+bool CModel::ReadListedSong(int index, bool noConfirm, bool keepSelection, bool purgeTones, bool report) {
     if (!CheckSongList(false) || index < 0 || index >= static_cast<int>(m_songList.size()))
         return false;
     CDisableConfirmScope confirmScope(noConfirm, noConfirm && keepSelection ? kRefuseWithoutAsking : kAskWhenDue,
@@ -64,7 +68,7 @@ bool CModel::ReadSong(int index, bool noConfirm, bool keepSelection, bool purgeT
                 song.FreeOrphanTones(true);
             read = song.Read(info);
         }
-        if (!read)
+        if (!read && report)
             ShowMessage(22);
     }
     if (!read)
@@ -83,6 +87,13 @@ bool CModel::ReadSongByPath(const std::string& path, bool noConfirm, bool keepSe
     for (std::size_t i = 0; i < m_songList.size(); ++i)
         if (m_songList[i].folderPath == path)
             return ReadSong(static_cast<int>(i), noConfirm, keepSelection, purgeTones);
+    return false;
+}
+
+bool CModel::ReadSongQuietly(const std::string& path) {
+    for (std::size_t i = 0; i < m_songList.size(); ++i)
+        if (m_songList[i].folderPath == path)
+            return ReadListedSong(static_cast<int>(i), true, true, false, false);
     return false;
 }
 

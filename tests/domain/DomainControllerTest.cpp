@@ -591,6 +591,7 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
         qmtest::TempDir a, b;
         c.scene(a, b);
         EXPECT_EQ(AskedNumbers(), c.asked);
+        EXPECT_EQ(Idle(), "") << "no box besides";
         EXPECT_TRUE(Domain().IsConnected());
         EXPECT_EQ(Model().Song().Name().substr(0, std::string(c.song).size()), c.song);
         EXPECT_EQ(HoldsUsualEdits(), c.usualEdits);
