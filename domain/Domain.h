@@ -3,8 +3,8 @@
 // the commands of the script's buttons and the functors of its panels, connecting to the card
 // and disconnecting, the preferences file, the window title and the preview control. It owns no
 // document data. Every command that changes kits, tones or the song silences the previews first.
-#include "framework/core/OskFunctorRegistry.h"
 #include "domain/SongIdentity.h"
+#include "framework/core/OskFunctorRegistry.h"
 #include "model/PreviewStopper.h"
 
 #include <cstdint>
