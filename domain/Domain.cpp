@@ -21,7 +21,6 @@
 #include <memory>
 #include <set>
 #include <sstream>
-#include <utility>
 
 namespace {
 
@@ -35,16 +34,10 @@ CDomain*& InstanceSlot() {
 
 // "The card was removed. ..." with the edits kept.
 constexpr std::int32_t kMessageCardRemoved = 40;
-// "The song your kept edits came from is not on this card, ..."
+// "The song your kept edits came from is not on this card or could not be read, ..."
 constexpr std::int32_t kMessageKeptSongMissing = 41;
-
-// The last name of a folder path ("SONG0003.QM0" of ".../QM0/SONG0003.QM0/").
-std::string FolderName(std::string path) {
-    while (!path.empty() && path.back() == '/')
-        path.pop_back();
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// "No song could be read from this card, ... still kept ..."
+constexpr std::int32_t kMessageNoSongForKeptEdits = 44;
 
 constexpr const char* kFunctorNames[] = {"ReadSong",      "WriteDrumKit", "ToneCopy",     "WritePattern",
                                          "ExportPattern", "WriteArrange", "ExportArrange"};
@@ -208,28 +201,43 @@ bool CDomain::Connect(bool quiet) {
     model.Notify(CModelEvent::kConnection);
     std::string song;
     model.ReadSongList(CardFolder(), song);
-    // Kept edits carry on in the song they came from when this card has it: a folder of the same
-    // name holding a song of the same name.
-    const CSong::CInfo keptSong = std::exchange(m_keptSong, CSong::CInfo());
-    const bool keepsSong = !keptSong.folderPath.empty() && model.IsEdited();
-    const CSongInfos& songs = model.SongList();
-    const auto kept = std::find_if(songs.begin(), songs.end(), [&](const CSong::CInfo& info) {
-        return keepsSong && info.name == keptSong.name &&
-               FolderName(info.folderPath) == FolderName(keptSong.folderPath);
-    });
-    if (kept != songs.end())
-        song = kept->folderPath;
-    const bool keptSongMissing = keepsSong && kept == songs.end();
+    if (!m_keptSong.IsEmpty() && model.IsEdited())
+        return ReadSongForKeptEdits(song);
+    m_keptSong = CSongIdentity();
     const bool read = model.ReadSongByPath(song, true, !quiet, false);
     if (!read) {
         Disconnect(false, false);
         if (!quiet)
             ShowMessage(28);
-    } else if (keptSongMissing) {
-        model.DetachSongSelections();
-        AskMessage(kAskOk, kMessageKeptSongMissing, kIconWarning);
     }
     return read;
+}
+
+bool CDomain::ReadSongForKeptEdits(const std::string& currentSong) {
+    CModel& model = CModel::Instance();
+    const std::vector<std::string> files = model.SongFilesReferenced();
+    const CSongInfos& songs = model.SongList();
+    const auto kept = std::find_if(songs.begin(), songs.end(),
+                                   [&](const CSong::CInfo& info) { return m_keptSong.Matches(info, files); });
+    const std::string keptPath = kept != songs.end() ? kept->folderPath : std::string();
+    if (!keptPath.empty()) {
+        if (model.ReadSongQuietly(keptPath)) {
+            model.AdoptSongReferences();
+            m_keptSong = CSongIdentity();
+            return true;
+        }
+        model.CloseSong(false, false);
+    }
+    // Another song is read in its place; the edits still belong to theirs.
+    if (currentSong != keptPath && model.ReadSongByPath(currentSong, true, true, false)) {
+        model.DetachSongSelections();
+        AskMessage(kAskOk, kMessageKeptSongMissing, kIconWarning);
+        return true;
+    }
+    CloseConnection(false, false, false);
+    m_warnArmed = false;
+    AskMessage(kAskOk, kMessageNoSongForKeptEdits, kIconWarning);
+    return false;
 }
 
 void CDomain::Disconnect(bool confirm, bool eject) {
@@ -248,6 +256,8 @@ void CDomain::CloseConnection(bool purgeTones, bool eject, bool resetSelections)
         model.CloseSong(purgeTones, resetSelections);
         m_warnArmed = true;
     }
+    if (resetSelections)
+        m_keptSong = CSongIdentity();
     if (eject)
         GT::EjectRemovableDrive(m_driveRoot);
     m_driveRoot.clear();
@@ -261,8 +271,8 @@ bool CDomain::OnDriveRemoved(const std::string& drive) {
     // there is nothing left to eject. Unsaved edits are kept for a card connected later.
     CModel& model = CModel::Instance();
     const bool keepEdits = model.IsEdited();
-    if (keepEdits)
-        m_keptSong = model.Song().Info();
+    if (keepEdits && m_keptSong.IsEmpty())
+        m_keptSong = model.SongIdentity();
     CloseConnection(false, false, !keepEdits);
     if (keepEdits) {
         // Told here, so the notice about editing without a song would only repeat it.
@@ -367,6 +377,8 @@ void CDomain::ReadSelectedSong() {
     }
     if (!CModel::Instance().ReadSong(Choices().song, false, false, true))
         Disconnect(false, false);
+    else
+        m_keptSong = CSongIdentity(); // the edit copies are the song's items now
 }
 
 void CDomain::WriteCurrentPatternToSong() {

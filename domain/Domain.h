@@ -3,9 +3,9 @@
 // the commands of the script's buttons and the functors of its panels, connecting to the card
 // and disconnecting, the preferences file, the window title and the preview control. It owns no
 // document data. Every command that changes kits, tones or the song silences the previews first.
+#include "domain/SongIdentity.h"
 #include "framework/core/OskFunctorRegistry.h"
 #include "model/PreviewStopper.h"
-#include "model/Song.h"
 
 #include <cstdint>
 #include <string>
@@ -87,9 +87,11 @@ public:
     // When the drive is the connected card: the song is closed without deleting any file (the
     // drive's path may already belong to another card) and nothing is ejected. Unsaved edits stay
     // in the edit copies, and a message box says so; without edits the presets become current.
-    // The next connection reads the song the kept edits came from when its card has that song (a
-    // folder and a song of the same names); otherwise it reads the card's current song, the song
-    // selections become edits and a message box says so.
+    // The next connection reads the song the kept edits came from when its card has that song
+    // (the same folder and name, and the tone and pattern files the edits rely on as they were);
+    // otherwise, or when that song cannot be read, it reads the card's current song, the song
+    // selections become edits whose song tones and patterns stay the other song's, and a message
+    // box says so. When no song can be read the editor stays disconnected with the edits.
     bool OnDriveRemoved(const std::string& drive);
     bool IsConnected() const { return !m_driveRoot.empty(); }
     std::string CardFolder() const;
@@ -134,6 +136,8 @@ private:
     // Closes the song and forgets the drive; the tone files of free slots are deleted only when
     // `purgeTones`, and the presets replace the edit copies only when `resetSelections`.
     void CloseConnection(bool purgeTones, bool eject, bool resetSelections = true);
+    // Connect's read when edits were kept from a song that is not loaded.
+    bool ReadSongForKeptEdits(const std::string& currentSong);
 
     CFunctor::CReadSong m_readSong{*this};
     CFunctor::CWriteDrumKit m_writeDrumKit{*this};
@@ -147,8 +151,9 @@ private:
     bool m_initialized = false;
     int m_previewState = kNoPreviewState;
     bool m_warnArmed = true;
-    // The song whose edits were kept when its card was removed; empty once a card is connected
-    // again.
-    CSong::CInfo m_keptSong;
+    // The song the kept edits came from while it is not the loaded one: taken when its card is
+    // removed with edits, kept while other songs are read, emptied once the edits are its song's
+    // again or given up.
+    CSongIdentity m_keptSong;
     std::string m_preferredSongPath;
 };

@@ -5,7 +5,6 @@
 #include "domain/Messages.h"
 #include "domain/PreviewAudio.h"
 
-#include "foundation/FileOperation.h"
 #include "foundation/MessageTable.h"
 #include "framework/core/OskTextOut.h"
 #include "framework/core/OskValue.h"
@@ -37,7 +36,7 @@ bool IsBlankName(const std::string& name) {
 }
 
 // "The drum kit was not written: ..." and "The arrangement was not written: ...", each followed
-// by the pads or steps that name what the song does not hold.
+// by the pads or steps that play another song's tones or patterns.
 constexpr std::int32_t kMessageKitTonesMissing = 42;
 constexpr std::int32_t kMessageArrangePatternsMissing = 43;
 
@@ -286,41 +285,39 @@ bool CModel::UsesSongData() const {
     return false;
 }
 
-std::vector<int> CModel::PadsWithoutSongTone() const {
-    std::string folder;
-    AppendSlash(folder, m_song.Info().folderPath);
+std::vector<int> CModel::PadsWithForeignTone() const {
     std::vector<int> notes;
-    for (const auto& pad : m_editDrumKit.Pads()) {
-        if (pad.toneSource != CDrumPad::kSongSource)
-            continue;
-        const CTone* tone = m_song.Tone(pad.toneNumber);
-        const bool held =
-            tone && (!tone->id.empty() || GT::FileExists(folder + SoundFileName(pad.toneNumber) +
-                                                         std::string(CardFileExtension())));
-        if (!held)
+    for (const auto& pad : m_editDrumKit.Pads())
+        if (pad.toneSource == CDrumPad::kSongSource && pad.foreign)
             notes.push_back(pad.note);
-    }
     return notes;
 }
 
-std::vector<int> CModel::StepsWithoutSongPattern() const {
+std::vector<int> CModel::StepsWithForeignPattern() const {
     std::vector<int> measures;
-    for (const auto& step : m_editArrange.Steps()) {
-        if (step.source == 0)
-            continue;
-        const CPattern* pattern = m_song.Pattern(step.number);
-        if (!pattern || (IsBlankName(pattern->Name()) && pattern->Events().empty()))
+    for (const auto& step : m_editArrange.Steps())
+        if (step.source != 0 && step.foreign)
             measures.push_back(step.start + 1);
-    }
     return measures;
 }
 
-bool CModel::HoldsKitTones() {
-    return ReportMissing(kMessageKitTonesMissing, PadsWithoutSongTone());
+std::vector<std::string> CModel::SongFilesReferenced() const {
+    std::vector<std::string> files;
+    for (const auto& pad : m_editDrumKit.Pads())
+        if (pad.toneSource == CDrumPad::kSongSource && pad.toneNumber < CSong::kToneCount)
+            files.push_back(SoundFileName(pad.toneNumber) + std::string(CardFileExtension()));
+    const auto& steps = m_editArrange.Steps();
+    if (std::any_of(steps.begin(), steps.end(), [](const CArrange::CStep& step) { return step.source != 0; }))
+        files.push_back(SongPatternFileName());
+    return files;
 }
 
-bool CModel::HoldsArrangePatterns() {
-    return ReportMissing(kMessageArrangePatternsMissing, StepsWithoutSongPattern());
+bool CModel::KitPlaysOwnTones() {
+    return ReportMissing(kMessageKitTonesMissing, PadsWithForeignTone());
+}
+
+bool CModel::ArrangePlaysOwnPatterns() {
+    return ReportMissing(kMessageArrangePatternsMissing, StepsWithForeignPattern());
 }
 
 bool CModel::RequireSong() {
@@ -351,7 +348,7 @@ bool CModel::CanWriteArrange(bool ask) {
         ShowMessage(31);
         return false;
     }
-    return RequireSong() && HoldsArrangePatterns() && CanWriteSong(ask);
+    return RequireSong() && ArrangePlaysOwnPatterns() && CanWriteSong(ask);
 }
 
 bool CModel::CanWriteDrumKit(bool ask) {
@@ -359,7 +356,7 @@ bool CModel::CanWriteDrumKit(bool ask) {
         ShowMessage(31);
         return false;
     }
-    return RequireSong() && HoldsKitTones() && CanWriteSong(ask);
+    return RequireSong() && KitPlaysOwnTones() && CanWriteSong(ask);
 }
 
 bool CModel::CheckSongList(bool ask) {

@@ -4,6 +4,7 @@
 // Every change goes through a scoped modifier that marks the entity modified and mirrors that into
 // the bound values; listeners hear of each change synchronously, in registration order.
 #include "domain/ModelEvent.h"
+#include "domain/SongIdentity.h"
 #include "model/Card.h"
 #include "model/Presets.h"
 #include "model/Song.h"
@@ -146,12 +147,16 @@ public:
     bool IsEdited() const;
     void RestoreModifiedFlags();
     bool UsesSongData() const;
-    // Notes of the edit kit's pads whose song tone the loaded song does not hold (neither read
-    // nor left unreadable on the card).
-    std::vector<int> PadsWithoutSongTone() const;
-    // Starting measures, counted from 1, of the edit arrangement's steps whose song pattern the
-    // loaded song does not hold (an unnamed slot without events).
-    std::vector<int> StepsWithoutSongPattern() const;
+    // Notes of the edit kit's pads that play another song's song tone, and starting measures,
+    // counted from 1, of the edit arrangement's steps that play another song's song pattern (edits
+    // kept from a song that is not the loaded one).
+    std::vector<int> PadsWithForeignTone() const;
+    std::vector<int> StepsWithForeignPattern() const;
+    // The names of the song files that the edit copies' song tones and song patterns rely on: the
+    // tone files of the kit's pads, and the pattern file when a step plays a song pattern.
+    std::vector<std::string> SongFilesReferenced() const;
+    // The loaded song as last read or written; empty without a song.
+    const CSongIdentity& SongIdentity() const { return m_songIdentity; }
     bool RequireSong();
     bool CanWriteSong(bool ask);
     bool CanWritePattern(bool ask);
@@ -170,9 +175,12 @@ public:
     bool ClearArrange(bool ask);
     void ResetSelections(int source, bool selectKit);
     void ResetSelectionsQuietly(int source, bool selectKit);
-    // The edit copies selected from the song bank came from another song than the loaded one:
-    // each becomes an edit, so no number names this song's item.
+    // The edit copies came from another song than the loaded one: each selected from the song
+    // bank becomes an edit, so no number names this song's item, and their song tones and song
+    // patterns are marked as the other song's.
     void DetachSongSelections();
+    // The edit copies' song tones and song patterns are the loaded song's again.
+    void AdoptSongReferences();
     void SetEditArrange(const CArrange* arrange, bool takeTempo, bool trim);
     void PublishPatternValues(int a, int b, bool notify);
     void PublishPatternName();
@@ -183,6 +191,9 @@ public:
     bool ReadSongList(const std::string& cardFolder, std::string& currentSongPath);
     bool ReadSong(int index, bool noConfirm, bool keepSelection, bool purgeTones);
     bool ReadSongByPath(const std::string& path, bool noConfirm, bool keepSelection, bool purgeTones);
+    // Reads the listed song of the path keeping the selections, as ReadSongByPath does without
+    // confirmations, but says nothing when the read fails: the caller tells what that means.
+    bool ReadSongQuietly(const std::string& path);
     void CloseSong(bool purgeTones, bool resetSelections);
     void WritePattern(int slot);
     void WriteArrange(int slot);
@@ -229,10 +240,12 @@ private:
     // The discard check shared by the selections: true to go on.
     bool MayDiscard(bool edited, bool confirm, bool okCancel, CSelection& selection, COskValue* bankValue,
                     COskValue* numberValue);
-    // True when the loaded song holds every song tone of the edit kit (every song pattern of the
-    // edit arrangement); else a message names the pads (steps) and nothing may be written.
-    bool HoldsKitTones();
-    bool HoldsArrangePatterns();
+    // ReadSong, with the failure reported or not.
+    bool ReadListedSong(int index, bool noConfirm, bool keepSelection, bool purgeTones, bool report);
+    // True when the edit kit plays no other song's tone (the edit arrangement no other song's
+    // pattern); else a message names the pads (steps) and nothing may be written.
+    bool KitPlaysOwnTones();
+    bool ArrangePlaysOwnPatterns();
     void ClearToneFreePads();
     std::int32_t NoteNumber() const;
 
@@ -249,6 +262,7 @@ private:
     CPreset m_presets;
     CSong m_song;
     CSongInfos m_songList;
+    CSongIdentity m_songIdentity;
     CPattern m_editPattern;
     CArrange m_editArrange;
     CDrumKit m_editDrumKit;

@@ -11,6 +11,16 @@ namespace {
 
 constexpr std::size_t kNameLength = 8;
 
+// Marks the kit's song tones and the arrangement's song patterns as another song's, or as the
+// loaded song's.
+void MarkSongReferences(CDrumKit& kit, CArrange& arrange, bool foreign) {
+    for (const CDrumPad& pad : kit.Pads())
+        if (pad.toneSource == CDrumPad::kSongSource)
+            kit.FindPad(pad.note)->foreign = foreign;
+    for (CArrange::CStep& step : arrange.Steps())
+        step.foreign = foreign && step.source != 0;
+}
+
 } // namespace
 
 bool CModel::MayDiscard(bool edited, bool confirm, bool okCancel, CSelection& selection, COskValue* bankValue,
@@ -270,6 +280,11 @@ void CModel::DetachSongSelections() {
         m_editDrumKit.SetModified(true);
         SetDrumKitEdited(true);
     }
+    MarkSongReferences(m_editDrumKit, m_editArrange, true);
+}
+
+void CModel::AdoptSongReferences() {
+    MarkSongReferences(m_editDrumKit, m_editArrange, false);
 }
 
 void CModel::ResetSelectionsQuietly(int source, bool selectKit) {

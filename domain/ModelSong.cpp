@@ -10,6 +10,8 @@
 #include "framework/core/OskWaitCursor.h"
 #include "midi/PatternImporter.h"
 #include "model/PreviewStopper.h"
+#include "model/QmFile.h"
+#include "model/ToneFile.h"
 
 #include <fstream>
 
@@ -44,6 +46,10 @@ bool CModel::ReadSongList(const std::string& cardFolder, std::string& currentSon
 }
 
 bool CModel::ReadSong(int index, bool noConfirm, bool keepSelection, bool purgeTones) {
+    return ReadListedSong(index, noConfirm, keepSelection, purgeTones, true);
+}
+
+bool CModel::ReadListedSong(int index, bool noConfirm, bool keepSelection, bool purgeTones, bool report) {
     if (!CheckSongList(false) || index < 0 || index >= static_cast<int>(m_songList.size()))
         return false;
     CDisableConfirmScope confirmScope(noConfirm, noConfirm && keepSelection ? kRefuseWithoutAsking : kAskWhenDue,
@@ -62,11 +68,12 @@ bool CModel::ReadSong(int index, bool noConfirm, bool keepSelection, bool purgeT
                 song.FreeOrphanTones(true);
             read = song.Read(info);
         }
-        if (!read)
+        if (!read && report)
             ShowMessage(22);
     }
     if (!read)
         return false;
+    m_songIdentity = CSongIdentity(m_song.Info());
     RenameSongKits(false);
     Notify(CModelEvent::kSongRead, index, -1);
     m_lastReadSong = index;
@@ -83,6 +90,13 @@ bool CModel::ReadSongByPath(const std::string& path, bool noConfirm, bool keepSe
     return false;
 }
 
+bool CModel::ReadSongQuietly(const std::string& path) {
+    for (std::size_t i = 0; i < m_songList.size(); ++i)
+        if (m_songList[i].folderPath == path)
+            return ReadListedSong(static_cast<int>(i), true, true, false, false);
+    return false;
+}
+
 void CModel::CloseSong(bool purgeTones, bool resetSelections) {
     if (m_closingSong)
         return;
@@ -92,6 +106,7 @@ void CModel::CloseSong(bool purgeTones, bool resetSelections) {
     if (purgeTones)
         m_song.FreeOrphanTones(true);
     m_song = CSong(&m_presets);
+    m_songIdentity = CSongIdentity();
     if (resetSelections) {
         CDisableConfirmScope confirmScope(true, m_confirmMode, *this);
         ResetSelections(0, true);
@@ -120,6 +135,7 @@ void CModel::WritePattern(int slot) {
         ShowMessage(23);
         return;
     }
+    m_songIdentity.Update(SongPatternFileName());
     m_lastWrittenPattern = slot;
     SetBufferValue(Values().PatternIsEdit(), 0);
     SelectPattern(1, slot, true, false);
@@ -133,7 +149,7 @@ void CModel::WriteArrange(int slot) {
         ShowMessage(31);
         return;
     }
-    if (!CanWriteSong(false) || !HoldsArrangePatterns())
+    if (!CanWriteSong(false) || !ArrangePlaysOwnPatterns())
         return;
     bool written = false;
     {
@@ -154,7 +170,7 @@ void CModel::WriteDrumKit(int slot) {
         ShowMessage(31);
         return;
     }
-    if (!CanWriteSong(false) || !HoldsKitTones())
+    if (!CanWriteSong(false) || !KitPlaysOwnTones())
         return;
     StopPreviews();
     // The file gets every kit under its card name; the slot keeps its own.
@@ -216,6 +232,7 @@ void CModel::ImportTone(const std::string& path) {
         ShowMessage(20);
         SetDrumKitEdited(wasEdited);
     } else if (const CDrumPad* pad = m_editDrumKit.FindPad(note)) {
+        m_songIdentity.Update(SoundFileName(pad->toneNumber) + std::string(CardFileExtension()));
         IPreviewAudio::Installed().RemoveVoices(pad->name);
     }
     // Before the refresh: the pads show the kit the previews hold.

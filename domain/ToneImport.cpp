@@ -159,6 +159,7 @@ bool ImportToneFile(const std::string& path, int note, CDrumKit& kit, CSong& son
 
     pad->toneSource = CDrumPad::kSongSource;
     pad->toneNumber = static_cast<std::uint8_t>(number);
+    pad->foreign = false;
     pad->name = SongVoiceName(note);
     pad->gain = 32767.0;
     pad->pan = 64;

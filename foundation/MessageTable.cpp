@@ -4,7 +4,7 @@
 
 namespace {
 
-// Numbers 10 to 43, then 9 (the manual's path below the program folder).
+// Numbers 10 to 44, then 9 (the manual's path below the program folder).
 constexpr CMessageTable::CEntry kBuiltInMessages[] = {
     {10, "OK to execute?", "実行してもよろしいですか？"},
     {11, "Data not saved will be lost. OK to execute?",
@@ -72,20 +72,30 @@ constexpr CMessageTable::CEntry kBuiltInMessages[] = {
     {40, "The card was removed. Your unsaved edits are kept in the editor: connect the card again to write them.",
      "カードが取り外されました。保存していない編集内容はエディターに残っています。書き込むには、カードをもう一度接続してください。"},
     {41,
-     "The song your kept edits came from is not on this card, so the card's current song was read. Edits that "
-     "use song patterns or song tones can be written only where this song has them.",
-     "保持している編集内容のソングがこのカードにないため、カードのカレント・ソングを読み込みました。ソング・パターンや"
-     "ソング・トーンを使う編集内容は、このソングにそれらがある場合にだけ書き込めます。"},
+     "The song your kept edits came from is not on this card or could not be read, so the card's current song "
+     "was read. Pads and steps of your edits that use that song's tones or patterns are not written until you set "
+     "them again in this song.",
+     "保持している編集内容のもとのソングがこのカードにないか、読み込めなかったため、カードのカレント・ソングを読み込みました。"
+     "もとのソングのトーンやパターンを使うパッドとステップは、このソングで設定し直すまで書き込めません。"},
     {42,
-     "The drum kit was not written: some pads play song tones that this song does not have.\nLoad or copy tones "
-     "onto these pads, or clear their tones, and write again.\nPads (note numbers):",
-     "ドラム・キットは書き込まれませんでした。このソングにないソング・トーンを使っているパッドがあります。\nこれらのパッドに"
-     "トーンをロードまたはコピーするか、トーンを外してから、もう一度書き込んでください。\nパッド (ノート・ナンバー)："},
+     "The drum kit was not written: some pads play song tones of the song your kept edits came from, not of this "
+     "song.\nLoad or copy tones onto these pads, clear their tones, or select the kit again from this song, and "
+     "write again.\nPads (note numbers):",
+     "ドラム・キットは書き込まれませんでした。保持している編集内容のもとのソングのトーンを使っているパッドがあります。\n"
+     "これらのパッドにトーンをロードまたはコピーするか、トーンを外すか、このソングからキットを選び直してから、もう一度書き込んで"
+     "ください。\nパッド (ノート・ナンバー)："},
     {43,
-     "The arrangement was not written: some steps play song patterns that this song does not have.\nChoose other "
-     "patterns for these steps, or write those patterns first, and write again.\nSteps (starting measures):",
-     "アレンジは書き込まれませんでした。このソングにないソング・パターンを使っているステップがあります。\nこれらのステップに"
-     "別のパターンを選ぶか、先にそのパターンを書き込んでから、もう一度書き込んでください。\nステップ (開始小節)："},
+     "The arrangement was not written: some steps play song patterns of the song your kept edits came from, not of "
+     "this song.\nChoose the patterns of these steps again, or select the arrangement again from this song, and "
+     "write again.\nSteps (starting measures):",
+     "アレンジは書き込まれませんでした。保持している編集内容のもとのソングのパターンを使っているステップがあります。\n"
+     "これらのステップのパターンを選び直すか、このソングからアレンジを選び直してから、もう一度書き込んでください。\n"
+     "ステップ (開始小節)："},
+    {44,
+     "No song could be read from this card, so it was not connected. Your unsaved edits are still kept in the "
+     "editor: connect a card again to write them.",
+     "このカードからはソングを読み込めなかったため、接続しませんでした。保存していない編集内容はエディターに残っています。"
+     "書き込むには、カードをもう一度接続してください。"},
     {9, "Manual/QM-530RhythmEditorManualE.pdf", "Manual/QM-530RhythmEditorManualJ.pdf"},
 };
 

@@ -39,7 +39,7 @@ public:
     // True when every English number also has a Japanese text (an empty table too).
     bool HasAllTranslations() const;
 
-    // The program's 35 messages, numbers 10 to 43 followed by 9.
+    // The program's 36 messages, numbers 10 to 44 followed by 9.
     static std::span<const CEntry> BuiltInMessages();
     // The framework's messages 2, 4, 5 and 6.
     static std::span<const CEntry> FrameworkMessages();

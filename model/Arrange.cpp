@@ -110,9 +110,10 @@ Step* CArrange::SetStepPattern(int measure, std::string_view text, bool* unchang
     if (!ParsePatternReference(text, source, number, step->source))
         return nullptr;
     if (unchanged)
-        *unchanged = source == step->source && number == step->number;
+        *unchanged = source == step->source && number == step->number && !step->foreign;
     step->source = source;
     step->number = number;
+    step->foreign = false;
     UpdateStepStarts();
     SetModified(true);
     return step;
@@ -217,6 +218,7 @@ bool CArrangeMapOperator::ReplaceStep(int measure, const CArrange::CStep& step, 
         target->tempo = step.tempo;
         target->source = step.source;
         target->number = step.number;
+        target->foreign = step.foreign;
         Done(error);
         return true;
     });
@@ -298,6 +300,7 @@ bool CArrangeMapOperator::InsertStep(int measure, const CArrange::CStep* step, i
             duplicate.tempo = step->tempo;
             duplicate.source = step->source;
             duplicate.number = step->number;
+            duplicate.foreign = step->foreign;
         }
         const CPattern* pattern = ResolveStepPattern(duplicate);
         duplicate.length = lengthOne || !pattern ? 1 : pattern->MeasureCount();

@@ -24,6 +24,7 @@ public:
         std::uint8_t source = 0;      // 0 preset pattern, other values song pattern
         std::uint16_t number = 0;     // 0-based pattern index in that collection
         std::int32_t length = 1;      // measures played
+        bool foreign = false;         // a song pattern of another song than the one loaded
 
         std::int32_t MeasureCount() const { return length; }
         // True when the start, the tempo or the pattern number is 0xFFFF.

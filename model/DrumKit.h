@@ -31,6 +31,7 @@ struct CDrumPad {
     std::uint8_t choke = 0;         // nonzero: hi-hat group, playing one silences the others
     std::uint8_t toneSource = kNoTone;
     std::uint8_t toneNumber = kNoTone;
+    bool foreign = false;           // a song tone of another song than the one loaded
     std::string name;               // the voice name in the synthesizer
     double level = 1.0;             // 0.0 to 1.0
     std::uint8_t pan = 64;          // 0 to 127, 64 = centre

@@ -10,6 +10,7 @@ Examples:
   make_card.py card --songs 3 --events       three songs with a few patterns and arrangements
   make_card.py card --songs 2 --names ZEBRA,ALPHA --protect 2 --current 0002
   make_card.py card --ids ABCD --tones 3,150 --loose-tones 7 --reserved-fill 0xA5
+  make_card.py card --events --pad-tones 1:38:5 --step-pattern 8
 """
 
 import argparse
@@ -189,13 +190,17 @@ def pad_record(source, number, attenuation, pan, choke, reserved):
     return bytes([source, number, attenuation, pan, 0 if choke else 255, reserved, reserved, reserved])
 
 
-def drumkit_file(kit_names, song_tones, reserved):
-    """Five kits on the standard preset layout; kit 0 also plays the song tones on notes 60 and up."""
+def drumkit_file(kit_names, song_tones, reserved, pad_tones=()):
+    """Five kits on the standard preset layout; kit 0 also plays the song tones on notes 60 and up.
+    pad_tones: (kit, note, tone) triples whose pads play that song tone instead."""
     records = [padded(name, 12) + bytes([reserved]) * 4 for name in kit_names]
     pads = []
+    chosen = {(kit, note): tone for kit, note, tone in pad_tones}
     for kit in range(KIT_COUNT):
         for note in range(LOW_NOTE, HIGH_NOTE + 1):
-            if kit == 0 and note in SONG_TONE_NOTES[:len(song_tones)]:
+            if (kit, note) in chosen:
+                pads.append(pad_record(1, chosen[(kit, note)], 0, 64, False, reserved))
+            elif kit == 0 and note in SONG_TONE_NOTES[:len(song_tones)]:
                 pads.append(pad_record(1, song_tones[note - 60], 0, 64, False, reserved))
             elif note in STANDARD_PADS:
                 tone, attenuation, pan, choke = STANDARD_PADS[note]
@@ -275,6 +280,12 @@ def parse_args(argv):
                         help="comma-separated tone numbers 0-199: tone files that kit 0 plays on notes 60, 61, ...")
     parser.add_argument("--loose-tones", default="",
                         help="comma-separated tone numbers 0-199: tone files no pad plays")
+    parser.add_argument("--pad-tones", default="",
+                        help="comma-separated KIT:NOTE:TONE (kit 0-4, note 24-88, tone 0-199): that pad plays "
+                             "the song tone, whether or not a tone file is made for it")
+    parser.add_argument("--step-pattern", type=int, default=None,
+                        help="song pattern slot 0-99 that a last step of arrangement 0 plays, whatever the slot "
+                             "holds (arrangement 0 is made when --events does not make it)")
     parser.add_argument("--tone-samples", type=int, default=8820,
                         help="samples per tone file (at least 4,400; default 8,820)")
     parser.add_argument("--reserved-fill", type=lambda s: int(s, 0), default=0,
@@ -301,6 +312,15 @@ def parse_args(argv):
         parser.error("tone numbers run from 0 to 199")
     if len(args.tones) > len(SONG_TONE_NOTES):
         parser.error("at most %d pad tones" % len(SONG_TONE_NOTES))
+    try:
+        args.pad_tones = [tuple(int(x) for x in t.split(":")) for t in args.pad_tones.split(",") if t.strip()]
+    except ValueError:
+        parser.error("--pad-tones takes KIT:NOTE:TONE triples")
+    if any(len(t) != 3 or not (0 <= t[0] < KIT_COUNT and LOW_NOTE <= t[1] <= HIGH_NOTE and 0 <= t[2] <= 199)
+           for t in args.pad_tones):
+        parser.error("--pad-tones takes KIT:NOTE:TONE with kit 0-4, note 24-88 and tone 0-199")
+    if args.step_pattern is not None and not 0 <= args.step_pattern < PATTERN_COUNT:
+        parser.error("--step-pattern takes a slot 0-99")
     if args.tone_samples < MIN_TONE_SAMPLES:
         parser.error("a tone file holds at least %d samples" % MIN_TONE_SAMPLES)
     if not 0 <= args.reserved_fill <= 255:
@@ -321,12 +341,16 @@ def make_card(args):
         with_events = args.events and number in args.events_in
         patterns = demo_patterns() if with_events else {}
         arranges = demo_arranges() if with_events else {}
+        if args.step_pattern is not None:
+            arrange_name, group, kit, run = arranges.get(0, ("ARR1", 1, 0, []))
+            start = run[-1][0] + 1 if run else 0
+            arranges[0] = (arrange_name, group, kit, run + [(start, 1200, 1, args.step_pattern)])
         ro = args.read_only
         write(os.path.join(folder, "SONGINF2" + EXT), song_info_file(name, number in args.protect), ro)
         write(os.path.join(folder, "PATTERN" + EXT), pattern_file(patterns, args.reserved_fill), ro)
         write(os.path.join(folder, "ARRANGE2" + EXT), arrange_file(arranges, args.reserved_fill), ro)
         kit_names = ["Kit%d" % (k + 1) for k in range(KIT_COUNT)]
-        write(os.path.join(folder, "DRUMKIT" + EXT), drumkit_file(kit_names, args.tones, args.reserved_fill), ro)
+        write(os.path.join(folder, "DRUMKIT" + EXT), drumkit_file(kit_names, args.tones, args.reserved_fill, args.pad_tones), ro)
         for tone in sorted(set(args.tones + args.loose_tones)):
             write(os.path.join(folder, "SOUND%03d" % tone + EXT), tone_file(tone, args.tone_samples), ro)
     return card

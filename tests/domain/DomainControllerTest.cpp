@@ -10,6 +10,7 @@
 #include "model/DecodedToneStore.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace {
@@ -55,6 +56,52 @@ protected:
                 changed.push_back(path);
         return changed;
     }
+
+    // The card taken out by RemoveCard is back in its reader.
+    static void PutBack(const qmtest::TempDir& dir) { fs::rename(dir.Path() / "away", dir.Path() / "MARVEK"); }
+
+    // TONE LOAD onto the pad of the note (the reader stands in for the file's decoding).
+    void LoadTone(int note) {
+        SetBufferValue(Values().DrumKitNoteNumber(), note, nullptr, false, true);
+        SetToneWaveReader([](const std::string&, CToneWave& wave) {
+            wave = {kStoredFormatInteger16, 44100.0, {std::vector<double>(8820, 0.25)}};
+            return true;
+        });
+        dialogs.path = (user.Path() / "tom.wav").string();
+        qmtest::WriteFile(dialogs.path, std::string(64, 'w'));
+        Domain().ExecuteCommand("ToneLoad");
+        SetToneWaveReader(nullptr);
+    }
+
+    // Song 3 of the card is read; a tone is loaded onto pad 41 of SongKit1 (it becomes a song tone)
+    // and a note is inserted into the song's first pattern.
+    void UsualEdits(const qmtest::TempDir& card) {
+        UseDrives({card.Path().string()});
+        ASSERT_TRUE(Domain().Initialize());
+        CDomain::Choices().song = 2;
+        COskFunctorRegistry::Instance().Call("ReadSong", "", -1);
+        ASSERT_EQ(Model().Song().Name().substr(0, 5), "Song3");
+        ASSERT_TRUE(Model().SelectDrumKit(1, 0, false, false, true));
+        LoadTone(41);
+        ASSERT_EQ(Model().EditDrumKit().FindPad(41)->toneSource, CDrumPad::kSongSource);
+        int error = 0;
+        CModel::CPatternModifier modifier;
+        ASSERT_TRUE(modifier->InsertEvent(kUsualNote, error));
+    }
+
+    // True when the editor still holds the usual edits: the note and the song tone on pad 41.
+    bool HoldsUsualEdits() {
+        const auto& events = Model().EditPattern().Events();
+        const CDrumPad* pad = Model().EditDrumKit().FindPad(41);
+        return std::find(events.begin(), events.end(), kUsualNote) != events.end() && pad &&
+               pad->toneSource == CDrumPad::kSongSource;
+    }
+
+    // Byte offsets of a pad record in a kit file and of a step record in an arrangement file.
+    static std::size_t PadOffset(int kit, int note) { return 52 + 5 * 16 + (65 * kit + note - 24) * 8; }
+    static std::size_t StepOffset(int arrange, int step) { return 64 + 5 * 16 + (50 * arrange + step) * 12; }
+
+    static constexpr CPattern::CEvent kUsualNote{200, 10, 38, 90};
 
     qmtest::TempDir cardA;
     qmtest::TempDir cardB;
@@ -298,35 +345,12 @@ TEST_F(ControllerFixture, UnsavedEditsOutliveTheRemovalOfTheCardAndAreWrittenToT
 TEST_F(ControllerFixture, EditsKeptFromAnotherSongOfTheCardAreWrittenBackIntoThatSong) {
     ReadyModel();
     MakeCard(cardA, "--songs 4 --events");
-    UseDrives({cardA.Path().string()});
-    ASSERT_TRUE(Domain().Initialize());
-    CDomain::Choices().song = 2;
-    COskFunctorRegistry::Instance().Call("ReadSong", "", -1);
-    ASSERT_EQ(Model().Song().Name().substr(0, 5), "Song3");
-
-    // A tone loaded onto pad 41 of SongKit1 (the reader stands in for the file's decoding) and a
-    // note in the song's first pattern.
-    ASSERT_TRUE(Model().SelectDrumKit(1, 0, false, false, true));
-    SetBufferValue(Values().DrumKitNoteNumber(), 41, nullptr, false, true);
-    SetToneWaveReader([](const std::string&, CToneWave& wave) {
-        wave = {kStoredFormatInteger16, 44100.0, {std::vector<double>(8820, 0.25)}};
-        return true;
-    });
-    dialogs.path = (user.Path() / "tom.wav").string();
-    qmtest::WriteFile(dialogs.path, std::string(64, 'w'));
-    Domain().ExecuteCommand("ToneLoad");
-    SetToneWaveReader(nullptr);
+    UsualEdits(cardA);
     const CDrumPad loaded = *Model().EditDrumKit().FindPad(41);
-    ASSERT_EQ(loaded.toneSource, CDrumPad::kSongSource);
-    int error = 0;
-    {
-        CModel::CPatternModifier modifier;
-        ASSERT_TRUE(modifier->InsertEvent({200, 10, 38, 90}, error));
-    }
     const auto before = Files(cardA.Path());
 
     RemoveCard(cardA);
-    fs::rename(cardA.Path() / "away", cardA.Path() / "MARVEK");
+    PutBack(cardA);
     Domain().ExecuteCommand("Connect");
     ASSERT_TRUE(Domain().IsConnected());
     EXPECT_EQ(AskedNumbers(), std::vector<int>{40}) << "the edits' song is on the card: nothing more to say";
@@ -411,8 +435,180 @@ TEST_F(ControllerFixture, EditsKeptForAnotherCardWriteNoSongTonesOrPatternsThatC
         EXPECT_EQ(Idle(), Message(c.message) + c.missing);
     }
     EXPECT_EQ(ChangedFiles(written, cardB.Path()), std::vector<std::string>{});
-    EXPECT_EQ(Model().EditArrange().Steps(), arrange.Steps()) << "the edits stay in the editor";
+    // The edits stay in the editor, their song patterns marked as card A's song's.
+    CArrange::CMap steps = arrange.Steps();
+    for (CArrange::CStep& step : steps)
+        step.foreign = step.source != 0;
+    EXPECT_EQ(Model().EditArrange().Steps(), steps);
     EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneNumber, 2);
+}
+
+// Kept edits on CONNECT and WRITE, one row per way a write could lose them, put them into another
+// song, give a pad another sound, or refuse what the card itself held. Each scene ends connected,
+// having taken the snapshot that the files of both cards are compared with; then the kit is
+// written to slot 3, the arrangement to slot 2 and the pattern to slot 8.
+TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrittenAsTheCardHeldThem) {
+    using FileBytes = std::map<std::string, std::string>;
+    struct Byte {
+        char card;
+        const char* file;
+        std::size_t offset;
+        std::string bytes;
+    };
+    struct Case {
+        const char* item;
+        std::function<void(const qmtest::TempDir& a, const qmtest::TempDir& b)> scene;
+        std::vector<int> asked;
+        const char* song;  // the song read by the last CONNECT
+        bool usualEdits;   // the usual edits are still in the editor
+        std::string kitShown, arrangeShown; // what the writes show, empty when written
+        std::vector<std::string> changedA, changedB;
+        std::vector<Byte> written;
+    };
+    FileBytes beforeA, beforeB;
+    const auto snapshot = [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+        beforeA = Files(a.Path());
+        beforeB = Files(b.Path());
+    };
+    const auto connect = [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+        snapshot(a, b);
+        Domain().ExecuteCommand("Connect");
+    };
+    const auto takeOutForB = [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+        RemoveCard(a);
+        UseDrives({b.Path().string()});
+    };
+    const std::string song1 = "MARVEK/QM0/SONG0001.QM0/", song3 = "MARVEK/QM0/SONG0003.QM0/";
+    const std::string kitRefused = Message(42) + " 41", arrangeRefused = Message(43) + " 1, 3, 4";
+    const Case cases[] = {
+        {"1: the kept song cannot be read; the card's current song is",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events");
+             UsualEdits(a);
+             RemoveCard(a);
+             fs::resize_file(a.Path() / "away/QM0/SONG0003.QM0/DRUMKIT.QM0", 100);
+             PutBack(a);
+             connect(a, b);
+         },
+         {40, 41}, "Song1", true, kitRefused, arrangeRefused, {song1 + "PATTERN.QM0"}, {}, {}},
+        {"1: no song can be read; the edits wait for their song",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events --current 0003");
+             UsualEdits(a);
+             RemoveCard(a);
+             const fs::path kit = a.Path() / "away/QM0/SONG0003.QM0/DRUMKIT.QM0";
+             const std::string bytes = modeltest::Bytes(kit);
+             fs::resize_file(kit, 100);
+             PutBack(a);
+             Domain().ExecuteCommand("Connect");
+             EXPECT_FALSE(Domain().IsConnected());
+             EXPECT_TRUE(HoldsUsualEdits());
+             qmtest::WriteFile(a.Path() / "MARVEK/QM0/SONG0003.QM0/DRUMKIT.QM0", bytes);
+             connect(a, b);
+         },
+         {40, 44}, "Song3", true, "", "",
+         {song3 + "ARRANGE2.QM0", song3 + "DRUMKIT.QM0", song3 + "PATTERN.QM0"}, {},
+         {{'A', "SONG0003.QM0/DRUMKIT.QM0", PadOffset(2, 41) , std::string("\x01\x00", 2)}}},
+        {"2: an empty pattern slot and a tone without a file, as the song holds them",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--events --pad-tones 1:38:5 --step-pattern 8");
+             UseDrives({a.Path().string()});
+             ASSERT_TRUE(Domain().Initialize());
+             snapshot(a, b);
+             {
+                 CModel::CArrangeModifier arrange;
+                 arrange->SetStepTempo(0, 1000);
+             }
+             ASSERT_TRUE(Model().SelectDrumKit(1, 1, false, false, true));
+         },
+         {}, "Song1", false, "", "",
+         {song1 + "ARRANGE2.QM0", song1 + "DRUMKIT.QM0", song1 + "PATTERN.QM0"}, {},
+         {{'A', "SONG0001.QM0/DRUMKIT.QM0", PadOffset(2, 38), "\x01\x05"},
+          {'A', "SONG0001.QM0/ARRANGE2.QM0", StepOffset(1, 0), std::string("\x00\x00\xe8\x03", 4)},
+          {'A', "SONG0001.QM0/ARRANGE2.QM0", StepOffset(1, 4) + 5, std::string("\x01\x08\x00", 3)}}},
+        {"3: another card's song with a tone of the same number",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events");
+             MakeCard(b, "--songs 1 --names OTHER --tones 0");
+             UsualEdits(a);
+             takeOutForB(a, b);
+             connect(a, b);
+         },
+         {40, 41}, "OTHER", true, kitRefused, arrangeRefused, {}, {song1 + "PATTERN.QM0"}, {}},
+        {"3: the pad's tone and the arrangement set again in this song",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events");
+             MakeCard(b, "--songs 1 --names OTHER --tones 0 --events");
+             UsualEdits(a);
+             takeOutForB(a, b);
+             connect(a, b);
+             LoadTone(41);
+             ASSERT_TRUE(Model().SelectArrange(1, 0, false, false, false));
+         },
+         {40, 41}, "OTHER", true, "", "", {},
+         {song1 + "ARRANGE2.QM0", song1 + "DRUMKIT.QM0", song1 + "PATTERN.QM0", song1 + "SOUND001.QM0"},
+         {{'B', "SONG0001.QM0/DRUMKIT.QM0", PadOffset(2, 41), "\x01\x01"}}},
+        {"4: another card's song of the same folder and name",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events");
+             MakeCard(b, "--songs 4 --events --tones 0");
+             UsualEdits(a);
+             takeOutForB(a, b);
+             connect(a, b);
+         },
+         {40, 41}, "Song1", true, kitRefused, arrangeRefused, {}, {song1 + "PATTERN.QM0"}, {}},
+        {"5: the kept song's card back after another card",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events");
+             MakeCard(b);
+             UsualEdits(a);
+             takeOutForB(a, b);
+             Domain().ExecuteCommand("Connect");
+             ASSERT_TRUE(Domain().IsConnected());
+             RemoveCard(b);
+             PutBack(a);
+             UseDrives({a.Path().string()});
+             connect(a, b);
+         },
+         {40, 41, 40}, "Song3", true, "", "",
+         {song3 + "ARRANGE2.QM0", song3 + "DRUMKIT.QM0", song3 + "PATTERN.QM0"}, {},
+         {{'A', "SONG0003.QM0/DRUMKIT.QM0", PadOffset(2, 41), std::string("\x01\x00", 2)}}},
+    };
+    const auto write = [&](const char* panel, const char* functor, int slot, int& choice) {
+        Idle();
+        Domain().ExecuteCommand(panel);
+        const std::string atPanel = Idle();
+        choice = slot;
+        COskFunctorRegistry::Instance().Call(functor, "", -1);
+        const std::string atWrite = Idle();
+        EXPECT_EQ(atPanel, atWrite) << functor;
+        return atWrite;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        Build(domaintest::ValuesScript());
+        ReadyModel();
+        qmtest::TempDir a, b;
+        c.scene(a, b);
+        EXPECT_EQ(AskedNumbers(), c.asked);
+        EXPECT_EQ(Idle(), "") << "no box besides";
+        EXPECT_TRUE(Domain().IsConnected());
+        EXPECT_EQ(Model().Song().Name().substr(0, std::string(c.song).size()), c.song);
+        EXPECT_EQ(HoldsUsualEdits(), c.usualEdits);
+
+        CDomain::CChoices& choices = CDomain::Choices();
+        EXPECT_EQ(write("WriteDrumKitPanel", "WriteDrumKit", 2, choices.drumKitSlot), c.kitShown);
+        EXPECT_EQ(write("WriteArrangePanel", "WriteArrange", 1, choices.arrangeSlot), c.arrangeShown);
+        EXPECT_EQ(write("WritePatternPanel", "WritePattern", 7, choices.patternSlot), "");
+        EXPECT_EQ(ChangedFiles(beforeA, a.Path()), c.changedA);
+        EXPECT_EQ(ChangedFiles(beforeB, b.Path()), c.changedB);
+        for (const Byte& byte : c.written) {
+            const FileBytes now = Files((byte.card == 'A' ? a : b).Path() / "MARVEK/QM0");
+            EXPECT_EQ(now.at(byte.file).substr(byte.offset, byte.bytes.size()), byte.bytes) << byte.file;
+        }
+        GT::SetDriveFolders({});
+        CDomain::Choices() = CDomain::CChoices();
+    }
 }
 
 TEST_F(ControllerFixture, PanelCommandsCheckFirstAndPresetTheChosenEntries) {

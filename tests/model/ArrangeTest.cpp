@@ -222,6 +222,29 @@ TEST(ArrangeMapOperator, GuardedEdits) {
     }
 }
 
+// A step marked as playing another song's pattern stays marked when copied, and is the loaded
+// song's once its pattern is set again, even to the same number.
+TEST(ArrangeMapOperator, AStepOfAnotherSongsPatternIsOwnOnceItsPatternIsSetAgain) {
+    Collections collections;
+    CArrange a = WithLengths({4, 2, 1});
+    for (Step& step : a.Steps()) {
+        step.source = 1;
+        step.foreign = true;
+    }
+    CArrangeMapOperator op(&a);
+    int error = 0;
+    ASSERT_TRUE(op.InsertStep(0, nullptr, error));
+    ASSERT_TRUE(op.ReplaceStep(a.Steps()[1].start, kStep, error));
+    bool unchanged = true;
+    const Step last = a.Steps().back();
+    ASSERT_NE(a.SetStepPattern(last.start, std::to_string(last.number + 1), &unchanged), nullptr);
+    EXPECT_FALSE(unchanged) << "the same number, now of this song";
+    std::vector<bool> foreign;
+    for (const Step& step : a.Steps())
+        foreign.push_back(step.foreign);
+    EXPECT_EQ(foreign, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST(ArrangeMapOperator, RemoveAndResolvedLengths) {
     Collections collections;
     CArrange a = WithLengths({4, 2, 1});

@@ -177,6 +177,7 @@ TEST(DrumKit, CopyPadToneGuardsTheKit) {
     pads[38 - 24].choke = 1;
     source.SetPads(pads);
 
+    target.FindPad(38)->foreign = true; // another song's tone, until a tone is copied onto it
     CountingStopper stopper;
     struct Case { const char* what; CDrumKit* kit; int note; bool ok; };
     CDrumKit presetKit = SongKit(&presets, nullptr);
@@ -198,6 +199,7 @@ TEST(DrumKit, CopyPadToneGuardsTheKit) {
     }
     const CDrumPad& copied = *target.FindPad(38);
     EXPECT_EQ(copied.toneNumber, 1);
+    EXPECT_FALSE(copied.foreign);
     EXPECT_EQ(copied.level, 0.25);
     EXPECT_EQ(copied.pan, 3);
     EXPECT_EQ(copied.choke, 1);

@@ -2,9 +2,13 @@
 """Walks the editor as a user through a card pulled out with edits unsaved: read the third of four songs,
 load a tone made by sox onto the TOM4 pad of the song's first kit, take the card away (its folder renamed
 away) and answer the editor's notice, put it back, connect and write the kit to the second slot, then check by
-bytes that only the third song's kit file changed and a tone file came. Then a second card of other songs and
-no tones takes the first one's place while a kit edit is pending: connecting says the edits' song is not on
-it, writing the kit is refused, and none of its files change.
+bytes that only the third song's kit file changed and a tone file came. Then a second card of other songs,
+whose first kit has its own tones of the same numbers, takes the first one's place while a kit edit is
+pending: connecting says the edits' song is not on it, writing the kit is refused, and none of its files
+change. That card out and the first one back, connecting reads the third song again without a word and the
+kit is written to its third slot. Last, the third song's kit file is cut short while the card is out:
+connecting says the edits' song could not be read and reads the first song, the kit is still refused, and nothing
+on the card changes.
 
 Arguments: editor program, make_card.py, folder for the screenshots.
 """
@@ -26,6 +30,7 @@ PAD_TOP, PAD_SIZE = 648, 52
 TOM4_PAD = (560 + PAD_SIZE // 2, PAD_TOP + PAD_SIZE // 2)
 COWBELL_PAD = (680 + PAD_SIZE // 2, PAD_TOP + PAD_SIZE // 2)
 TOM4 = 41
+COWBELL = 56
 
 SONG_ROW, SONG_ID = 2, "0003"
 SONG_TONES = [1, 2]     # only the songs' first kit plays these, on notes 60 and 61
@@ -33,6 +38,7 @@ SONG_KIT = 0            # that kit: the one the song's arrangement selects
 TONE_FREE = {27, 35, 40, 75}    # notes whose pads the editor's kits leave without a tone
 NO_TONE = 255
 KIT_SLOT = 1            # S02
+KIT_SLOT_BACK = 2       # S03: where the kit goes once the first card is back
 
 # The editor checks its drive folders once a second.
 FOLDER_CHECK = 1.5
@@ -44,9 +50,10 @@ def main():
         card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "4", "--events",
                               "--names", "ALPHA,BRAVO,CHARLIE,DELTA",
                               "--tones", ",".join(str(t) for t in SONG_TONES))
-        # The other card has a third song folder too, with another song in it.
+        # The other card has a third song folder too, with another song in it, and the songs' first kit plays
+        # tones of their own with the numbers that the first card's kit edits name.
         other = road.make_card(make_card, os.path.join(folder, "other"), "--songs", "3", "--events",
-                               "--names", "ECHO,FOXTROT,GOLF")
+                               "--names", "ECHO,FOXTROT,GOLF", "--tones", "0,1,2,3")
         tone = os.path.join(folder, "tom.wav")
         tone_samples = road.make_tone(tone, 200)
         return walk(program, card, other, artefacts, tone, tone_samples)
@@ -129,6 +136,7 @@ def walk(program, card, other, artefacts, tone, tone_samples):
         editor.wait_for("the kit file to be written", road.changed(kit_path, kits_before, road.read_drumkits), 10)
         no_message_box("writing the kit")
         written = road.snapshot(card)
+        kits = road.read_drumkits(kit_path)
 
         # A kit edit pending when the card goes, and another card in its place.
         editor.click_main(*COWBELL_PAD)
@@ -146,18 +154,59 @@ def walk(program, card, other, artefacts, tone, tone_samples):
         editor.shot("other-card.png")
         assert song_field(editor) != song_shown, "the SONG field shows the first card's song"
 
-        # The kit plays song tones this card's song lacks: WRITE says so and opens no panel.
+        # The kit's song tones are the first card's, whatever this song holds at their numbers: WRITE says so
+        # and opens no panel.
         editor.click_main(*WRITE_DRUMKIT)
         editor.answer_box("the refusal to write the kit", "kit-refused")
+        assert editor.window_named("Write Drum Kit") is None, "the Write Drum Kit panel opened"
+
+        # The other card out and the first one back: its third song is read again, with nothing to say.
+        move_card(card, other)
+        editor.answer_box("the notice that the other card was removed", "other-card-removed")
+        assert road.snapshot(other) == other_before, "the other card's files changed"
+        assert road.snapshot(away) == left, "the first card changed while it was out"
+        move_card(away, card)
+        editor.click_main(*CONNECT)
+        editor.wait_for("the first card to be connected", lambda: title().startswith(connected), 10)
+        road.settle()
+        editor.shot("first-card-back.png")
+        no_message_box("connecting the first card again")
+        assert song_field(editor) == song_shown, "the SONG field shows another song"
+        kits_left = road.read_drumkits(kit_path)
+        panel = editor.open_panel(WRITE_DRUMKIT, "Write Drum Kit")
+        editor.choose_row(panel, KIT_SLOT_BACK)
+        editor.close_panel(panel, "Write Drum Kit")
+        editor.wait_for("the kit file to be written again", road.changed(kit_path, kits_left, road.read_drumkits),
+                        10)
+        no_message_box("writing the kit into the song it came from")
+        written_back = road.snapshot(card)
+        kits_back = road.read_drumkits(kit_path)
+
+        # The third song's kit file cut short while the card is out: connecting says it could not be loaded and
+        # reads the card's current song; the kit, kept, is refused there.
+        move_card(card, away)
+        editor.answer_box("the notice that the card was removed", "card-removed-last")
+        with open(os.path.join(road.song_folder(away, SONG_ID), "DRUMKIT.QM0"), "r+b") as f:
+            f.truncate(100)
+        cut = road.snapshot(away)
+        move_card(away, card)
+        editor.click_main(*CONNECT)
+        editor.answer_box("the notice that the edits' song could not be read", "song-unreadable")
+        no_message_box("answering the notice")
+        assert title().startswith(connected), title()
+        editor.shot("current-song-read.png")
+        assert song_field(editor) != song_shown, "the SONG field shows the third song"
+        editor.click_main(*WRITE_DRUMKIT)
+        editor.answer_box("the refusal to write the kept kit", "kit-refused-last")
         assert editor.window_named("Write Drum Kit") is None, "the Write Drum Kit panel opened"
         editor.exit(confirm=True)
     finally:
         editor.close()
 
-    assert road.snapshot(card) == other_before, "the other card's files changed"
-    os.rename(card, other)
-    os.rename(away, card)
-    assert road.snapshot(card) == left, "the first card changed while it was out"
+    assert road.snapshot(card) == cut, "the card changed after its third song could not be read"
+    assert not [name for name in left if name not in written_back], "a file went from the card"
+    changed = sorted(name for name, data in written_back.items() if left.get(name) != data)
+    assert changed == [os.path.relpath(kit_path, card)], changed
 
     # Only the third song's kit file changed, and one tone file came into that song.
     added = sorted(set(written) - set(before))
@@ -168,7 +217,6 @@ def walk(program, card, other, artefacts, tone, tone_samples):
 
     # The second slot holds the song's first kit with TOM4 on the loaded tone and the tone-free pads without a
     # tone; the other kits are kept.
-    kits = road.read_drumkits(kit_path)
     for i, (_, pads) in enumerate(kits):
         if i != KIT_SLOT:
             assert pads == kits_before[i][1], "kit %d changed" % i
@@ -186,7 +234,20 @@ def walk(program, card, other, artefacts, tone, tone_samples):
     samples, end = road.read_tone_samples(os.path.join(song, sound))
     kept = len(tone_samples) // 16 * 16
     assert samples == tone_samples[:kept] and end == kept - 1, (len(samples), kept, end)
-    print("kit slot %d of song %s plays %s on TOM4; the other card is unchanged" % (KIT_SLOT, SONG_ID, sound))
+
+    # Back on the first card, the third slot took the kit with both loaded tones; the other slots are kept.
+    for i, (_, pads) in enumerate(kits_back):
+        if i != KIT_SLOT_BACK:
+            assert pads == kits[i][1], "kit %d changed when the kit was written back" % i
+    back = kits_back[KIT_SLOT_BACK][1]
+    cowbell_sound = [name for name in left if name not in written]
+    assert len(cowbell_sound) == 1, cowbell_sound
+    cowbell_number = int(os.path.basename(cowbell_sound[0])[5:8])
+    assert cowbell_number <= 3, "the other card has no tone of number %d" % cowbell_number
+    assert back[TOM4][:2] == (road.SONG_SOURCE, number), back[TOM4]
+    assert back[COWBELL][:2] == (road.SONG_SOURCE, cowbell_number), back[COWBELL]
+    print("kit slot %d of song %s plays %s on TOM4, slot %d SOUND%03d on COWBELL; the other card is unchanged"
+          % (KIT_SLOT, SONG_ID, sound, KIT_SLOT_BACK, cowbell_number))
     return 0
 
 

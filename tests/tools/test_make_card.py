@@ -179,6 +179,22 @@ class CardTest(unittest.TestCase):
         pad = lambda note: kit[132 + 8 * (note - 24):132 + 8 * (note - 24) + 2]
         self.assertEqual((pad(60), pad(61), pad(62)), (bytes([1, 3]), bytes([1, 150]), bytes([255, 255])))
 
+    def test_pad_tones_and_a_step_on_a_chosen_song_pattern(self):
+        run(self.dir, "--events", "--pad-tones", "1:38:5,0:60:9", "--step-pattern", "8")
+        song = self.card("SONG0001.QM0")
+        self.assertFalse([f for f in os.listdir(song) if f.startswith("SOUND")], "no tone file is made")
+        kit = read(os.path.join(song, "DRUMKIT.QM0"))
+        pad = lambda k, note: kit[132 + 8 * (65 * k + note - 24):132 + 8 * (65 * k + note - 24) + 2]
+        self.assertEqual((pad(1, 38), pad(0, 60), pad(0, 38)), (bytes([1, 5]), bytes([1, 9]), bytes([0, 5])))
+        arranges = self.steps(read(os.path.join(song, "ARRANGE2.QM0")))
+        self.assertEqual(arranges[0][3][-2:], [(5, 1000, 0, 5), (6, 1200, 1, 8)])
+        self.assertEqual(self.patterns(read(os.path.join(song, "PATTERN.QM0")))[8][3], 0, "slot 8 stays empty")
+        self.assertEqual(read(os.path.join(song, "SONGINF2.QM0"))[48:53], b"Song1")
+        run(self.dir + "/bare", "--step-pattern", "3")
+        bare = self.steps(read(os.path.join(self.dir, "bare", "MARVEK", "QM0", "SONG0001.QM0", "ARRANGE2.QM0")))
+        self.assertEqual(bare[0][0].rstrip(b" "), b"ARR1")
+        self.assertEqual(bare[0][3], [(0, 1200, 1, 3)])
+
     def test_reserved_fill_lands_only_in_reserved_bytes(self):
         run(self.dir, "--events", "--reserved-fill", "0xA5")
         song = self.card("SONG0001.QM0")
@@ -205,7 +221,8 @@ class CardTest(unittest.TestCase):
 
     def test_refused_options(self):
         for args in (["--tone-samples", "4399"], ["--tones", "200"], ["--ids", "ABC"],
-                     ["--ids", "0001,0001"], ["--reserved-fill", "256"], ["--current", "12345"]):
+                     ["--ids", "0001,0001"], ["--reserved-fill", "256"], ["--current", "12345"],
+                     ["--pad-tones", "5:38:1"], ["--pad-tones", "0:38"], ["--step-pattern", "100"]):
             result = run(self.dir, *args, check=False)
             self.assertNotEqual(result.returncode, 0, args)
             self.assertFalse(os.path.exists(self.card()), args)
