@@ -2,6 +2,8 @@
 // (589,824 stereo frames), against a plain loop giving the same bits; both make a new vector.
 #include "domain/ToneImport.h"
 
+#include "bench/SteadyAllocator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -2,6 +2,8 @@
 // that keeps the same events: both read the file into new memory and fill a new list of events.
 #include "midi/PatternImporter.h"
 
+#include "bench/SteadyAllocator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -4,6 +4,8 @@
 #include "sample/base/FormAiffFileChunks.h"
 #include "sample/base/RiffWaveFileChunks.h"
 
+#include "bench/SteadyAllocator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "sample/convert/FrameKernels.h"
 
 #include "LibsndfileChannels.h"
+#include "bench/SteadyAllocator.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>

@@ -8,6 +8,7 @@
 #include "sample/convert/WaveDtoConverter.h"
 
 #include "LibsndfileChannels.h"
+#include "bench/SteadyAllocator.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
