@@ -119,7 +119,8 @@ bool PlainDrumEvents(const std::string& path, CPattern::CEvents& events) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     Bytes file(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size())) || file.size() < 14)
+    if (!in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size())) ||
+        file.size() < 14)
         return false;
     const std::int64_t division = file[12] << 8 | file[13];
     std::array<std::int32_t, 128> open;
@@ -127,7 +128,8 @@ bool PlainDrumEvents(const std::string& path, CPattern::CEvents& events) {
     std::int64_t length = 0;
     std::uint8_t status = 0;
     for (std::size_t at = 14; at + 8 <= file.size();) {
-        const std::size_t size = std::size_t{file[at + 4]} << 24 | file[at + 5] << 16 | file[at + 6] << 8 | file[at + 7];
+        const std::size_t size =
+            std::size_t{file[at + 4]} << 24 | file[at + 5] << 16 | file[at + 6] << 8 | file[at + 7];
         if (at + 8 + size > file.size())
             return false;
         const std::uint8_t* p = file.data() + at + 8;
@@ -161,12 +163,14 @@ bool PlainDrumEvents(const std::string& path, CPattern::CEvents& events) {
             std::int32_t& opened = open[static_cast<std::size_t>(note)];
             if (opened >= 0) {
                 CPattern::CEvent& event = events[static_cast<std::size_t>(opened)];
-                event.gate = static_cast<std::uint16_t>(std::clamp<std::int64_t>(tick - event.tick, 0, 0xFFFE));
+                event.gate =
+                    static_cast<std::uint16_t>(std::clamp<std::int64_t>(tick - event.tick, 0, 0xFFFE));
                 opened = -1;
             }
             if (kind == 0x90 && velocity != 0) {
                 opened = static_cast<std::int32_t>(events.size());
-                events.push_back({static_cast<std::uint32_t>(tick), 0xFFFE, static_cast<std::uint8_t>(note), velocity});
+                events.push_back(
+                    {static_cast<std::uint32_t>(tick), 0xFFFE, static_cast<std::uint8_t>(note), velocity});
             }
         }
     }

@@ -106,7 +106,8 @@ void BM_InsertIntoPatternAloneBaseline(benchmark::State& state) {
             return;
         }
         const auto& before = pattern.Events();
-        note = *std::mismatch(before.begin(), before.end(), CModel::Instance().EditPattern().Events().begin()).second;
+        note = *std::mismatch(before.begin(), before.end(), CModel::Instance().EditPattern().Events().begin())
+                    .second;
         f.grid->RemoveNote();
     }
     const auto later = [](std::uint32_t tick, const CPattern::CEvent& e) { return tick < e.tick; };

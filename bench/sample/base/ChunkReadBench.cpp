@@ -116,7 +116,8 @@ void BM_CopyWholeFile(benchmark::State& state, const std::string& (*file)()) {
         in.read(reinterpret_cast<char*>(copy.data()), static_cast<std::streamsize>(copy.size()));
         benchmark::DoNotOptimize(copy.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK_CAPTURE(BM_CopyWholeFile, wav, WavFile);
 BENCHMARK_CAPTURE(BM_CopyWholeFile, aiff, AiffFile);

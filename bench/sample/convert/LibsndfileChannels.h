@@ -19,11 +19,13 @@ struct CLibsndfileChannels {
 inline bool ReadLibsndfileChannels(SNDFILE* file, const SF_INFO& info, CLibsndfileChannels& channels) {
     constexpr sf_count_t kPieceBytes = 128 * 1024;
     const int count = info.channels;
-    const sf_count_t pieceFrames = std::max<sf_count_t>(kPieceBytes / static_cast<sf_count_t>(sizeof(double)) / count, 1);
+    const sf_count_t pieceFrames =
+        std::max<sf_count_t>(kPieceBytes / static_cast<sf_count_t>(sizeof(double)) / count, 1);
     std::vector<double> piece(static_cast<std::size_t>(pieceFrames * count));
     channels.samples.clear();
     for (int c = 0; c < count; ++c)
-        channels.samples.push_back(std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(info.frames)));
+        channels.samples.push_back(
+            std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(info.frames)));
     channels.peaks.assign(static_cast<std::size_t>(count), 0.0);
     for (sf_count_t done = 0; done < info.frames;) {
         const sf_count_t frames = std::min(pieceFrames, info.frames - done);
