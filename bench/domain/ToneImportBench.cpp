@@ -1,6 +1,8 @@
 // Tone import's mix-down of a decoded wave to one channel, at the largest tone a kit can hold
-// (589,824 stereo frames), against a plain copy of the first channel as the baseline.
+// (589,824 stereo frames), against a plain loop giving the same bits; both make a new vector.
 #include "domain/ToneImport.h"
+
+#include "bench/SteadyAllocator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,14 +32,16 @@ void BM_MixToMono(benchmark::State& state) {
 }
 BENCHMARK(BM_MixToMono)->Unit(benchmark::kMicrosecond);
 
-void BM_CopyChannelBaseline(benchmark::State& state) {
+void BM_PlainMixBaseline(benchmark::State& state) {
     const auto channels = MakeChannels();
     for (auto _ : state) {
-        std::vector<double> samples(channels.front());
+        std::vector<double> samples(kFrames);
+        for (std::size_t i = 0; i < kFrames; ++i)
+            samples[i] = channels[0][i] / 2.0 + channels[1][i] / 2.0;
         benchmark::DoNotOptimize(samples.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kFrames));
 }
-BENCHMARK(BM_CopyChannelBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainMixBaseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,11 +1,13 @@
-// Importing a large SMF (1 MiB, 64 tracks) into a pattern, against listing the same file with
-// midicsv (timed as a whole process writing to /dev/null) in the same run.
+// Importing a large SMF (1 MiB, 64 tracks) into a pattern, against a plain walk over the same file
+// that keeps the same events: both read the file into new memory and fill a new list of events.
 #include "midi/PatternImporter.h"
+
+#include "bench/SteadyAllocator.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -99,20 +101,117 @@ void BM_ImportPattern(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportPattern)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MidicsvProcess(benchmark::State& state) {
-    const std::string command = "midicsv '" + LargeSmfPath() + "' > /dev/null 2>&1";
-    if (std::system("command -v midicsv > /dev/null 2>&1") != 0) {
-        state.SkipWithError("midicsv is not installed");
+std::uint32_t TakeDelta(const std::uint8_t*& p) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint8_t byte = *p++;
+        value = value << 7 | (byte & 0x7F);
+        if (!(byte & 0x80))
+            break;
+    }
+    return value;
+}
+
+// The import's work written out for files like the large one (4/4, every event well formed): every
+// event of every track under running status, the drum notes of channel 10 paired into gates at 96
+// ticks per quarter note, then cut to whole measures, sorted and made unique by tick and note.
+bool PlainDrumEvents(const std::string& path, CPattern::CEvents& events) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    Bytes file(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size())) ||
+        file.size() < 14)
+        return false;
+    const std::int64_t division = file[12] << 8 | file[13];
+    std::array<std::int32_t, 128> open;
+    open.fill(-1);
+    std::int64_t length = 0;
+    std::uint8_t status = 0;
+    for (std::size_t at = 14; at + 8 <= file.size();) {
+        const std::size_t size =
+            std::size_t{file[at + 4]} << 24 | file[at + 5] << 16 | file[at + 6] << 8 | file[at + 7];
+        if (at + 8 + size > file.size())
+            return false;
+        const std::uint8_t* p = file.data() + at + 8;
+        const std::uint8_t* const end = p + size;
+        at += 8 + size;
+        std::int64_t time = 0;
+        while (p < end) {
+            time += TakeDelta(p);
+            if (*p == 0xFF) {
+                const std::uint8_t type = p[1];
+                p += 2;
+                p += TakeDelta(p);
+                if (type == 0x2F)
+                    length = std::max(length, time * 96 / division);
+                continue;
+            }
+            if (*p == 0xF0 || *p == 0xF7) {
+                ++p;
+                p += TakeDelta(p);
+                continue;
+            }
+            if (*p & 0x80)
+                status = *p++;
+            const int kind = status & 0xF0;
+            const std::uint8_t key = *p++;
+            const std::uint8_t velocity = kind == 0xC0 || kind == 0xD0 ? 0 : *p++;
+            const int note = CPatternImporter::MapDrumNote(key);
+            if ((status & 0x0F) != 9 || (kind != 0x80 && kind != 0x90) || note < 0)
+                continue;
+            const std::int64_t tick = time * 96 / division;
+            std::int32_t& opened = open[static_cast<std::size_t>(note)];
+            if (opened >= 0) {
+                CPattern::CEvent& event = events[static_cast<std::size_t>(opened)];
+                event.gate =
+                    static_cast<std::uint16_t>(std::clamp<std::int64_t>(tick - event.tick, 0, 0xFFFE));
+                opened = -1;
+            }
+            if (kind == 0x90 && velocity != 0) {
+                opened = static_cast<std::int32_t>(events.size());
+                events.push_back(
+                    {static_cast<std::uint32_t>(tick), 0xFFFE, static_cast<std::uint8_t>(note), velocity});
+            }
+        }
+    }
+    const std::int64_t end = std::clamp<std::int64_t>((length + 383) / 384, 1, 999) * 384;
+    std::erase_if(events, [end](const CPattern::CEvent& e) { return e.tick >= end; });
+    std::sort(events.begin(), events.end(), [](const CPattern::CEvent& a, const CPattern::CEvent& b) {
+        if (a.tick != b.tick)
+            return a.tick < b.tick;
+        if (a.note != b.note)
+            return a.note < b.note;
+        return a.velocity > b.velocity;
+    });
+    events.erase(std::unique(events.begin(), events.end(),
+                             [](const CPattern::CEvent& a, const CPattern::CEvent& b) {
+                                 return a.tick == b.tick && a.note == b.note;
+                             }),
+                 events.end());
+    return true;
+}
+
+void BM_PlainWalkBaseline(benchmark::State& state) {
+    const std::string& path = LargeSmfPath();
+    // The walk must keep what the import keeps, or it is not the same work.
+    std::ifstream in(path, std::ios::binary);
+    CPattern pattern;
+    CPattern::CEvents walked;
+    if (!ImportPatternFromSmf(in, pattern) || !PlainDrumEvents(path, walked) || walked != pattern.Events()) {
+        state.SkipWithError("the walk keeps other events than the import");
         return;
     }
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("midicsv failed");
+    for (auto _ : state) {
+        CPattern::CEvents events;
+        if (!PlainDrumEvents(path, events)) {
+            state.SkipWithError("the walk failed");
             break;
         }
+        benchmark::DoNotOptimize(events.data());
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(std::filesystem::file_size(LargeSmfPath())));
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
-BENCHMARK(BM_MidicsvProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainWalkBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,7 @@
 // Reading and writing a full pattern file (100 patterns sharing 5,000 slots) and a full drum-kit
 // file, each against a baseline in the same run: the plain copy of the file's bytes through the
-// same kind of stream, which is the least any reader or writer has to do.
+// same kind of stream into the same kind of destination, which is the least any reader or writer
+// has to do. A read makes a new list and a write fills a stream of the file's size, on both sides.
 #include "model/DrumKitFile.h"
 #include "model/PatternFile.h"
 
@@ -52,17 +53,32 @@ const CardFileCase<CPatterns> kPatternFile{CPatternFile::kFileSize, FullPatterns
 const CardFileCase<CDrumKits> kDrumKitFile{CDrumKitFile::kFileSize, FullKits, ReadDrumKitFile,
                                            WriteDrumKitFile};
 
+// The read's baseline: the file's bytes out of the stream into new memory.
 template <typename List>
-void BM_CopyFileBytes(benchmark::State& state, const CardFileCase<List>& file) {
+void BM_CopyBytesIn(benchmark::State& state, const CardFileCase<List>& file) {
     const std::string image = file.Image();
     for (auto _ : state) {
         std::istringstream in(image);
         std::string copy(image.size(), '\0');
-        in.read(copy.data(), static_cast<std::streamsize>(copy.size()));
-        std::stringstream out(std::move(copy));
-        benchmark::DoNotOptimize(out.str().size());
+        if (!in.read(copy.data(), static_cast<std::streamsize>(copy.size())))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(copy.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image.size()));
+}
+
+// The write's baseline: the file's bytes written over a stream of the file's size.
+template <typename List>
+void BM_CopyBytesOut(benchmark::State& state, const CardFileCase<List>& file) {
+    const std::string image = file.Image();
+    const std::string blank(static_cast<std::size_t>(file.size), '\0');
+    for (auto _ : state) {
+        std::stringstream out(blank);
+        if (!out.write(image.data(), static_cast<std::streamsize>(image.size())))
+            state.SkipWithError("write failed");
+        benchmark::DoNotOptimize(out.tellp());
+    }
+    state.SetBytesProcessed(state.iterations() * file.size);
 }
 
 template <typename List>
@@ -91,11 +107,13 @@ void BM_WriteFile(benchmark::State& state, const CardFileCase<List>& file) {
     state.SetBytesProcessed(state.iterations() * file.size);
 }
 
-BENCHMARK_CAPTURE(BM_CopyFileBytes, PatternFile, kPatternFile);
+BENCHMARK_CAPTURE(BM_CopyBytesIn, PatternFile, kPatternFile);
 BENCHMARK_CAPTURE(BM_ReadFile, PatternFile, kPatternFile);
+BENCHMARK_CAPTURE(BM_CopyBytesOut, PatternFile, kPatternFile);
 BENCHMARK_CAPTURE(BM_WriteFile, PatternFile, kPatternFile);
-BENCHMARK_CAPTURE(BM_CopyFileBytes, DrumKitFile, kDrumKitFile);
+BENCHMARK_CAPTURE(BM_CopyBytesIn, DrumKitFile, kDrumKitFile);
 BENCHMARK_CAPTURE(BM_ReadFile, DrumKitFile, kDrumKitFile);
+BENCHMARK_CAPTURE(BM_CopyBytesOut, DrumKitFile, kDrumKitFile);
 BENCHMARK_CAPTURE(BM_WriteFile, DrumKitFile, kDrumKitFile);
 
 } // namespace

@@ -115,19 +115,23 @@ void BM_MaskedCells(benchmark::State& state) {
 }
 BENCHMARK(BM_MaskedCells);
 
-// The same cells copied without a mask.
-void BM_PlainCellsBaseline(benchmark::State& state) {
+// The same masked cells drawn by the plain QPainter calls: the mask ANDed in, then the cell ORed.
+void BM_MaskedCellsBaseline(benchmark::State& state) {
     Surface surface;
-    const QImage strip(QString::fromStdString(StripFile()));
+    const QImage strip = QImage(QString::fromStdString(StripFile())).convertToFormat(QImage::Format_RGB32);
     for (auto _ : state) {
         int k = 0;
         for (int y = 0; y < kHeight; y += kCell)
-            for (int x = 0; x < kWidth; x += kCell, k = (k + 1) % 4)
+            for (int x = 0; x < kWidth; x += kCell, k = (k + 1) % 4) {
+                surface.painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+                surface.painter.drawImage(QPoint(x, y), strip, QRect(k * kCell, kCell, kCell, kCell));
+                surface.painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
                 surface.painter.drawImage(QPoint(x, y), strip, QRect(k * kCell, 0, kCell, kCell));
+            }
         benchmark::DoNotOptimize(surface.image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * (kWidth / kCell) * (kHeight / kCell));
 }
-BENCHMARK(BM_PlainCellsBaseline);
+BENCHMARK(BM_MaskedCellsBaseline);
 
 } // namespace

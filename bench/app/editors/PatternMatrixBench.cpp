@@ -1,8 +1,10 @@
 // The drum grid with a pattern of 4,998 notes: inserting the 4,999th note at the current cell and
 // removing it again (the editor rebuilds its items and cells each time), against the same insert and
-// remove on the pattern alone; and repainting the grid through a drawer, pictures and text writer that
-// paint nothing, against a plain overlap scan of every note's cell.
+// remove of the same note on the same pattern alone; and repainting the grid through a drawer,
+// pictures and text writer that paint nothing, against a plain overlap scan of every note's cell.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "GridFixture.h"
 
@@ -91,14 +93,29 @@ void BM_InsertNoteIntoFullPattern(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertNoteIntoFullPattern)->Unit(benchmark::kMicrosecond);
 
+// The same pattern and the same note as the grid's benchmark, the note found by inserting it once
+// through the grid; the inserted note, last of its tick, is found and removed again.
 void BM_InsertIntoPatternAloneBaseline(benchmark::State& state) {
     CPattern pattern;
+    CPattern::CEvent note;
+    {
+        LargeGrid f;
+        pattern = CModel::Instance().EditPattern();
+        if (!f.grid->InsertNote(false)) {
+            state.SkipWithError("the note was not inserted");
+            return;
+        }
+        const auto& before = pattern.Events();
+        note = *std::mismatch(before.begin(), before.end(), CModel::Instance().EditPattern().Events().begin())
+                    .second;
+        f.grid->RemoveNote();
+    }
+    const auto later = [](std::uint32_t tick, const CPattern::CEvent& e) { return tick < e.tick; };
     int error = 0;
-    for (std::uint32_t i = 0; i < CPattern::kMaxEvents - 1; ++i)
-        pattern.InsertEvent({i * 24 % (384 * 64), 10, 36, 100}, error);
     for (auto _ : state) {
-        pattern.InsertEvent({24, 10, 41, 100}, error);
-        pattern.RemoveEvent(&pattern.Events()[1]);
+        pattern.InsertEvent(note, error);
+        const auto& events = pattern.Events();
+        pattern.RemoveEvent(&*(std::upper_bound(events.begin(), events.end(), note.tick, later) - 1));
     }
     state.SetLabel("insert and remove");
 }

@@ -1,7 +1,10 @@
 // Cost of parsing a whole RIFF WAVE or AIFF file as a chunk tree, with the sample bytes loaded or only
-// measured, against the baseline of copying the same bytes out of the stream in one read.
+// measured, against the baseline of copying the same file's bytes out of the same kind of stream into
+// new memory in one read.
 #include "sample/base/FormAiffFileChunks.h"
 #include "sample/base/RiffWaveFileChunks.h"
+
+#include "bench/SteadyAllocator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +72,16 @@ std::string MakeAiff() {
     return file + body;
 }
 
+const std::string& WavFile() {
+    static const std::string file = MakeWav();
+    return file;
+}
+
+const std::string& AiffFile() {
+    static const std::string file = MakeAiff();
+    return file;
+}
+
 template <class TContainer, class TFactory>
 void ParseTree(benchmark::State& state, const std::string& file) {
     const bool loaded = state.range(0) != 0;
@@ -83,30 +96,30 @@ void ParseTree(benchmark::State& state, const std::string& file) {
 }
 
 void BM_ReadRiffWaveTree(benchmark::State& state) {
-    static const std::string file = MakeWav();
     using CChunk = SL::CRiffWaveFileChunks::CRiffWaveChunk;
-    ParseTree<CChunk, CChunk::CDefaultChunkFactory>(state, file);
+    ParseTree<CChunk, CChunk::CDefaultChunkFactory>(state, WavFile());
 }
 BENCHMARK(BM_ReadRiffWaveTree)->Arg(1)->Arg(0);
 
 void BM_ReadFormAiffTree(benchmark::State& state) {
-    static const std::string file = MakeAiff();
     using CChunk = SL::CFormAiffFileChunks::CFormAiffChunk;
-    ParseTree<CChunk, CChunk::CDefaultChunkFactory>(state, file);
+    ParseTree<CChunk, CChunk::CDefaultChunkFactory>(state, AiffFile());
 }
 BENCHMARK(BM_ReadFormAiffTree)->Arg(1)->Arg(0);
 
-// Baseline: the whole file copied out of the same kind of stream into a byte vector.
-void BM_CopyWholeFile(benchmark::State& state) {
-    static const std::string file = MakeWav();
+// Baseline: the whole file copied out of the same kind of stream into a new byte vector.
+void BM_CopyWholeFile(benchmark::State& state, const std::string& (*file)()) {
+    const std::string& bytes = file();
     for (auto _ : state) {
-        std::istringstream in(file, std::ios::binary);
-        std::vector<std::uint8_t> bytes(file.size());
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        benchmark::DoNotOptimize(bytes.data());
+        std::istringstream in(bytes, std::ios::binary);
+        std::vector<std::uint8_t> copy(bytes.size());
+        in.read(reinterpret_cast<char*>(copy.data()), static_cast<std::streamsize>(copy.size()));
+        benchmark::DoNotOptimize(copy.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
 }
-BENCHMARK(BM_CopyWholeFile);
+BENCHMARK_CAPTURE(BM_CopyWholeFile, wav, WavFile);
+BENCHMARK_CAPTURE(BM_CopyWholeFile, aiff, AiffFile);
 
 } // namespace

@@ -1,8 +1,13 @@
-// Deinterleaving 16-bit stereo into two 64-bit real channels (1 s and 60 s at 44,100 Hz): the inner
-// loop into existing memory and the whole member that makes the channels, against a memcpy of the same bytes, a naive loop giving the same bits, and libsndfile's sf_readf_double on the
-// same WAV held in memory.
+// Deinterleaving 16-bit stereo into two 64-bit real channels (1 s and 60 s at 44,100 Hz). The inner
+// loop into memory made once, against a memcpy of the same bytes and a naive loop giving the same bits
+// into the same memory. The whole member, which makes new channels with their peak levels as every
+// file read does, against libsndfile reading the same WAV held in memory into new channels with their
+// peak levels: both sides allocate their channels in every iteration.
 #include "sample/convert/DeinterleaveSamples.h"
 #include "sample/convert/FrameKernels.h"
+
+#include "LibsndfileChannels.h"
+#include "bench/SteadyAllocator.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -111,7 +116,7 @@ sf_count_t MemoryWrite(const void* ptr, sf_count_t count, void* user) {
 }
 sf_count_t MemoryTell(void* user) { return static_cast<CMemoryFile*>(user)->position; }
 
-void LibsndfileReadDouble(benchmark::State& state) {
+void LibsndfileReadChannels(benchmark::State& state) {
     const std::int64_t frames = state.range(0) * kRate;
     const auto samples = StereoBytes(frames);
     SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
@@ -125,13 +130,18 @@ void LibsndfileReadDouble(benchmark::State& state) {
         sf_write_raw(out, samples.data(), static_cast<sf_count_t>(samples.size()));
         sf_close(out);
     }
-    std::vector<double> interleaved(static_cast<std::size_t>(frames) * 2);
     for (auto _ : state) {
         file.position = 0;
         SF_INFO info{};
         SNDFILE* in = sf_open_virtual(&io, SFM_READ, &info, &file);
-        benchmark::DoNotOptimize(sf_readf_double(in, interleaved.data(), frames));
+        CLibsndfileChannels channels;
+        const bool read = ReadLibsndfileChannels(in, info, channels);
         sf_close(in);
+        if (!read || info.frames != frames) {
+            state.SkipWithError("libsndfile did not read the file");
+            break;
+        }
+        benchmark::DoNotOptimize(channels.samples.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(samples.size()));
 }
@@ -139,7 +149,7 @@ void LibsndfileReadDouble(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Deinterleave)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DeinterleaveSamples)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memcpy)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NaiveLoop)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LibsndfileReadDouble)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DeinterleaveSamples)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LibsndfileReadChannels)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);

@@ -1,15 +1,18 @@
-// Reading whole 50 MB stereo files (16-bit WAV, 24-bit WAV, 16-bit AIFF) into 64-bit real channels,
-// against libsndfile reading the same file into doubles. Both sides run in one program; on a busy
+// Reading whole 50 MB stereo files (16-bit WAV, 24-bit WAV, 16-bit AIFF) into new 64-bit real channels
+// with their peak levels, against libsndfile reading the same file into new channels with their peak
+// levels. Both sides run in one program; on a busy
 // machine compare them with --benchmark_enable_random_interleaving=true --benchmark_repetitions=9,
 // so that both see the same load.
 #include "sample/channel/Wave.h"
 #include "sample/base/WaveFileIo.h"
 #include "sample/convert/WaveDtoConverter.h"
 
+#include "LibsndfileChannels.h"
+#include "bench/SteadyAllocator.h"
+
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -64,23 +67,19 @@ void ReadWaveFile(benchmark::State& state, int format) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
-void LibsndfileReadDouble(benchmark::State& state, int format) {
+void LibsndfileReadChannels(benchmark::State& state, int format) {
     const std::string& path = FilePath(format);
     for (auto _ : state) {
-        // As our channels are, the destination is fresh memory that the read itself touches first,
-        // made and freed in every iteration.
         SF_INFO info{};
         SNDFILE* in = sf_open(path.c_str(), SFM_READ, &info);
-        std::unique_ptr<double, decltype(&std::free)> samples(
-            static_cast<double*>(std::malloc(static_cast<std::size_t>(info.frames * info.channels) * sizeof(double))),
-            &std::free);
-        const sf_count_t read = sf_readf_double(in, samples.get(), info.frames);
+        CLibsndfileChannels channels;
+        const bool read = in && ReadLibsndfileChannels(in, info, channels);
         sf_close(in);
-        if (read != info.frames) {
+        if (!read) {
             state.SkipWithError("libsndfile did not read the file");
             break;
         }
-        benchmark::DoNotOptimize(samples.get());
+        benchmark::DoNotOptimize(channels.samples.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
@@ -92,8 +91,8 @@ constexpr int kAiff16 = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
 } // namespace
 
 BENCHMARK_CAPTURE(ReadWaveFile, wav16, kWave16)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(LibsndfileReadDouble, wav16, kWave16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LibsndfileReadChannels, wav16, kWave16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ReadWaveFile, wav24, kWave24)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(LibsndfileReadDouble, wav24, kWave24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LibsndfileReadChannels, wav24, kWave24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ReadWaveFile, aiff16, kAiff16)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(LibsndfileReadDouble, aiff16, kAiff16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LibsndfileReadChannels, aiff16, kAiff16)->Unit(benchmark::kMillisecond)->UseRealTime();
