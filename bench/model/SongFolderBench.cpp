@@ -36,8 +36,7 @@ const std::string& SongWith200Tones() {
                 tones += ',';
             tones += std::to_string(i);
         }
-        const std::filesystem::path script =
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" / "make_card.py";
+        const std::filesystem::path script = std::filesystem::path(QM_SOURCE_DIR) / "tools" / "make_card.py";
         const std::string command =
             "python3 '" + script.string() + "' '" + dir + "' --loose-tones " + tones + " >/dev/null";
         if (std::system(command.c_str()) != 0)
