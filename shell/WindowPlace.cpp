@@ -23,8 +23,8 @@ int KeptRows(const QWidget& window) {
 void PlaceOnScreen(QWidget& window, QPoint corner) {
     const QRect client = window.geometry();
     const QRect frame = window.frameGeometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                           frame.bottom() - client.bottom());
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
     QScreen* screen = QGuiApplication::screenAt(corner);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -63,8 +63,10 @@ QPoint KeptOnScreen(QPoint corner, QSize client, int keptRows, QMargins frame, Q
     const QRect kept(window.topLeft(), QSize(window.width(), std::max(1, frame.top() + keptRows)));
     if (available.contains(kept))
         return corner;
-    const int left = std::max(available.left(), std::min(window.left(), available.right() + 1 - window.width()));
-    const int top = std::max(available.top(), std::min(window.top(), available.bottom() + 1 - window.height()));
+    const int left =
+        std::max(available.left(), std::min(window.left(), available.right() + 1 - window.width()));
+    const int top =
+        std::max(available.top(), std::min(window.top(), available.bottom() + 1 - window.height()));
     return {left + frame.left(), top + frame.top()};
 }
 

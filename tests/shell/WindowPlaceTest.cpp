@@ -36,7 +36,8 @@ const PlaceCase kCases[] = {
 
 TEST(WindowPlace, APlaceLeavingTheTitleOrMenuBarOffTheScreenIsMovedOntoIt) {
     for (const PlaceCase& c : kCases)
-        EXPECT_EQ(shell_place::KeptOnScreen(c.saved, kClient, kMenuRows, kFrame, kAvailable), c.placed) << c.what;
+        EXPECT_EQ(shell_place::KeptOnScreen(c.saved, kClient, kMenuRows, kFrame, kAvailable), c.placed)
+            << c.what;
 }
 
 TEST(WindowPlace, AFrameLargerThanTheScreenKeepsItsTopLeftOnIt) {
