@@ -21,6 +21,9 @@ int KeptRows(const QWidget& window) {
 
 // Puts the window's client corner at `corner`, kept on the screen with the frame and menu bar known now.
 void PlaceOnScreen(QWidget& window, QPoint corner) {
+    // The frame takes its size from its layout now rather than when the layout's request comes.
+    if (QLayout* layout = window.layout())
+        layout->activate();
     const QRect client = window.geometry();
     const QRect frame = window.frameGeometry();
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
@@ -73,9 +76,6 @@ QPoint KeptOnScreen(QPoint corner, QSize client, int keptRows, QMargins frame, Q
 QPoint Place(const QWidget& window) { return window.geometry().topLeft(); }
 
 void Restore(QWidget& window, QPoint corner) {
-    // The frame takes its size from its layout now rather than when shown.
-    if (QLayout* layout = window.layout())
-        layout->activate();
     // A place of our own, not the window manager's choice, even where the corner is where the window is.
     window.setGeometry(QRect(corner, window.size()));
     PlaceOnScreen(window, corner);

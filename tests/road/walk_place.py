@@ -2,9 +2,9 @@
 """Walks the editor's window places as a user who starts it and quits by File > Exit again and again with one
 home: the main window and the Read Song panel come back with their client corners where they were left, to a
 pixel, with their title bars and the main window's menu bar on the screen. Then the saved places file is
-written by hand with the main window far off the screen, above it, or half above it: the editor opens with
-the title bar and the whole menu bar on the screen. Meant to run under a window manager, whose frame gives the
-window a corner of its own besides the client's.
+written by hand with the main window far off the screen, above it, or half above it: the editor opens with the
+whole window (title bar and menu bar first) on the screen. Meant to run under a window manager, whose frame
+gives the window a corner of its own besides the client's.
 
 Arguments: editor program, make_card.py, folder for the screenshots.
 """
@@ -33,14 +33,16 @@ def frame_extents(window):
     return tuple(found) if len(found) == 4 else (0, 0, 0, 0)
 
 
-def off_screen_parts(window, menu_height):
-    """Answers the parts of the window (title bar, menu bar) that are not wholly on the screen, with the window's
-    place."""
-    x, y, width, _ = road.geometry(window)
-    left, right, top, _ = frame_extents(window)
+def off_screen_parts(window, menu_height, whole=False):
+    """Answers the parts of the window (title bar, menu bar, with `whole` the whole frame) that are not wholly
+    on the screen, with the window's place."""
+    x, y, width, height = road.geometry(window)
+    left, right, top, bottom = frame_extents(window)
     parts = [("title bar", x - left, y - top, width + left + right, top)]
     if menu_height:
         parts.append(("menu bar", x, y, width, menu_height))
+    if whole:
+        parts.append(("frame", x - left, y - top, width + left + right, height + top + bottom))
     return ["%s at %d,%d size %dx%d (window at %d,%d)" % (name, px, py, pw, ph, x, y)
             for name, px, py, pw, ph in parts
             if px < 0 or py < 0 or px + pw > road.SCREEN[0] or py + ph > road.SCREEN[1]]
@@ -92,7 +94,7 @@ def main():
                 f.write("main\n%d,%d\n" % (x, y))
             editor = start(program, card, artefacts, work, "off-screen-%d" % (i + 1))
             try:
-                bad = off_screen_parts(editor.main_id, editor.menu_height)
+                bad = off_screen_parts(editor.main_id, editor.menu_height, whole=True)
                 assert not bad, "saved at %d,%d: off the screen: %s" % (x, y, bad)
                 print("saved at %d,%d: opened at %d,%d" % (x, y, editor.wx, editor.wy))
                 editor.exit()
