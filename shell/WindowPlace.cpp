@@ -21,23 +21,26 @@ int KeptRows(const QWidget& window) {
 
 // Puts the window's client corner at `corner`, kept on the screen with the frame and menu bar known now.
 void PlaceOnScreen(QWidget& window, QPoint corner) {
-    // The frame takes its size from its layout now rather than when the layout's request comes.
+    // The frame takes its size from its layout now rather than when the layout's request comes; the size of
+    // a shown window shows in its geometry only once the window system has made it, its limits at once.
     if (QLayout* layout = window.layout())
         layout->activate();
     const QRect client = window.geometry();
     const QRect frame = window.frameGeometry();
+    const QSize size = client.size().expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
     QScreen* screen = QGuiApplication::screenAt(corner);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (screen)
-        corner = KeptOnScreen(corner, client.size(), KeptRows(window), margins, screen->availableGeometry());
+        corner = KeptOnScreen(corner, size, KeptRows(window), margins, screen->availableGeometry());
     if (corner != client.topLeft())
-        window.setGeometry(QRect(corner, client.size()));
+        window.setGeometry(QRect(corner, size));
 }
 
-// Places its window once more when the window is first exposed.
+// Places its window once more when the window is first exposed, after the events posted by then (a menu
+// bar set on a shown window shows through one of them).
 class CFirstExposure : public QObject {
 public:
     CFirstExposure(QWidget& window, QPoint corner)
@@ -48,8 +51,13 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
             watched->removeEventFilter(this);
-            PlaceOnScreen(m_window, m_corner);
-            deleteLater();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    PlaceOnScreen(m_window, m_corner);
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
