@@ -41,8 +41,7 @@ bool CEditorMainFrame::Create(COskRootPanel* panel) {
     }
     m_view->Attach(panel);
     m_view->FitFrameToPanel();
-    const COskPoint position = panel->WindowPosition();
-    move(position.x, position.y);
+    RestorePosition(*panel);
     show();
     m_view->setFocus();
     return true;

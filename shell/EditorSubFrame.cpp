@@ -20,8 +20,7 @@ bool CEditorSubFrame::Create(COskRootPanel* panel, QWidget* owner) {
     setWindowFlags(flags);
     setWindowTitle(QString::fromStdString(panel->Name()));
     setFixedSize(panel->Rect().Width(), panel->Rect().Height());
-    const COskPoint position = panel->WindowPosition();
-    move(position.x, position.y);
+    RestorePosition(*panel);
     setAttribute(Qt::WA_ShowWithoutActivating);
     QWidget* ownerWindow = m_modal && owner ? owner->window() : nullptr;
     if (ownerWindow && ownerWindow->windowHandle()) {

@@ -17,6 +17,7 @@
 #include "framework/gui/OskDrawInfo.h"
 #include "framework/gui/OskPanel.h"
 #include "shell/DropTarget.h"
+#include "shell/WindowPlace.h"
 
 class QPainter;
 
@@ -89,10 +90,19 @@ public:
     // The root panel this frame presents.
     virtual COskRootPanel* Panel() const = 0;
 
-    // Writes the frame's top-left into the panel's remembered position.
+    // Writes the frame's client corner into the panel's remembered position.
     void RememberPosition() const {
-        if (COskRootPanel* panel = Panel())
-            panel->SetWindowPosition({this->pos().x(), this->pos().y()});
+        if (COskRootPanel* panel = Panel()) {
+            const QPoint place = shell_place::Place(*this);
+            panel->SetWindowPosition({place.x(), place.y()});
+        }
+    }
+
+    // Puts the frame's client corner at the panel's remembered position, moved onto the screen where the
+    // title bar or the menu bar would be off it. Called before the frame is shown.
+    void RestorePosition(const COskRootPanel& panel) {
+        const COskPoint position = panel.WindowPosition();
+        shell_place::Restore(*this, {position.x, position.y});
     }
 
     // The real destruction, for the panel's deactivation: the position is remembered, the panel

@@ -427,16 +427,18 @@ class Editor:
     """One run of the editor on a card, in a home of its own, with its output kept in the artefacts folder.
 
     With `null_audio` ALSA's default device is the null plugin, so the editor opens a real output stream
-    that plays nowhere; without it the editor finds no device and says so in a message box.
+    that plays nowhere; without it the editor finds no device and says so in a message box. With `work` the run
+    keeps its home and settings in that folder, which outlives it, so that runs one after another share them.
     """
 
-    def __init__(self, program, card, artefacts, null_audio=False):
+    def __init__(self, program, card, artefacts, null_audio=False, work=None):
         self.artefacts = artefacts
         os.makedirs(artefacts, exist_ok=True)
         for name in os.listdir(artefacts):
             if name.endswith(".png"):
                 os.remove(os.path.join(artefacts, name))
-        self.work = tempfile.mkdtemp(prefix="qm-road-")
+        self.own_work = work is None
+        self.work = tempfile.mkdtemp(prefix="qm-road-") if self.own_work else work
         env = private_environment(self.work, null_audio)
         env["ASAN_OPTIONS"] = "detect_leaks=0"
         self.log_path = os.path.join(artefacts, "editor.log")
@@ -460,8 +462,12 @@ class Editor:
 
     def measure_menu_bar(self):
         """Answers the menu bar's height: the rows from the window's top to the first dark one, if any."""
+        if not (0 <= self.wx and self.wx + 4 < SCREEN[0] and 0 <= self.wy < SCREEN[1]):
+            self.shot("off-screen.png")
+            raise AssertionError("the main window's corner %d,%d leaves its menu bar off the screen"
+                                 % (self.wx, self.wy))
         raw = screen_bytes()
-        for row in range(1, 60):
+        for row in range(1, min(60, SCREEN[1] - self.wy)):
             at = ((self.wy + row) * SCREEN[0] + self.wx + 4) * 3
             if sum(raw[at:at + 3]) < MENU_BAR_LIGHT:
                 return row
@@ -644,4 +650,5 @@ class Editor:
             self.app.wait(timeout=10)
         if not self.log.closed:
             self.log.close()
-        shutil.rmtree(self.work, ignore_errors=True)
+        if self.own_work:
+            shutil.rmtree(self.work, ignore_errors=True)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -107,7 +109,7 @@ TEST_F(ShellPanels, MainWindowHasThePanelSizeAndPosition) {
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->View()->size(), QSize(200, 100));
     EXPECT_EQ(Panel("main")->DrawingWindow(), frame->View());
-    EXPECT_EQ(frame->pos(), QPoint(30, 40));
+    EXPECT_EQ(frame->geometry().topLeft(), QPoint(30, 40));
     EXPECT_NE(frame->statusBar(), nullptr);
     // Fixed size: the frame cannot be made larger than the panel plus its bars.
     EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
@@ -211,15 +213,32 @@ TEST_F(ShellPanels, AModalPanelStaysAboveItsOwnerAndTakesTheOwnersActivation) {
     Set("vs.c.sel", 0);
 }
 
+// The remembered position is the client's corner, where the frame comes back.
 TEST_F(ShellPanels, RememberedPositionsSurviveCloseAndReopen) {
     Build();
     Set("vs.c.sel", 1);
     Frame("dlg")->move(321, 123);
+    const QPoint client = Frame("dlg")->geometry().topLeft();
     Set("vs.c.sel", 0);
-    EXPECT_EQ(Panel("dlg")->WindowPosition(), (COskPoint{321, 123}));
+    EXPECT_EQ(Panel("dlg")->WindowPosition(), (COskPoint{client.x(), client.y()}));
     Set("vs.c.sel", 1);
-    EXPECT_EQ(Frame("dlg")->pos(), QPoint(321, 123));
+    EXPECT_EQ(Frame("dlg")->geometry().topLeft(), client);
     Set("vs.c.sel", 0);
+}
+
+TEST_F(ShellPanels, APositionOffTheScreenOpensTheFrameOnIt) {
+    Build();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const COskPoint far : {COskPoint{-3000, -2000}, COskPoint{5000, 4000}, COskPoint{40, -10}}) {
+        Panel("dlg")->SetWindowPosition(far);
+        Set("vs.c.sel", 1);
+        qmtest::FlushDeletes();
+        const QRect frame = Frame("dlg")->frameGeometry();
+        EXPECT_TRUE(available.contains(frame)) << far.x << "," << far.y << " opened at " << frame.x() << ","
+                                                << frame.y() << " in " << available.width() << "x"
+                                                << available.height();
+        Set("vs.c.sel", 0);
+    }
 }
 
 TEST_F(ShellPanels, WideningThePanelWidensTheFrameInPlace) {
