@@ -121,7 +121,15 @@ class VirtualDisplay:
     def __exit__(self, *exc):
         if self.manager:
             self.manager.stop()
+        ended = self.server.poll()
         self.stop_server()
+        if ended is not None:
+            # A server gone before the walk stopped it explains the walk's failure: a negative status is the
+            # signal that ended it.
+            with open(self.log_path, "a") as log:
+                log.write("the walk found Xvfb ended with status %d\n" % ended)
+            if exc[0] is None:
+                raise AssertionError("Xvfb ended with status %d during the walk" % ended)
         return False
 
 
@@ -491,7 +499,9 @@ class Editor:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.app.poll() is not None:
-                raise AssertionError("the editor ended (%d) while waiting for %s" % (self.app.returncode, what))
+                raise AssertionError("the editor ended (%d) while waiting for %s; the display %s %s connections"
+                                     % (self.app.returncode, what, os.environ.get("DISPLAY"),
+                                        "takes" if takes_connections() else "takes no"))
             found = predicate()
             if found:
                 return found
