@@ -102,8 +102,10 @@ class VirtualDisplay:
         """Starts Xvfb on the given display number (or the first free one) and answers the number once the
         server has opened its sockets. With an explicit number the server's lock file refuses a taken one."""
         read_end, write_end = os.pipe()
+        # -noreset: a server that resets when its last client leaves drops a client that connects meanwhile,
+        # and every walk has such a moment (after the readiness check, between the editors of a run).
         command = ["Xvfb"] + ([":" + number] if number else []) + [
-            "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"]
+            "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"]
         self.server = subprocess.Popen(command, pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(write_end)
         with os.fdopen(read_end) as answer:
