@@ -324,7 +324,8 @@ TEST_F(Startup, InPlaceEditBoxesCoverTheirFields) {
     ASSERT_NE(views, nullptr);
     auto* panel = dynamic_cast<CRootPanel*>(views->FindRootPanel("main"));
     ASSERT_TRUE(panel && panel->DrawingWindow());
-    // The main window lays out its menu bar before the user can click.
+    // The main window is shown, put in its place and has laid out its menu bar before the user can click.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->DrawingWindow()->window()));
     QCoreApplication::processEvents();
     const auto control = [&](const char* name) {
         COskControl* found = nullptr;
