@@ -110,6 +110,50 @@ TEST_F(ArrangeEditTest, LimitsRefuseWithMessages33And32) {
     EXPECT_EQ(Shown(), std::vector<int>{32});
 }
 
+// A step made from the pattern selection belongs to the loaded song, whatever step it goes before.
+TEST_F(ArrangeEditTest, AStepInsertedFromTheSongBankIsTheLoadedSongsBeforeAnotherSongsStep) {
+    CModel& model = CModel::Instance();
+    CSong::CInfo info;
+    info.folderPath = "/card/SONG0001.QM0/";
+    info.SetName("Song1");
+    model.Song().SetInfo(info);
+    LoadArrangement({{1, 2}, {2, 1}});
+    {
+        CModel::CArrangeModifier modifier;
+        for (CArrange::CStep& step : modifier->Steps()) {
+            step.source = 1;
+            step.song = std::make_shared<CSongIdentity>(info); // an earlier read of the song
+        }
+    }
+    Set("vs.patternEdit.currentBank", 1);
+    Set("vs.patternEdit.currentNumber", 4);
+    arrange->InsertOrAppendStep(arrange->ArrangeCache().ItemAt(1)->Id(), true, true);
+    ASSERT_EQ(Steps().size(), 3u);
+    EXPECT_EQ(Steps()[1].number, 4);
+    EXPECT_EQ(model.StepsWithForeignPattern(),
+              (std::vector<int>{Steps()[0].start + 1, Steps()[2].start + 1}));
+}
+
+// The arrangement's song kit of another song is this song's once the kit is chosen in this song,
+// even the kit of the same number.
+TEST_F(ArrangeEditTest, ChoosingTheArrangementsKitInThisSongMakesItThisSongs) {
+    CModel& model = CModel::Instance();
+    CSong::CInfo info;
+    info.folderPath = "/card/SONG0001.QM0/";
+    info.SetName("Song1");
+    model.Song().SetInfo(info);
+    LoadArrangement({{1, 2}});
+    {
+        CModel::CArrangeModifier modifier;
+        modifier->SetKit(1, 0, std::make_shared<CSongIdentity>(info));
+    }
+    ASSERT_TRUE(model.ArrangeKitIsForeign());
+    model.Notify(CModelEvent::kDrumKitChanged, 1, 0);
+    EXPECT_FALSE(model.ArrangeKitIsForeign());
+    EXPECT_EQ(model.EditArrange().KitSong(), model.LoadedSong());
+    EXPECT_EQ(model.EditArrange().KitNumber(), 0);
+}
+
 TEST_F(ArrangeEditTest, DraggingARightEdgeSnapsTheLengthToTheNearestMeasure) {
     LoadArrangement({{4, 1}, {5, 2}});
     // The first block's right edge is at content x 50; 2.5 cells from its start gives 3 measures.
