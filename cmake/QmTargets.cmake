@@ -55,9 +55,9 @@ function(qm_bench name)
   target_compile_definitions(${name} PRIVATE QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# qm_display_test(NAME): gives a test that starts an X server of its own (tests/road/road.py) a display
-# number no other test of the build shares, in QM_ROAD_DISPLAY. Numbers count up from
-# QM_ROAD_DISPLAY_BASE; two builds whose tests run at the same time need bases far enough apart.
+# qm_display_test(NAME): gives a test that starts an X server of its own (tests/road/road.py) the display
+# number it tries first, one no other test of the build starts at, in QM_ROAD_DISPLAY. Numbers count up
+# from QM_ROAD_DISPLAY_BASE; a number another server holds (another build's, say) is passed over.
 set(QM_ROAD_DISPLAY_BASE 400 CACHE STRING "First display number of the tests' own X servers")
 function(qm_display_test name)
   get_property(next GLOBAL PROPERTY QM_NEXT_ROAD_DISPLAY)

@@ -12,6 +12,14 @@
 namespace shell_place {
 namespace {
 
+// A corner's farthest reach on either side: beyond any screen, and near enough that the corner plus a
+// widget's size and frame stays an int.
+constexpr int kFarthest = QWIDGETSIZE_MAX;
+
+QPoint WithinReach(QPoint corner) {
+    return {std::clamp(corner.x(), -kFarthest, kFarthest), std::clamp(corner.y(), -kFarthest, kFarthest)};
+}
+
 // The client rows that must stay on the screen: the main window's menu bar.
 int KeptRows(const QWidget& window) {
     const auto* main = qobject_cast<const QMainWindow*>(&window);
@@ -70,6 +78,7 @@ private:
 } // namespace
 
 QPoint KeptOnScreen(QPoint corner, QSize client, int keptRows, QMargins frame, QRect available) {
+    corner = WithinReach(corner);
     const QRect window = QRect(corner, client).marginsAdded(frame);
     const QRect kept(window.topLeft(), QSize(window.width(), std::max(1, frame.top() + keptRows)));
     if (available.contains(kept))
@@ -84,6 +93,7 @@ QPoint KeptOnScreen(QPoint corner, QSize client, int keptRows, QMargins frame, Q
 QPoint Place(const QWidget& window) { return window.geometry().topLeft(); }
 
 void Restore(QWidget& window, QPoint corner) {
+    corner = WithinReach(corner);
     // A place of our own, not the window manager's choice, even where the corner is where the window is.
     window.setGeometry(QRect(corner, window.size()));
     PlaceOnScreen(window, corner);

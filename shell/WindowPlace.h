@@ -3,7 +3,7 @@
 // in screen coordinates: the window system reports and applies that corner exactly whether or not a window
 // manager frames the window, while the frame's corner depends on the frame's size, which is known only some
 // time after the window is shown. A place that would leave the title bar or the menu bar off the screen's
-// available area is moved onto it.
+// available area is moved onto it; one at the integer limits lands as any far-off place on its side.
 #include <QMargins>
 #include <QPoint>
 #include <QRect>

@@ -179,6 +179,29 @@ TEST_F(PreviewerTest, PlayingPreviewFollowsAReplacedPatternWithinAChunk) {
     EXPECT_EQ(h.preview.CurrentPreviewer(), nullptr);
 }
 
+// Patterns and kits replaced with no voice holding them are freed by later writers, also those a
+// scheduled cycle held until the next one took the new ones.
+TEST_F(PreviewerTest, ReplacedPatternsAndKitsAreFreed) {
+    Harness h;
+    CPatternPreviewer previewer(h.preview);
+    std::vector<std::weak_ptr<const CPattern>> patterns;
+    std::vector<std::weak_ptr<const CDrumKit>> kits;
+    for (int i = 0; i < 4; ++i) {
+        std::shared_ptr<const CPattern> pattern = MakePattern({0});
+        patterns.push_back(pattern);
+        previewer.SetPattern(std::move(pattern));
+        std::shared_ptr<const CDrumKit> kit = MakeKit(h.tones, {36}, 8);
+        kits.push_back(kit);
+        h.preview.SetDrumKit(std::move(kit));
+        previewer.ScheduleCycle(0, 1200); // a pad note: the list holds the kit
+        ASSERT_EQ(Cycle(h.preview), (Events{{2, 0}, {3, 24}}));
+    }
+    EXPECT_TRUE(patterns[0].expired());
+    EXPECT_TRUE(patterns[1].expired());
+    EXPECT_TRUE(kits[0].expired());
+    EXPECT_TRUE(kits[1].expired());
+}
+
 TEST_F(PreviewerTest, StopperStopsBothPreviewsAndEveryVoice) {
     Harness h;
     CPatternPreviewer patterns(h.preview);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +106,22 @@ TEST(DecodedToneStore, SamplesOutliveTheirRecords) {
     ASSERT_EQ(voiceA->size(), 4400u);
     EXPECT_EQ(voiceA->back(), 0.25);
     EXPECT_EQ((*voiceB)[9], -0.5);
+}
+
+// Waves replaced with no voice holding them are freed by later writers, also those the audio
+// thread's lookup held until its copy of the records moved on.
+TEST(DecodedToneStore, ReplacedWavesAreFreed) {
+    CBufferedWaveSamples store;
+    CBufferedWaveSamples::CLookup lookup(store);
+    std::vector<std::weak_ptr<const std::vector<double>>> waves;
+    for (int i = 0; i < 4; ++i) {
+        CSamples samples = Samples({0.5});
+        waves.push_back(samples);
+        store.AddWave("presetWave.kick", std::move(samples));
+        ASSERT_NE(lookup.Find("presetWave.kick"), nullptr);
+    }
+    EXPECT_TRUE(waves[0].expired());
+    EXPECT_TRUE(waves[1].expired());
 }
 
 TEST(DecodedToneStore, FindOrLoadReadsSixteenBitWavesOnly) {

@@ -102,7 +102,9 @@ def start(program, card, folder):
                 process.kill()
                 process.wait(timeout=10)
     if not ended:
-        return "did not end in time (%d boxes answered)" % answered
+        if answered:
+            return "did not end within %d s of the last of its %d boxes" % (EXIT_TIMEOUT, answered)
+        return "showed no box and did not end within %d s" % BOX_TIMEOUT
     with open(log_path, errors="replace") as f:
         output = f.read()
     problems = []

@@ -55,11 +55,22 @@ VISIBLE_COLUMNS = 40
 
 SCREEN = (1280, 900)
 
-# Names a window manager to start on the walk's display (the walks' variant under one).
+# Names a window manager to start on the walk's display (the walks' variant under one), and bounds its start.
 WINDOW_MANAGER = "QM_ROAD_WINDOW_MANAGER"
+WINDOW_MANAGER_TIMEOUT = 20
 
-# Names the display number of the test's own X server.
+# Names the display number the test's own X server tries first; without it the walk starts at FIRST_DISPLAY.
+# A number that another server holds is passed over for the next one, up to DISPLAY_TRIES numbers on.
 DISPLAY_NUMBER = "QM_ROAD_DISPLAY"
+FIRST_DISPLAY = 400
+DISPLAY_TRIES = 100
+# What an X server on display N holds: a lock file, a socket file, and on Linux an abstract socket of the same
+# name, which is bound first and so decides between two servers started on one number.
+DISPLAY_LOCK = "/tmp/.X%d-lock"
+DISPLAY_SOCKET = "/tmp/.X11-unix/X%d"
+# Bounds of a server's start: until it answers its number, and until it takes connections.
+SERVER_ANSWER_TIMEOUT = 30
+SERVER_READY_TIMEOUT = 20
 
 # Modal panels (all laid out alike): the list's first row below its header, and the OK button.
 LIST_FIRST_ROW = (16 + 100, 38 + 20 + 10)
@@ -69,55 +80,83 @@ CANCEL_BUTTON = (256 + 44, 254 + 12)
 
 
 class VirtualDisplay:
-    """An X server of the walk's own, on the display number ctest gave its test (QM_ROAD_DISPLAY): no two tests
-    share a number, and a server given one never scans the numbers of others. Run by hand without a number, the
-    server takes the first free one. The server's output, and the window manager's, stay in the artefacts
-    folder."""
+    """An X server of the walk's own, on the first display number from the one ctest gave its test
+    (QM_ROAD_DISPLAY) that no other server holds. The server's output, the numbers passed over and the one taken,
+    and the window manager's output stay in the artefacts folder."""
 
     def __init__(self, artefacts):
         self.artefacts = artefacts
         self.manager = None
+        self.server = None
 
     def __enter__(self):
         os.makedirs(self.artefacts, exist_ok=True)
         self.log_path = os.path.join(self.artefacts, "xvfb.log")
         self.log = open(self.log_path, "w")
-        number = self.start_server(os.environ.get(DISPLAY_NUMBER))
-        os.environ["DISPLAY"] = ":" + number
-        deadline = time.monotonic() + 20
-        while not takes_connections():
-            if self.server.poll() is not None or time.monotonic() > deadline:
-                self.stop_server()
-                raise AssertionError("the X server of display :%s took no connections; see %s" % (number, self.log_path))
-            time.sleep(0.1)
-        if os.environ.get(WINDOW_MANAGER):
-            try:
+        try:
+            self.number = self.start_server(int(os.environ.get(DISPLAY_NUMBER, FIRST_DISPLAY)))
+            os.environ["DISPLAY"] = ":%d" % self.number
+            deadline = time.monotonic() + SERVER_READY_TIMEOUT
+            while not takes_connections():
+                if self.server.poll() is not None or time.monotonic() > deadline:
+                    raise AssertionError("the X server of display :%d took no connections within %d s; see %s"
+                                         % (self.number, SERVER_READY_TIMEOUT, self.log_path))
+                time.sleep(0.1)
+            if os.environ.get(WINDOW_MANAGER):
                 self.manager = WindowManager(os.environ[WINDOW_MANAGER], self.artefacts)
-            except AssertionError:
-                self.stop_server()
-                raise
+        except BaseException:
+            self.stop_server()
+            raise
         return self
 
-    def start_server(self, number):
-        """Starts Xvfb on the given display number (or the first free one) and answers the number once the
-        server has opened its sockets. With an explicit number the server's lock file refuses a taken one."""
+    def start_server(self, first):
+        """Starts Xvfb on the first display number from `first` on that no other server holds, and answers it.
+        A number seen free may still be taken by a server starting at the same moment: the one that binds the
+        abstract socket first keeps it, and the other ends before it makes or removes any file, so the walk
+        goes on to the next number."""
+        for number in range(first, first + DISPLAY_TRIES):
+            held = holder(number)
+            if not held:
+                if self.try_server(number):
+                    self.note("the walk's X server is on display :%d" % number)
+                    return number
+                held = holder(number)
+                if not held:
+                    raise AssertionError("Xvfb did not start on display :%d; see %s" % (number, self.log_path))
+            self.note("display :%d is held by %s; trying the next" % (number, held))
+        raise AssertionError("displays :%d to :%d are all held by other servers; see %s"
+                             % (first, first + DISPLAY_TRIES - 1, self.log_path))
+
+    def try_server(self, number):
+        """Starts Xvfb on the display number; answers whether it took it, once it has opened its sockets. A
+        server that ends without answering has left the number to another."""
         read_end, write_end = os.pipe()
         # -noreset: a server that resets when its last client leaves drops a client that connects meanwhile,
         # and every walk has such a moment (after the readiness check, between the editors of a run).
-        command = ["Xvfb"] + ([":" + number] if number else []) + [
-            "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"]
+        command = ["Xvfb", ":%d" % number, "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+                   "-nolisten", "tcp", "-noreset"]
         self.server = subprocess.Popen(command, pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(write_end)
         with os.fdopen(read_end) as answer:
-            ready, _, _ = select.select([answer], [], [], 30)
-            taken = answer.readline().strip() if ready else ""
-        if not taken:
-            self.stop_server()
-            raise AssertionError("Xvfb did not start on display :%s; see %s" % (number or "?", self.log_path))
-        return taken
+            ready, _, _ = select.select([answer], [], [], SERVER_ANSWER_TIMEOUT)
+            if not ready:
+                raise AssertionError("Xvfb did not answer within %d s on display :%d; see %s"
+                                     % (SERVER_ANSWER_TIMEOUT, number, self.log_path))
+            if answer.readline().strip() == str(number):
+                return True
+        stop(self.server)
+        self.server = None
+        return False
+
+    def note(self, line):
+        """Says a line in the server's log and in the walk's output."""
+        self.log.write(line + "\n")
+        self.log.flush()
+        print(line, flush=True)
 
     def stop_server(self):
-        stop(self.server)
+        if self.server:
+            stop(self.server)
         self.log.close()
 
     def __exit__(self, *exc):
@@ -135,10 +174,26 @@ class VirtualDisplay:
         return False
 
 
+def holder(number):
+    """Answers what shows another X server on the display number (its lock file, its socket file or its abstract
+    socket), or None."""
+    for path in (DISPLAY_LOCK % number, DISPLAY_SOCKET % number):
+        if os.path.lexists(path):
+            return path
+    name = "@" + DISPLAY_SOCKET % number
+    with open("/proc/net/unix") as sockets:
+        if any(line.split()[-1] == name for line in sockets):
+            return "the socket " + name
+    return None
+
+
 def takes_connections():
-    """Answers whether the display named by DISPLAY answers a client."""
-    return subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                          timeout=10).returncode == 0
+    """Answers whether the display named by DISPLAY answers a client within 10 s."""
+    try:
+        return subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=10).returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
 
 
 def stop(process):
@@ -161,14 +216,17 @@ class WindowManager:
         log_path = os.path.join(artefacts, "window-manager.log")
         self.log = open(log_path, "w")
         self.process = subprocess.Popen([program, "--sm-disable"], env=env, stdout=self.log, stderr=subprocess.STDOUT)
-        deadline = time.monotonic() + 20
-        while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
-                                                text=True, timeout=10).stdout:
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                self.stop()
-                raise AssertionError("the window manager %s did not start on %s; see %s"
-                                     % (program, os.environ.get("DISPLAY"), log_path))
-            time.sleep(0.1)
+        deadline = time.monotonic() + WINDOW_MANAGER_TIMEOUT
+        try:
+            while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                    capture_output=True, text=True, timeout=10).stdout:
+                if self.process.poll() is not None or time.monotonic() > deadline:
+                    raise AssertionError("the window manager %s did not announce itself on %s within %d s; see %s"
+                                         % (program, os.environ.get("DISPLAY"), WINDOW_MANAGER_TIMEOUT, log_path))
+                time.sleep(0.1)
+        except BaseException:
+            self.stop()
+            raise
 
     def stop(self):
         stop(self.process)
@@ -509,7 +567,7 @@ class Editor:
                 return found
             time.sleep(0.1)
         self.shot("timeout.png")
-        raise AssertionError("timed out waiting for %s" % what)
+        raise AssertionError("timed out after %g s waiting for %s" % (timeout, what))
 
     def answer_box(self, what, name):
         """Waits for the editor's message box, keeps a screenshot of it as `name`.png and answers it with

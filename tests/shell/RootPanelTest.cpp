@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <limits>
+
 #include "QtApp.h"
 #include "framework/gui/GuiFixture.h"
 #include "shell/EditorApp.h"
@@ -229,16 +231,25 @@ TEST_F(ShellPanels, RememberedPositionsSurviveCloseAndReopen) {
 TEST_F(ShellPanels, APositionOffTheScreenOpensTheFrameOnIt) {
     Build();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const COskPoint far : {COskPoint{-3000, -2000}, COskPoint{5000, 4000}, COskPoint{40, -10}}) {
-        Panel("dlg")->SetWindowPosition(far);
+    const auto open = [&](COskPoint place) {
+        Panel("dlg")->SetWindowPosition(place);
         Set("vs.c.sel", 1);
         qmtest::FlushDeletes();
         const QRect frame = Frame("dlg")->frameGeometry();
-        EXPECT_TRUE(available.contains(frame)) << far.x << "," << far.y << " opened at " << frame.x() << ","
-                                                << frame.y() << " in " << available.width() << "x"
-                                                << available.height();
         Set("vs.c.sel", 0);
+        return frame;
+    };
+    for (const COskPoint far : {COskPoint{-3000, -2000}, COskPoint{5000, 4000}, COskPoint{40, -10}}) {
+        const QRect frame = open(far);
+        EXPECT_TRUE(available.contains(frame))
+            << far.x << "," << far.y << " opened at " << frame.x() << "," << frame.y() << " in "
+            << available.width() << "x" << available.height();
     }
+    // The integer limits open where a far-off place on the same side does.
+    const int least = std::numeric_limits<int>::min();
+    const int largest = std::numeric_limits<int>::max();
+    EXPECT_EQ(open({least, least}), open({-3000, -2000}));
+    EXPECT_EQ(open({largest, largest}), open({5000, 4000}));
 }
 
 TEST_F(ShellPanels, WideningThePanelWidensTheFrameInPlace) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 #include "shell/WindowPlace.h"
@@ -15,6 +16,8 @@ const QRect kAvailable(0, 40, 1280, 860);
 const QSize kClient(1000, 700);
 const int kMenuRows = 20;
 const QMargins kFrame(1, 20, 1, 1);
+const int kLeast = std::numeric_limits<int>::min();
+const int kLargest = std::numeric_limits<int>::max();
 
 struct PlaceCase {
     const char* what;
@@ -32,6 +35,10 @@ const PlaceCase kCases[] = {
     {"far up and left: into the corner", {-3000, -2000}, {1, 60}},
     {"far down and right: the whole frame inside", {5000, 4000}, {279, 199}},
     {"menu bar below the bottom: the whole frame inside", {100, 890}, {100, 199}},
+    {"least integers: into the corner", {kLeast, kLeast}, {1, 60}},
+    {"largest integers: the whole frame inside", {kLargest, kLargest}, {279, 199}},
+    {"least left, largest down: bottom left", {kLeast, kLargest}, {1, 199}},
+    {"largest right, least up: top right", {kLargest, kLeast}, {279, 60}},
 };
 
 TEST(WindowPlace, APlaceLeavingTheTitleOrMenuBarOffTheScreenIsMovedOntoIt) {
