@@ -488,6 +488,20 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
         RemoveCard(a);
         UseDrives({b.Path().string()});
     };
+    // Card B has a loose tone 3, cut to `cutTo` bytes unless 0; pad 41 of the kept edits plays card A's tone 3
+    // when a tone is loaded onto it with B in.
+    const auto copies = [&](std::uintmax_t cutTo) {
+        return [&, cutTo](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+            MakeCard(a, "--songs 4 --events --tones 0,1,2");
+            MakeCard(b, "--songs 1 --names OTHER --tones 0,1,2 --loose-tones 3");
+            if (cutTo)
+                fs::resize_file(b.Path() / "MARVEK/QM0/SONG0001.QM0/SOUND003.QM0", cutTo);
+            UsualEdits(a);
+            takeOutForB(a, b);
+            connect(a, b);
+            LoadTone(41);
+        };
+    };
     const std::string song1 = "MARVEK/QM0/SONG0001.QM0/", song3 = "MARVEK/QM0/SONG0003.QM0/";
     const std::string kitRefused = Message(42) + " 41", arrangeRefused = Message(43) + " 1, 3, 4";
     const Case cases[] = {
@@ -636,27 +650,10 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
          {40, 46, 41, 40}, "Song3", true, Message(42) + " 43", "", {song3 + "ARRANGE2.QM0", song3 + "PATTERN.QM0"}, {},
          {}},
         {"copies: a tone loaded onto another song's pad takes a free number, not an unreadable loose tone's",
-         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
-             MakeCard(a, "--songs 4 --events --tones 0,1,2");
-             MakeCard(b, "--songs 1 --names OTHER --tones 0,1,2 --loose-tones 3");
-             fs::resize_file(b.Path() / "MARVEK/QM0/SONG0001.QM0/SOUND003.QM0", 120);
-             UsualEdits(a);
-             takeOutForB(a, b);
-             connect(a, b);
-             LoadTone(41);
-         },
-         {40, 46, 41}, "OTHER", true, Message(42) + " 60, 61, 62", arrangeRefused, {},
+         copies(120), {40, 46, 41}, "OTHER", true, Message(42) + " 60, 61, 62", arrangeRefused, {},
          {song1 + "PATTERN.QM0", song1 + "SOUND004.QM0"}, {}},
         {"copies: a tone loaded onto another song's pad takes a free number, not a readable loose tone's",
-         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
-             MakeCard(a, "--songs 4 --events --tones 0,1,2");
-             MakeCard(b, "--songs 1 --names OTHER --tones 0,1,2 --loose-tones 3");
-             UsualEdits(a);
-             takeOutForB(a, b);
-             connect(a, b);
-             LoadTone(41);
-         },
-         {40, 46, 41}, "OTHER", true, Message(42) + " 60, 61, 62", arrangeRefused, {},
+         copies(0), {40, 46, 41}, "OTHER", true, Message(42) + " 60, 61, 62", arrangeRefused, {},
          {song1 + "PATTERN.QM0", song1 + "SOUND004.QM0"}, {}},
         {"arrangekit: the arrangement's song kit is another song's until chosen again",
          [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {

@@ -38,6 +38,14 @@ protected:
         CModel::Instance().Notify(CModelEvent::kArrangeReplaced, -1);
     }
     const CArrange::CMap& Steps() const { return CModel::Instance().EditArrange().Steps(); }
+    // A song counts as loaded, with a record of its own and none of its files read.
+    static CSong::CInfo LoadSong() {
+        CSong::CInfo info;
+        info.folderPath = "/card/SONG0001.QM0/";
+        info.SetName("Song1");
+        CModel::Instance().Song().SetInfo(info);
+        return info;
+    }
     std::vector<std::pair<int, int>> Layout() const {
         std::vector<std::pair<int, int>> starts;
         for (const auto& step : Steps())
@@ -113,10 +121,7 @@ TEST_F(ArrangeEditTest, LimitsRefuseWithMessages33And32) {
 // A step made from the pattern selection belongs to the loaded song, whatever step it goes before.
 TEST_F(ArrangeEditTest, AStepInsertedFromTheSongBankIsTheLoadedSongsBeforeAnotherSongsStep) {
     CModel& model = CModel::Instance();
-    CSong::CInfo info;
-    info.folderPath = "/card/SONG0001.QM0/";
-    info.SetName("Song1");
-    model.Song().SetInfo(info);
+    const CSong::CInfo info = LoadSong();
     LoadArrangement({{1, 2}, {2, 1}});
     {
         CModel::CArrangeModifier modifier;
@@ -138,10 +143,7 @@ TEST_F(ArrangeEditTest, AStepInsertedFromTheSongBankIsTheLoadedSongsBeforeAnothe
 // even the kit of the same number.
 TEST_F(ArrangeEditTest, ChoosingTheArrangementsKitInThisSongMakesItThisSongs) {
     CModel& model = CModel::Instance();
-    CSong::CInfo info;
-    info.folderPath = "/card/SONG0001.QM0/";
-    info.SetName("Song1");
-    model.Song().SetInfo(info);
+    const CSong::CInfo info = LoadSong();
     LoadArrangement({{1, 2}});
     {
         CModel::CArrangeModifier modifier;
