@@ -21,7 +21,8 @@ class COskValue;
 class CModel {
 public:
     // Where an edit copy came from: bank 0 preset, 1 song; -1, -1 for none. The lock is held
-    // while a refused selection puts its values back.
+    // while a refused selection puts its values back, and while the kit values are shown without
+    // reloading the kit (CDrumKitSelectionLock).
     struct CSelection {
         bool locked = false;
         int bank = -1;
@@ -96,6 +97,14 @@ public:
 
     private:
         CModel& m_model;
+    };
+
+    // Holds the kit selection's lock for its scope when asked: kit values set and flushed meanwhile
+    // leave the edit kit as it is.
+    class CDrumKitSelectionLock : public U::CFlagScope {
+    public:
+        explicit CDrumKitSelectionLock(bool hold, CModel& model = Instance())
+            : U::CFlagScope(model.m_drumKitSelection.locked, hold) {}
     };
 
     // Confirm modes.

@@ -125,8 +125,11 @@ bool CArrangeEdit::StepOfId(std::int32_t id, CArrange::CStep& step) const {
 
 // Rebuilding.
 
-void CArrangeEdit::UpdateFromArrange(const CArrange& arrange, std::int32_t selectStart, bool, bool ensureVisible) {
+void CArrangeEdit::UpdateFromArrange(const CArrange& arrange, std::int32_t selectStart, bool keepKit,
+                                     bool ensureVisible) {
     StopPreview();
+    // Without keepKit the flush below must not reload the kit.
+    const CModel::CDrumKitSelectionLock kitLock(!keepKit);
     SetBufferValue(FindBuffer("vs.drumKitEdit.currentBank"), arrange.KitGroup());
     SetBufferValue(FindBuffer("vs.drumKitEdit.currentNumber"), arrange.KitNumber());
     std::int32_t selectId = 0;
