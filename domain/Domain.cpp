@@ -34,10 +34,16 @@ CDomain*& InstanceSlot() {
 
 // "The card was removed. ..." with the edits kept.
 constexpr std::int32_t kMessageCardRemoved = 40;
-// "The song your kept edits came from is not on this card or could not be read, ..."
-constexpr std::int32_t kMessageKeptSongMissing = 41;
-// "No song could be read from this card, ... still kept ..."
-constexpr std::int32_t kMessageNoSongForKeptEdits = 44;
+// What became of the song the kept edits came from, at a connection: not on the card, there with
+// files the edits rely on changed, there but unreadable.
+constexpr std::int32_t kMessageKeptSongNotOnCard = 46;
+constexpr std::int32_t kMessageKeptSongChanged = 47;
+constexpr std::int32_t kMessageKeptSongUnreadable = 48;
+// What was read instead: the card's current song; nothing, as the current song could not be read;
+// nothing, as the kept song is the current song.
+constexpr std::int32_t kMessageCurrentSongRead = 41;
+constexpr std::int32_t kMessageCurrentSongUnreadable = 44;
+constexpr std::int32_t kMessageKeptSongIsCurrent = 49;
 
 constexpr const char* kFunctorNames[] = {"ReadSong",      "WriteDrumKit", "ToneCopy",     "WritePattern",
                                          "ExportPattern", "WriteArrange", "ExportArrange"};
@@ -201,9 +207,9 @@ bool CDomain::Connect(bool quiet) {
     model.Notify(CModelEvent::kConnection);
     std::string song;
     model.ReadSongList(CardFolder(), song);
-    if (!m_keptSong.IsEmpty() && model.IsEdited())
+    if (m_keptSong && model.IsEdited())
         return ReadSongForKeptEdits(song);
-    m_keptSong = CSongIdentity();
+    m_keptSong.reset();
     const bool read = model.ReadSongByPath(song, true, !quiet, false);
     if (!read) {
         Disconnect(false, false);
@@ -215,29 +221,42 @@ bool CDomain::Connect(bool quiet) {
 
 bool CDomain::ReadSongForKeptEdits(const std::string& currentSong) {
     CModel& model = CModel::Instance();
-    const std::vector<std::string> files = model.SongFilesReferenced();
     const CSongInfos& songs = model.SongList();
-    const auto kept = std::find_if(songs.begin(), songs.end(),
-                                   [&](const CSong::CInfo& info) { return m_keptSong.Matches(info, files); });
-    const std::string keptPath = kept != songs.end() ? kept->folderPath : std::string();
+    const auto placed = std::find_if(songs.begin(), songs.end(),
+                                     [&](const CSong::CInfo& info) { return m_keptSong->SamePlace(info); });
+    std::int32_t keptSong = kMessageKeptSongNotOnCard;
+    std::string keptPath;
+    if (placed != songs.end()) {
+        if (m_keptSong->Matches(*placed, model.SongFilesReliedOn(m_keptSong)))
+            keptPath = placed->folderPath;
+        else
+            keptSong = kMessageKeptSongChanged;
+    }
     if (!keptPath.empty()) {
         if (model.ReadSongQuietly(keptPath)) {
-            model.AdoptSongReferences();
-            m_keptSong = CSongIdentity();
+            m_keptSong.reset();
             return true;
         }
         model.CloseSong(false, false);
+        keptSong = kMessageKeptSongUnreadable;
     }
-    // Another song is read in its place; the edits still belong to theirs.
-    if (currentSong != keptPath && model.ReadSongByPath(currentSong, true, true, false)) {
+    // Another song is read in its place; the edits' references still belong to their songs. The
+    // message below says what failed, so the read itself says nothing.
+    const bool keptIsCurrent = !keptPath.empty() && currentSong == keptPath;
+    if (!keptIsCurrent && model.ReadSongQuietly(currentSong)) {
         model.DetachSongSelections();
-        AskMessage(kAskOk, kMessageKeptSongMissing, kIconWarning);
+        TellKeptSong(keptSong, kMessageCurrentSongRead);
         return true;
     }
     CloseConnection(false, false, false);
     m_warnArmed = false;
-    AskMessage(kAskOk, kMessageNoSongForKeptEdits, kIconWarning);
+    TellKeptSong(keptSong, keptIsCurrent ? kMessageKeptSongIsCurrent : kMessageCurrentSongUnreadable);
     return false;
+}
+
+void CDomain::TellKeptSong(std::int32_t keptSong, std::int32_t outcome) {
+    const CMessageTable& messages = CMessageTable::Instance();
+    AskText(kAskOk, messages.Message(keptSong) + "\n" + messages.Message(outcome), kIconWarning);
 }
 
 void CDomain::Disconnect(bool confirm, bool eject) {
@@ -257,7 +276,7 @@ void CDomain::CloseConnection(bool purgeTones, bool eject, bool resetSelections)
         m_warnArmed = true;
     }
     if (resetSelections)
-        m_keptSong = CSongIdentity();
+        m_keptSong.reset();
     if (eject)
         GT::EjectRemovableDrive(m_driveRoot);
     m_driveRoot.clear();
@@ -271,8 +290,8 @@ bool CDomain::OnDriveRemoved(const std::string& drive) {
     // there is nothing left to eject. Unsaved edits are kept for a card connected later.
     CModel& model = CModel::Instance();
     const bool keepEdits = model.IsEdited();
-    if (keepEdits && m_keptSong.IsEmpty())
-        m_keptSong = model.SongIdentity();
+    if (keepEdits && !m_keptSong)
+        m_keptSong = model.LoadedSong();
     CloseConnection(false, false, !keepEdits);
     if (keepEdits) {
         // Told here, so the notice about editing without a song would only repeat it.
@@ -378,7 +397,7 @@ void CDomain::ReadSelectedSong() {
     if (!CModel::Instance().ReadSong(Choices().song, false, false, true))
         Disconnect(false, false);
     else
-        m_keptSong = CSongIdentity(); // the edit copies are the song's items now
+        m_keptSong.reset(); // the edit copies are the song's items now
 }
 
 void CDomain::WriteCurrentPatternToSong() {

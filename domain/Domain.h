@@ -3,9 +3,9 @@
 // the commands of the script's buttons and the functors of its panels, connecting to the card
 // and disconnecting, the preferences file, the window title and the preview control. It owns no
 // document data. Every command that changes kits, tones or the song silences the previews first.
-#include "domain/SongIdentity.h"
 #include "framework/core/OskFunctorRegistry.h"
 #include "model/PreviewStopper.h"
+#include "model/SongRef.h"
 
 #include <cstdint>
 #include <string>
@@ -88,10 +88,11 @@ public:
     // drive's path may already belong to another card) and nothing is ejected. Unsaved edits stay
     // in the edit copies, and a message box says so; without edits the presets become current.
     // The next connection reads the song the kept edits came from when its card has that song
-    // (the same folder and name, and the tone and pattern files the edits rely on as they were);
-    // otherwise, or when that song cannot be read, it reads the card's current song, the song
-    // selections become edits whose song tones and patterns stay the other song's, and a message
-    // box says so. When no song can be read the editor stays disconnected with the edits.
+    // (the same folder and name, and the tone, pattern and kit files the edits rely on as they
+    // were); otherwise, or when that song cannot be read, it reads the card's current song, the song
+    // selections become edits, and a message box says what was tried. Song references keep their
+    // own song throughout: only that song's read makes them its own again. When no song can be read
+    // the editor stays disconnected with the edits.
     bool OnDriveRemoved(const std::string& drive);
     bool IsConnected() const { return !m_driveRoot.empty(); }
     std::string CardFolder() const;
@@ -138,6 +139,8 @@ private:
     void CloseConnection(bool purgeTones, bool eject, bool resetSelections = true);
     // Connect's read when edits were kept from a song that is not loaded.
     bool ReadSongForKeptEdits(const std::string& currentSong);
+    // Tells what became of the kept edits' song, then what was read in its place.
+    void TellKeptSong(std::int32_t keptSong, std::int32_t outcome);
 
     CFunctor::CReadSong m_readSong{*this};
     CFunctor::CWriteDrumKit m_writeDrumKit{*this};
@@ -154,6 +157,6 @@ private:
     // The song the kept edits came from while it is not the loaded one: taken when its card is
     // removed with edits, kept while other songs are read, emptied once the edits are its song's
     // again or given up.
-    CSongIdentity m_keptSong;
+    CSongRef m_keptSong;
     std::string m_preferredSongPath;
 };

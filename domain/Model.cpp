@@ -39,6 +39,16 @@ bool IsBlankName(const std::string& name) {
 // by the pads or steps that play another song's tones or patterns.
 constexpr std::int32_t kMessageKitTonesMissing = 42;
 constexpr std::int32_t kMessageArrangePatternsMissing = 43;
+// "The arrangement was not written: its drum kit is a song kit of another song ..."
+constexpr std::int32_t kMessageArrangeKitForeign = 45;
+
+bool IsSongTone(const CDrumPad& pad) {
+    return pad.toneSource == CDrumPad::kSongSource;
+}
+
+std::string ToneFileName(int number) {
+    return SoundFileName(number) + std::string(CardFileExtension());
+}
 
 // True when nothing is missing; else the message with the missing items appended.
 bool ReportMissing(std::int32_t message, const std::vector<int>& missing) {
@@ -286,30 +296,61 @@ bool CModel::UsesSongData() const {
 }
 
 std::vector<int> CModel::PadsWithForeignTone() const {
+    const CSongRef loaded = LoadedSong();
     std::vector<int> notes;
     for (const auto& pad : m_editDrumKit.Pads())
-        if (pad.toneSource == CDrumPad::kSongSource && pad.foreign)
+        if (IsSongTone(pad) && (!pad.song || pad.song != loaded))
             notes.push_back(pad.note);
     return notes;
 }
 
 std::vector<int> CModel::StepsWithForeignPattern() const {
+    const CSongRef loaded = LoadedSong();
     std::vector<int> measures;
     for (const auto& step : m_editArrange.Steps())
-        if (step.source != 0 && step.foreign)
+        if (step.source != 0 && (!step.song || step.song != loaded))
             measures.push_back(step.start + 1);
     return measures;
 }
 
-std::vector<std::string> CModel::SongFilesReferenced() const {
+bool CModel::ArrangeKitIsForeign() const {
+    const CSongRef& kitSong = m_editArrange.KitSong();
+    return m_editArrange.KitGroup() != 0 && (!kitSong || kitSong != LoadedSong());
+}
+
+std::vector<std::string> CModel::SongFilesReliedOn(const CSongRef& song) const {
     std::vector<std::string> files;
+    if (!song)
+        return files;
     for (const auto& pad : m_editDrumKit.Pads())
-        if (pad.toneSource == CDrumPad::kSongSource && pad.toneNumber < CSong::kToneCount)
-            files.push_back(SoundFileName(pad.toneNumber) + std::string(CardFileExtension()));
+        if (IsSongTone(pad) && pad.song == song && pad.toneNumber < CSong::kToneCount)
+            files.push_back(ToneFileName(pad.toneNumber));
     const auto& steps = m_editArrange.Steps();
-    if (std::any_of(steps.begin(), steps.end(), [](const CArrange::CStep& step) { return step.source != 0; }))
+    if (std::any_of(steps.begin(), steps.end(),
+                    [&](const CArrange::CStep& step) { return step.source != 0 && step.song == song; }))
         files.push_back(SongPatternFileName());
+    if (m_editArrange.KitGroup() != 0 && m_editArrange.KitSong() == song)
+        files.push_back(SongDrumKitFileName());
     return files;
+}
+
+void CModel::AdoptReferencesToLoadedSong() {
+    const CSongRef loaded = LoadedSong();
+    if (!loaded)
+        return;
+    const auto adopt = [&](CSongRef& song, const std::string& fileName) {
+        if (song && song != loaded && song->SameFile(*loaded, fileName))
+            song = loaded;
+    };
+    for (const CDrumPad& pad : m_editDrumKit.Pads())
+        if (IsSongTone(pad))
+            adopt(m_editDrumKit.FindPad(pad.note)->song, ToneFileName(pad.toneNumber));
+    for (CArrange::CStep& step : m_editArrange.Steps())
+        if (step.source != 0)
+            adopt(step.song, SongPatternFileName());
+    CSongRef kitSong = m_editArrange.KitSong();
+    adopt(kitSong, SongDrumKitFileName());
+    m_editArrange.SetKit(m_editArrange.KitGroup(), m_editArrange.KitNumber(), kitSong);
 }
 
 bool CModel::KitPlaysOwnTones() {
@@ -317,7 +358,12 @@ bool CModel::KitPlaysOwnTones() {
 }
 
 bool CModel::ArrangePlaysOwnPatterns() {
-    return ReportMissing(kMessageArrangePatternsMissing, StepsWithForeignPattern());
+    if (!ReportMissing(kMessageArrangePatternsMissing, StepsWithForeignPattern()))
+        return false;
+    if (!ArrangeKitIsForeign())
+        return true;
+    ShowMessage(kMessageArrangeKitForeign);
+    return false;
 }
 
 bool CModel::RequireSong() {

@@ -4,10 +4,10 @@
 // Every change goes through a scoped modifier that marks the entity modified and mirrors that into
 // the bound values; listeners hear of each change synchronously, in registration order.
 #include "domain/ModelEvent.h"
-#include "domain/SongIdentity.h"
 #include "model/Card.h"
 #include "model/Presets.h"
 #include "model/Song.h"
+#include "model/SongIdentity.h"
 
 #include "foundation/FlagScope.h"
 
@@ -21,7 +21,8 @@ class COskValue;
 class CModel {
 public:
     // Where an edit copy came from: bank 0 preset, 1 song; -1, -1 for none. The lock is held
-    // while a refused selection puts its values back.
+    // while a refused selection puts its values back, and while the kit values are shown without
+    // reloading the kit (CDrumKitSelectionLock).
     struct CSelection {
         bool locked = false;
         int bank = -1;
@@ -98,6 +99,14 @@ public:
         CModel& m_model;
     };
 
+    // Holds the kit selection's lock for its scope when asked: kit values set and flushed meanwhile
+    // leave the edit kit as it is.
+    class CDrumKitSelectionLock : public U::CFlagScope {
+    public:
+        explicit CDrumKitSelectionLock(bool hold, CModel& model = Instance())
+            : U::CFlagScope(model.m_drumKitSelection.locked, hold) {}
+    };
+
     // Confirm modes.
     enum : int { kAskWhenDue = -1, kRefuseWithoutAsking = 3 };
     // Notes whose pads never keep a tone in the edit kit.
@@ -147,16 +156,19 @@ public:
     bool IsEdited() const;
     void RestoreModifiedFlags();
     bool UsesSongData() const;
+    // The record of the loaded song, to which song references read or set now belong; null without
+    // a song. A song reference of the edit copies is the loaded song's own exactly when its song is
+    // this record; any other is another song's (kept edits, or set while another card was in).
+    CSongRef LoadedSong() const { return m_song.Identity(); }
     // Notes of the edit kit's pads that play another song's song tone, and starting measures,
-    // counted from 1, of the edit arrangement's steps that play another song's song pattern (edits
-    // kept from a song that is not the loaded one).
+    // counted from 1, of the edit arrangement's steps that play another song's song pattern.
     std::vector<int> PadsWithForeignTone() const;
     std::vector<int> StepsWithForeignPattern() const;
-    // The names of the song files that the edit copies' song tones and song patterns rely on: the
-    // tone files of the kit's pads, and the pattern file when a step plays a song pattern.
-    std::vector<std::string> SongFilesReferenced() const;
-    // The loaded song as last read or written; empty without a song.
-    const CSongIdentity& SongIdentity() const { return m_songIdentity; }
+    // True when the edit arrangement plays a song kit of another song.
+    bool ArrangeKitIsForeign() const;
+    // The names of the song's files that the edit copies' references to that song rely on: the tone
+    // files of its pads' tones, the pattern file for its steps and the kit file for its song kit.
+    std::vector<std::string> SongFilesReliedOn(const CSongRef& song) const;
     bool RequireSong();
     bool CanWriteSong(bool ask);
     bool CanWritePattern(bool ask);
@@ -176,11 +188,8 @@ public:
     void ResetSelections(int source, bool selectKit);
     void ResetSelectionsQuietly(int source, bool selectKit);
     // The edit copies came from another song than the loaded one: each selected from the song
-    // bank becomes an edit, so no number names this song's item, and their song tones and song
-    // patterns are marked as the other song's.
+    // bank becomes an edit, so no number names this song's item.
     void DetachSongSelections();
-    // The edit copies' song tones and song patterns are the loaded song's again.
-    void AdoptSongReferences();
     void SetEditArrange(const CArrange* arrange, bool takeTempo, bool trim);
     void PublishPatternValues(int a, int b, bool notify);
     void PublishPatternName();
@@ -242,6 +251,9 @@ private:
                     COskValue* numberValue);
     // ReadSong, with the failure reported or not.
     bool ReadListedSong(int index, bool noConfirm, bool keepSelection, bool purgeTones, bool report);
+    // After a read: the edit copies' references to an earlier read of the same song, whose files they
+    // rely on are unchanged, belong to the new record.
+    void AdoptReferencesToLoadedSong();
     // True when the edit kit plays no other song's tone (the edit arrangement no other song's
     // pattern); else a message names the pads (steps) and nothing may be written.
     bool KitPlaysOwnTones();
@@ -262,7 +274,6 @@ private:
     CPreset m_presets;
     CSong m_song;
     CSongInfos m_songList;
-    CSongIdentity m_songIdentity;
     CPattern m_editPattern;
     CArrange m_editArrange;
     CDrumKit m_editDrumKit;

@@ -11,16 +11,6 @@ namespace {
 
 constexpr std::size_t kNameLength = 8;
 
-// Marks the kit's song tones and the arrangement's song patterns as another song's, or as the
-// loaded song's.
-void MarkSongReferences(CDrumKit& kit, CArrange& arrange, bool foreign) {
-    for (const CDrumPad& pad : kit.Pads())
-        if (pad.toneSource == CDrumPad::kSongSource)
-            kit.FindPad(pad.note)->foreign = foreign;
-    for (CArrange::CStep& step : arrange.Steps())
-        step.foreign = foreign && step.source != 0;
-}
-
 } // namespace
 
 bool CModel::MayDiscard(bool edited, bool confirm, bool okCancel, CSelection& selection, COskValue* bankValue,
@@ -165,6 +155,7 @@ void CModel::ClearToneFreePads() {
         if (CDrumPad* pad = m_editDrumKit.FindPad(note)) {
             pad->toneSource = CDrumPad::kNoTone;
             pad->toneNumber = CDrumPad::kNoTone;
+            pad->song.reset();
         }
 }
 
@@ -195,9 +186,10 @@ bool CModel::ClearArrange(bool ask) {
         const std::string name = arrange.Name();
         const std::uint8_t group = arrange.KitGroup();
         const std::uint8_t kit = arrange.KitNumber();
+        const CSongRef kitSong = arrange.KitSong();
         arrange = CArrange();
         arrange.SetRawName(name);
-        arrange.SetKit(group, kit);
+        arrange.SetKit(group, kit, kitSong);
         CArrange::CStep step;
         step.start = 0;
         step.tempo = kDefaultTempo;
@@ -280,11 +272,6 @@ void CModel::DetachSongSelections() {
         m_editDrumKit.SetModified(true);
         SetDrumKitEdited(true);
     }
-    MarkSongReferences(m_editDrumKit, m_editArrange, true);
-}
-
-void CModel::AdoptSongReferences() {
-    MarkSongReferences(m_editDrumKit, m_editArrange, false);
 }
 
 void CModel::ResetSelectionsQuietly(int source, bool selectKit) {

@@ -73,7 +73,7 @@ bool CModel::ReadListedSong(int index, bool noConfirm, bool keepSelection, bool 
     }
     if (!read)
         return false;
-    m_songIdentity = CSongIdentity(m_song.Info());
+    AdoptReferencesToLoadedSong();
     RenameSongKits(false);
     Notify(CModelEvent::kSongRead, index, -1);
     m_lastReadSong = index;
@@ -106,7 +106,6 @@ void CModel::CloseSong(bool purgeTones, bool resetSelections) {
     if (purgeTones)
         m_song.FreeOrphanTones(true);
     m_song = CSong(&m_presets);
-    m_songIdentity = CSongIdentity();
     if (resetSelections) {
         CDisableConfirmScope confirmScope(true, m_confirmMode, *this);
         ResetSelections(0, true);
@@ -135,7 +134,6 @@ void CModel::WritePattern(int slot) {
         ShowMessage(23);
         return;
     }
-    m_songIdentity.Update(SongPatternFileName());
     m_lastWrittenPattern = slot;
     SetBufferValue(Values().PatternIsEdit(), 0);
     SelectPattern(1, slot, true, false);
@@ -232,7 +230,6 @@ void CModel::ImportTone(const std::string& path) {
         ShowMessage(20);
         SetDrumKitEdited(wasEdited);
     } else if (const CDrumPad* pad = m_editDrumKit.FindPad(note)) {
-        m_songIdentity.Update(SoundFileName(pad->toneNumber) + std::string(CardFileExtension()));
         IPreviewAudio::Installed().RemoveVoices(pad->name);
     }
     // Before the refresh: the pads show the kit the previews hold.

@@ -116,9 +116,10 @@ bool FitToneLength(std::vector<double>& samples, const CDrumKit& kit, int note) 
 }
 
 int ChooseToneNumber(const CDrumPad& pad, const CSong& song, const CDrumKit& kit) {
+    // Another song's tone number names nothing of this song: such a pad gets a free number.
     const int own = pad.toneNumber;
-    if (pad.toneSource == CDrumPad::kSongSource && own < CSong::kToneCount &&
-        !IsToneUsedElsewhere(&pad, own, song, kit))
+    const bool ownsTone = pad.toneSource == CDrumPad::kSongSource && pad.song && pad.song == song.Identity();
+    if (ownsTone && own < CSong::kToneCount && !IsToneUsedElsewhere(&pad, own, song, kit))
         return own;
     const CTones& tones = song.Tones();
     for (int number = 0; number < static_cast<int>(tones.size()) && number < CSong::kToneCount; ++number) {
@@ -156,10 +157,11 @@ bool ImportToneFile(const std::string& path, int note, CDrumKit& kit, CSong& son
                      CEnvelopePoint{0, 0.0}, CEnvelopePoint{0, 0.0}};
     if (!CToneFile().Save(ToneFilePath(song, number), tone, *samples))
         return false;
+    song.Rehash(SoundFileName(number) + std::string(CardFileExtension()));
 
     pad->toneSource = CDrumPad::kSongSource;
     pad->toneNumber = static_cast<std::uint8_t>(number);
-    pad->foreign = false;
+    pad->song = song.Identity();
     pad->name = SongVoiceName(note);
     pad->gain = 32767.0;
     pad->pan = 64;

@@ -4,7 +4,7 @@
 
 namespace {
 
-// Numbers 10 to 44, then 9 (the manual's path below the program folder).
+// Numbers 10 to 49, then 9 (the manual's path below the program folder).
 constexpr CMessageTable::CEntry kBuiltInMessages[] = {
     {10, "OK to execute?", "実行してもよろしいですか？"},
     {11, "Data not saved will be lost. OK to execute?",
@@ -72,30 +72,48 @@ constexpr CMessageTable::CEntry kBuiltInMessages[] = {
     {40, "The card was removed. Your unsaved edits are kept in the editor: connect the card again to write them.",
      "カードが取り外されました。保存していない編集内容はエディターに残っています。書き込むには、カードをもう一度接続してください。"},
     {41,
-     "The song your kept edits came from is not on this card or could not be read, so the card's current song "
-     "was read. Pads and steps of your edits that use that song's tones or patterns are not written until you set "
-     "them again in this song.",
-     "保持している編集内容のもとのソングがこのカードにないか、読み込めなかったため、カードのカレント・ソングを読み込みました。"
-     "もとのソングのトーンやパターンを使うパッドとステップは、このソングで設定し直すまで書き込めません。"},
+     "The card's current song was read instead. Pads and steps of your edits that use tones or patterns of "
+     "another song are not written until you set them again in this song.",
+     "代わりにカードのカレント・ソングを読み込みました。ほかのソングのトーンやパターンを使うパッドとステップは、このソングで"
+     "設定し直すまで書き込めません。"},
     {42,
-     "The drum kit was not written: some pads play song tones of the song your kept edits came from, not of this "
-     "song.\nLoad or copy tones onto these pads, clear their tones, or select the kit again from this song, and "
-     "write again.\nPads (note numbers):",
-     "ドラム・キットは書き込まれませんでした。保持している編集内容のもとのソングのトーンを使っているパッドがあります。\n"
+     "The drum kit was not written: some pads play song tones of another song, not of this song.\nLoad or copy "
+     "tones onto these pads, clear their tones, or select the kit again from this song, and write again.\nPads "
+     "(note numbers):",
+     "ドラム・キットは書き込まれませんでした。このソングではなく、ほかのソングのトーンを使っているパッドがあります。\n"
      "これらのパッドにトーンをロードまたはコピーするか、トーンを外すか、このソングからキットを選び直してから、もう一度書き込んで"
      "ください。\nパッド (ノート・ナンバー)："},
     {43,
-     "The arrangement was not written: some steps play song patterns of the song your kept edits came from, not of "
-     "this song.\nChoose the patterns of these steps again, or select the arrangement again from this song, and "
-     "write again.\nSteps (starting measures):",
-     "アレンジは書き込まれませんでした。保持している編集内容のもとのソングのパターンを使っているステップがあります。\n"
+     "The arrangement was not written: some steps play song patterns of another song, not of this song.\nChoose "
+     "the patterns of these steps again, or select the arrangement again from this song, and write again.\nSteps "
+     "(starting measures):",
+     "アレンジは書き込まれませんでした。このソングではなく、ほかのソングのパターンを使っているステップがあります。\n"
      "これらのステップのパターンを選び直すか、このソングからアレンジを選び直してから、もう一度書き込んでください。\n"
      "ステップ (開始小節)："},
     {44,
-     "No song could be read from this card, so it was not connected. Your unsaved edits are still kept in the "
-     "editor: connect a card again to write them.",
-     "このカードからはソングを読み込めなかったため、接続しませんでした。保存していない編集内容はエディターに残っています。"
+     "The card's current song could not be read, so the card was not connected. Your unsaved edits are still kept "
+     "in the editor: connect a card again to write them.",
+     "カードのカレント・ソングを読み込めなかったため、接続しませんでした。保存していない編集内容はエディターに残っています。"
      "書き込むには、カードをもう一度接続してください。"},
+    {45,
+     "The arrangement was not written: its drum kit is a song kit of another song, not of this song.\nSelect the "
+     "arrangement's drum kit again in this song, or select the arrangement again from this song, and write again.",
+     "アレンジは書き込まれませんでした。アレンジのドラム・キットが、このソングではなく、ほかのソングのソング・キットです。\n"
+     "このソングでアレンジのドラム・キットを選び直すか、このソングからアレンジを選び直してから、もう一度書き込んでください。"},
+    {46, "The song your kept edits came from is not on this card.",
+     "保持している編集内容のもとのソングは、このカードにありません。"},
+    {47,
+     "A song of the same folder and name as the one your kept edits came from is on this card, but tone, pattern "
+     "or kit files that your edits use differ there.",
+     "保持している編集内容のもとのソングと同じフォルダーと名前のソングがこのカードにありますが、編集内容が使うトーン、"
+     "パターン、キットのファイルが異なります。"},
+    {48, "The song your kept edits came from is on this card but could not be read.",
+     "保持している編集内容のもとのソングはこのカードにありますが、読み込めませんでした。"},
+    {49,
+     "It is the card's current song, so no other song was read and the card was not connected. Your unsaved edits "
+     "are still kept in the editor: connect a card again to write them.",
+     "そのソングはカードのカレント・ソングなので、ほかのソングは読み込まず、接続しませんでした。保存していない編集内容は"
+     "エディターに残っています。書き込むには、カードをもう一度接続してください。"},
     {9, "Manual/QM-530RhythmEditorManualE.pdf", "Manual/QM-530RhythmEditorManualJ.pdf"},
 };
 

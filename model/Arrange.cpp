@@ -101,7 +101,13 @@ int CArrange::CommonTempo() const {
     return std::all_of(m_steps.begin(), m_steps.end(), [tempo](const Step& s) { return s.tempo == tempo; }) ? tempo : 0;
 }
 
-Step* CArrange::SetStepPattern(int measure, std::string_view text, bool* unchanged) {
+void CArrange::SetKit(std::uint8_t group, std::uint8_t number, CSongRef song) {
+    m_kitGroup = group;
+    m_kitNumber = number;
+    m_kitSong = group != 0 ? std::move(song) : nullptr;
+}
+
+Step* CArrange::SetStepPattern(int measure, std::string_view text, const CSongRef& song, bool* unchanged) {
     Step* step = FindStep(measure);
     if (!step)
         return nullptr;
@@ -109,11 +115,12 @@ Step* CArrange::SetStepPattern(int measure, std::string_view text, bool* unchang
     std::uint16_t number = step->number;
     if (!ParsePatternReference(text, source, number, step->source))
         return nullptr;
+    const CSongRef stepSong = source != 0 ? song : nullptr;
     if (unchanged)
-        *unchanged = source == step->source && number == step->number && !step->foreign;
+        *unchanged = source == step->source && number == step->number && stepSong == step->song;
     step->source = source;
     step->number = number;
-    step->foreign = false;
+    step->song = stepSong;
     UpdateStepStarts();
     SetModified(true);
     return step;
@@ -218,7 +225,7 @@ bool CArrangeMapOperator::ReplaceStep(int measure, const CArrange::CStep& step, 
         target->tempo = step.tempo;
         target->source = step.source;
         target->number = step.number;
-        target->foreign = step.foreign;
+        target->song = step.song;
         Done(error);
         return true;
     });
@@ -300,7 +307,7 @@ bool CArrangeMapOperator::InsertStep(int measure, const CArrange::CStep* step, i
             duplicate.tempo = step->tempo;
             duplicate.source = step->source;
             duplicate.number = step->number;
-            duplicate.foreign = step->foreign;
+            duplicate.song = step->song;
         }
         const CPattern* pattern = ResolveStepPattern(duplicate);
         duplicate.length = lengthOne || !pattern ? 1 : pattern->MeasureCount();

@@ -6,6 +6,7 @@
 // leaves the steps as they were and says why through an error code.
 #include "model/Pattern.h"
 #include "model/QMEntity.h"
+#include "model/SongRef.h"
 
 #include <cstdint>
 #include <span>
@@ -24,7 +25,7 @@ public:
         std::uint8_t source = 0;      // 0 preset pattern, other values song pattern
         std::uint16_t number = 0;     // 0-based pattern index in that collection
         std::int32_t length = 1;      // measures played
-        bool foreign = false;         // a song pattern of another song than the one loaded
+        CSongRef song = nullptr;      // the song of a song pattern; none for a preset pattern
 
         std::int32_t MeasureCount() const { return length; }
         // True when the start, the tempo or the pattern number is 0xFFFF.
@@ -54,7 +55,9 @@ public:
 
     std::uint8_t KitGroup() const { return m_kitGroup; }
     std::uint8_t KitNumber() const { return m_kitNumber; }
-    void SetKit(std::uint8_t group, std::uint8_t number) { m_kitGroup = group; m_kitNumber = number; }
+    // The song of a song kit (group other than 0); none for a preset kit.
+    const CSongRef& KitSong() const { return m_kitSong; }
+    void SetKit(std::uint8_t group, std::uint8_t number, CSongRef song);
     const CMap& Steps() const { return m_steps; }
     CMap& Steps() { return m_steps; }
 
@@ -69,8 +72,10 @@ public:
     int FirstStepTempo() const;
     int CommonTempo() const;
 
-    // Edits.
-    CStep* SetStepPattern(int measure, std::string_view text, bool* unchanged = nullptr);
+    // Edits. A song pattern set here belongs to the given song; `unchanged` tells whether the
+    // step already played that pattern of that song.
+    CStep* SetStepPattern(int measure, std::string_view text, const CSongRef& song,
+                          bool* unchanged = nullptr);
     CStep* SetStepTempo(int measure, std::uint16_t tempo);
     bool SetAllTempos(std::uint16_t tempo);
     void UpdateStepStarts();
@@ -79,6 +84,7 @@ public:
 private:
     std::uint8_t m_kitGroup = 0;
     std::uint8_t m_kitNumber = 0;
+    CSongRef m_kitSong;
     CMap m_steps;
 };
 

@@ -29,7 +29,7 @@ bool CArrangeFile::ReadArrangeRecord(std::istream& in, CArrange& arrange) {
     arrange.SetRawName(name);
     if (!ReadFieldUInt(in, 1, group) || !ReadFieldUInt(in, 1, number))
         return false;
-    arrange.SetKit(static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(number));
+    arrange.SetKit(static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(number), nullptr);
     return SkipInputBytes(in, 2);
 }
 

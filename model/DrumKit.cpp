@@ -116,7 +116,7 @@ bool CDrumKit::ClearPadTone(int note) {
         return false;
     pad->toneSource = CDrumPad::kNoTone;
     pad->toneNumber = CDrumPad::kNoTone;
-    pad->foreign = false;
+    pad->song.reset();
     return true;
 }
 
@@ -156,7 +156,7 @@ bool CDrumKit::CopyPadTone(const CDrumKit& source, int note) {
     to->choke = from->choke;
     to->toneSource = from->toneSource;
     to->toneNumber = from->toneNumber;
-    to->foreign = from->foreign;
+    to->song = from->song;
     to->name = from->name;
     to->level = from->level;
     to->pan = from->pan;

@@ -4,6 +4,7 @@
 // true. The tones of one song kit may not exceed 0x90000 samples in all.
 #include "model/PadSynthesizer.h"
 #include "model/QMEntity.h"
+#include "model/SongRef.h"
 #include "model/Tone.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ struct CDrumPad {
     std::uint8_t choke = 0;         // nonzero: hi-hat group, playing one silences the others
     std::uint8_t toneSource = kNoTone;
     std::uint8_t toneNumber = kNoTone;
-    bool foreign = false;           // a song tone of another song than the one loaded
+    CSongRef song = nullptr;        // the song of a song tone; none for a preset tone
     std::string name;               // the voice name in the synthesizer
     double level = 1.0;             // 0.0 to 1.0
     std::uint8_t pan = 64;          // 0 to 127, 64 = centre

@@ -45,6 +45,18 @@ bool LoadCardFile(const std::string& path, const std::function<bool(std::istream
     return ok && !in.fail();
 }
 
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(bytes.data(), size)) || size == 0;
+}
+
 bool ReadCardFileHeader(std::istream& in) {
     std::string tag;
     if (!ReadFieldString(in, AQmFile::kTagLength, tag) || tag != kFormatTag)

@@ -32,6 +32,8 @@ std::string_view CardFileExtension(); // ".QM0"
 // Opens the file for binary reading and runs the reader on it; false when the file cannot be
 // opened or the reader fails.
 bool LoadCardFile(const std::string& path, const std::function<bool(std::istream&)>& read);
+// The whole file in one read; false when it cannot be opened or read.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
 
 // Reads the 48-byte header; false when the format tag differs or the stream ends.
 bool ReadCardFileHeader(std::istream& in);

@@ -4,6 +4,8 @@
 #include "model/DrumKitFile.h"
 #include "model/PatternFile.h"
 #include "model/PreviewStopper.h"
+#include "model/QmFile.h"
+#include "model/SongIdentity.h"
 #include "model/ToneFile.h"
 
 #include "foundation/AtomicFile.h"
@@ -37,28 +39,22 @@ bool FreeSpace(const std::string& path, std::uint64_t& freeBytes) {
     return GT::GetDiskSpace(path, total, freeBytes);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream in;
-    if (!OpenForReading(in, path))
-        return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        return false;
-    bytes = content.str();
-    return true;
-}
-
 // Rewrites an existing card file through an in-place writer: the file is made writable, the
 // writer works on a memory copy of it, and the new image replaces the file in one step, so a
-// failed write leaves the previous file whole.
-template <typename Writer>
-bool RewriteFile(const std::string& path, Writer&& writer) {
+// failed write leaves the previous file whole. The image written goes to `written`.
+template <typename Writer> bool RewriteFile(const std::string& path, Writer&& writer, std::string& written) {
     std::string original;
-    if (!GT::FileExists(path) || !GT::MakeWritableForAll(path) || !ReadWholeFile(path, original))
+    if (!GT::FileExists(path) || !GT::MakeWritableForAll(path) || !ReadFileBytes(path, original))
         return false;
     std::stringstream image(std::move(original), std::ios::in | std::ios::out | std::ios::binary);
-    return writer(image) && GT::ReplaceFileContents(path, image.str());
+    if (!writer(image))
+        return false;
+    written = std::move(image).str();
+    return GT::ReplaceFileContents(path, written);
+}
+
+std::istringstream InputOf(std::string&& bytes) {
+    return std::istringstream(std::move(bytes), std::ios::in | std::ios::binary);
 }
 
 // A slot of the list that its file holds: the files hold only the first count entities, so a
@@ -71,11 +67,12 @@ bool IsWrittenSlot(int slot, std::size_t listSize, int count) {
 // previous entity back.
 template <typename List, typename Entity, typename Writer>
 bool ReplaceAndRewrite(List& list, int slot, const Entity& entity, bool hasRoom, const std::string& path,
-                       Writer&& write) {
+                       Writer&& write, std::string& written) {
     Entity& target = list[static_cast<std::size_t>(slot)];
     Entity kept = target;
     target = entity;
-    if (hasRoom && RewriteFile(path, [&](std::iostream& s) { return write(s, list); }))
+    if (hasRoom && RewriteFile(
+                       path, [&](std::iostream& s) { return write(s, list); }, written))
         return true;
     list[static_cast<std::size_t>(slot)] = std::move(kept);
     return false;
@@ -101,7 +98,8 @@ CSong::CSong(CQMCollection* presets, const CQMCollection& other) : CQMCollection
     BindOwnTones();
 }
 
-CSong::CSong(const CSong& other) : CQMCollection(other), m_presets(other.m_presets), m_info(other.m_info) {
+CSong::CSong(const CSong& other)
+    : CQMCollection(other), m_presets(other.m_presets), m_info(other.m_info), m_identity(other.m_identity) {
     BindOwnTones();
 }
 
@@ -110,6 +108,7 @@ CSong& CSong::operator=(const CSong& other) {
         CQMCollection::operator=(other);
         m_presets = other.m_presets;
         m_info = other.m_info;
+        m_identity = other.m_identity;
         BindOwnTones();
     }
     return *this;
@@ -125,18 +124,55 @@ std::string CSong::FilePath(const std::string& fileName) const {
     return folder + fileName;
 }
 
+void CSong::SetInfo(const CInfo& info) {
+    m_info = info;
+    m_identity = std::make_shared<CSongIdentity>(info);
+}
+
+void CSong::Rehash(const std::string& fileName) {
+    if (m_identity)
+        m_identity->Update(fileName);
+}
+
+void CSong::BindOwnReferences() {
+    const CSongRef song = m_identity;
+    for (CDrumKit& kit : DrumKits())
+        for (const CDrumPad& pad : kit.Pads())
+            if (pad.toneSource == CDrumPad::kSongSource)
+                kit.FindPad(pad.note)->song = song;
+    for (CArrange& arrange : Arranges()) {
+        for (CArrange::CStep& step : arrange.Steps())
+            step.song = step.source != 0 ? song : nullptr;
+        arrange.SetKit(arrange.KitGroup(), arrange.KitNumber(), song);
+    }
+}
+
+void CSong::RehashFreeTones() {
+    if (!m_identity)
+        return;
+    for (int number = 0; number < kToneCount && number < static_cast<int>(Tones().size()); ++number)
+        if (Tones()[static_cast<std::size_t>(number)].id.empty())
+            m_identity->Update(SoundFileName(number) + std::string(CardFileExtension()));
+}
+
 bool CSong::Read(const CInfo& info) {
     if (info.folderPath.empty())
         return false;
     std::string folder;
     AppendSlash(folder, info.folderPath);
-    std::ifstream patternIn, arrangeIn, kitIn;
-    if (!OpenForReading(patternIn, folder + SongPatternFileName()) ||
-        !OpenForReading(arrangeIn, folder + SongArrangeFileName()) ||
-        !OpenForReading(kitIn, folder + SongDrumKitFileName()))
+    std::string patternBytes, arrangeBytes, kitBytes;
+    if (!ReadFileBytes(folder + SongPatternFileName(), patternBytes) ||
+        !ReadFileBytes(folder + SongArrangeFileName(), arrangeBytes) ||
+        !ReadFileBytes(folder + SongDrumKitFileName(), kitBytes))
         return false;
+    auto identity = std::make_shared<CSongIdentity>(info);
+    identity->Hash(SongPatternFileName(), patternBytes);
+    identity->Hash(SongDrumKitFileName(), kitBytes);
+    std::istringstream patternIn = InputOf(std::move(patternBytes));
+    std::istringstream arrangeIn = InputOf(std::move(arrangeBytes));
+    std::istringstream kitIn = InputOf(std::move(kitBytes));
     StopPreviews();
-    const bool tonesRead = ReadSongTones(folder, Tones());
+    const bool tonesRead = ReadSongTones(folder, Tones(), identity.get());
     const bool kitsRead = ReadDrumKitFile(kitIn, DrumKits());
     if (tonesRead)
         BindOwnTones();
@@ -148,6 +184,8 @@ bool CSong::Read(const CInfo& info) {
             arrange.TrimEndSteps();
     ok = ok && arrangesRead;
     m_info = ok ? info : CInfo();
+    m_identity = ok ? std::move(identity) : nullptr;
+    BindOwnReferences();
     return ok;
 }
 
@@ -155,16 +193,22 @@ bool CSong::WritePattern(int slot, const CPattern& pattern) {
     if (pattern.Name().empty() || !IsWrittenSlot(slot, Patterns().size(), kPatternCount) ||
         m_info.folderPath.empty())
         return false;
-    return ReplaceAndRewrite(Patterns(), slot, pattern, HasRoomForPatternFile(), FilePath(SongPatternFileName()),
-                             WritePatternFile);
+    std::string written;
+    if (!ReplaceAndRewrite(Patterns(), slot, pattern, HasRoomForPatternFile(),
+                           FilePath(SongPatternFileName()), WritePatternFile, written))
+        return false;
+    if (m_identity)
+        m_identity->Hash(SongPatternFileName(), written);
+    return true;
 }
 
 bool CSong::WriteArrange(int slot, const CArrange& arrange) {
     if (arrange.Name().empty() || arrange.Steps().empty() || !IsWrittenSlot(slot, Arranges().size(), kArrangeCount) ||
         m_info.folderPath.empty())
         return false;
-    return ReplaceAndRewrite(Arranges(), slot, arrange, HasRoomForArrangeFile(), FilePath(SongArrangeFileName()),
-                             WriteArrangeFile);
+    std::string written;
+    return ReplaceAndRewrite(Arranges(), slot, arrange, HasRoomForArrangeFile(),
+                             FilePath(SongArrangeFileName()), WriteArrangeFile, written);
 }
 
 bool CSong::WriteDrumKit(int slot, const CDrumKit& kit) {
@@ -191,11 +235,17 @@ bool CSong::WriteDrumKit(int slot, const CDrumKit& kit) {
         target.SetSongTones(&Tones());
     }
     const std::string path = FilePath(SongDrumKitFileName());
+    std::string written;
     if (!HasRoomForDrumKitFile() ||
-        !RewriteFile(path, [this](std::iostream& s) { return WriteDrumKitFile(s, DrumKits()); }))
+        !RewriteFile(
+            path, [this](std::iostream& s) { return WriteDrumKitFile(s, DrumKits()); }, written))
         return restore();
+    if (m_identity)
+        m_identity->Hash(SongDrumKitFileName(), written);
     DrumKits().FreeOrphanTones();
-    return RemoveFreeToneFiles(m_info.folderPath, Tones(), &DrumKits());
+    const bool removed = RemoveFreeToneFiles(m_info.folderPath, Tones(), &DrumKits());
+    RehashFreeTones();
+    return removed;
 }
 
 bool CSong::HasRoomForFile(const std::string& fileName, std::int64_t size) const {
@@ -236,7 +286,11 @@ bool CSong::FreeOrphanTones(bool deleteFiles) {
     if (m_info.folderPath.empty())
         return false;
     DrumKits().FreeOrphanTones();
-    return deleteFiles ? RemoveFreeToneFiles(m_info.folderPath, Tones(), &DrumKits()) : true;
+    if (!deleteFiles)
+        return true;
+    const bool removed = RemoveFreeToneFiles(m_info.folderPath, Tones(), &DrumKits());
+    RehashFreeTones();
+    return removed;
 }
 
 void CSong::SetFreeSpaceProbe(CFreeSpaceProbe probe) {

@@ -6,10 +6,12 @@
 // card has no room or the write fails, the previous entity is put back and the card keeps its
 // previous file.
 #include "model/Collection.h"
+#include "model/SongRef.h"
 
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,14 +48,22 @@ public:
     // The name of the song information; empty while no song is loaded.
     std::string Name() const override { return m_info.name; }
     const CInfo& Info() const { return m_info; }
-    // Gives the song a folder identity without reading it (the self-check's fake songs).
-    void SetInfo(const CInfo& info) { m_info = info; }
+    // Gives the song a folder identity, with no file known, without reading it (the self-check's
+    // fake songs).
+    void SetInfo(const CInfo& info);
+    // The record that tells this song apart from others, made at each read: null while no song is
+    // loaded. Song references of the song's own items, and of edits made while it is loaded, share it.
+    CSongRef Identity() const { return m_identity; }
+    // The file of the song's folder is taken into the record again, as it is now (after the editor
+    // wrote or deleted it outside the song's own writes).
+    void Rehash(const std::string& fileName);
     CQMCollection* Presets() const { return m_presets; }
 
-    // Reads the folder named by the info: tone files, kits, patterns, arrangements. On failure
-    // the song counts as not loaded.
+    // Reads the folder named by the info: tone files, kits, patterns, arrangements, each file once,
+    // hashing its bytes into a new record of the song. On failure the song counts as not loaded.
     bool Read(const CInfo& info);
 
+    // The song's record follows each file the song writes or deletes.
     bool WritePattern(int slot, const CPattern& pattern);
     // Refuses an arrangement without steps.
     bool WriteArrange(int slot, const CArrange& arrange);
@@ -75,11 +85,16 @@ public:
 
 private:
     void BindOwnTones();
+    // The song references of the song's own kits and arrangements belong to this song.
+    void BindOwnReferences();
+    // The record follows the tone files of free slots, which may have been deleted.
+    void RehashFreeTones();
     bool HasRoomForFile(const std::string& fileName, std::int64_t size) const;
     std::string FilePath(const std::string& fileName) const;
 
     CQMCollection* m_presets = nullptr;
     CInfo m_info;
+    std::shared_ptr<CSongIdentity> m_identity;
 };
 
 std::string SongPatternFileName(); // "PATTERN.QM0"

@@ -2,6 +2,7 @@
 
 #include "model/DecodedToneStore.h"
 #include "model/PreviewStopper.h"
+#include "model/SongIdentity.h"
 
 #include "foundation/AtomicFile.h"
 #include "foundation/FileOperation.h"
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <ostream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -201,7 +203,7 @@ std::int32_t ToneCodeFromLoopMode(std::int32_t loopMode) {
     return LoopModeTable().KeyOf(loopMode);
 }
 
-bool ReadSongTones(const std::string& songFolder, CTones& tones) {
+bool ReadSongTones(const std::string& songFolder, CTones& tones, CSongIdentity* identity) {
     if (!GT::DirectoryExists(songFolder))
         return false;
     StopPreviews();
@@ -212,13 +214,21 @@ bool ReadSongTones(const std::string& songFolder, CTones& tones) {
     tones.assign(kSongToneCount, CTone());
     const CToneFile file;
     for (int i = 0; i < kSongToneCount; ++i) {
-        const std::string path = ToneFilePath(songFolder, i);
+        const std::string name = SoundFileName(i) + std::string(CardFileExtension());
+        const std::string path = WithSlash(songFolder) + name;
         MarkUnreadable(path, false);
-        if (!GT::FileExists(path))
+        std::string bytes;
+        if (!ReadFileBytes(path, bytes)) {
+            if (GT::FileExists(path))
+                MarkUnreadable(path, true);
             continue;
+        }
+        if (identity)
+            identity->Hash(name, bytes);
         CTone& tone = tones[static_cast<std::size_t>(i)];
         std::vector<double> samples;
-        if (!file.Load(path, tone, samples)) {
+        std::istringstream in(std::move(bytes), std::ios::in | std::ios::binary);
+        if (!file.Read(in, tone, samples) || in.fail()) {
             tone = CTone();
             MarkUnreadable(path, true);
             continue;

@@ -6,6 +6,7 @@
 // save leaves the previous file as it was.
 #include "model/DrumKit.h"
 #include "model/QmFile.h"
+#include "model/SongRef.h"
 #include "model/Tone.h"
 
 #include <cstdint>
@@ -53,7 +54,8 @@ std::int32_t ToneCodeFromLoopMode(std::int32_t loopMode);
 // store first.
 // Files that exist but cannot be read are remembered, so that they are never deleted as free.
 // False, changing nothing, when the folder does not exist. Stops the previews first.
-bool ReadSongTones(const std::string& songFolder, CTones& tones);
+// Each file is read once; with a record, its bytes are hashed into it.
+bool ReadSongTones(const std::string& songFolder, CTones& tones, CSongIdentity* identity = nullptr);
 
 // Deletes the tone files of the free slots (empty id) that no pad of the kits plays and that were
 // not present-but-unreadable when the song was read. Stops at the first file it cannot delete.

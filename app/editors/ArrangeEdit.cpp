@@ -125,8 +125,11 @@ bool CArrangeEdit::StepOfId(std::int32_t id, CArrange::CStep& step) const {
 
 // Rebuilding.
 
-void CArrangeEdit::UpdateFromArrange(const CArrange& arrange, std::int32_t selectStart, bool, bool ensureVisible) {
+void CArrangeEdit::UpdateFromArrange(const CArrange& arrange, std::int32_t selectStart, bool keepKit,
+                                     bool ensureVisible) {
     StopPreview();
+    // Without keepKit the flush below must not reload the kit.
+    const CModel::CDrumKitSelectionLock kitLock(!keepKit);
     SetBufferValue(FindBuffer("vs.drumKitEdit.currentBank"), arrange.KitGroup());
     SetBufferValue(FindBuffer("vs.drumKitEdit.currentNumber"), arrange.KitNumber());
     std::int32_t selectId = 0;
@@ -176,6 +179,7 @@ bool CArrangeEdit::StepFromPatternSelection(CArrange::CStep& step) const {
         return false;
     step.source = static_cast<std::uint8_t>(source);
     step.number = static_cast<std::uint16_t>(std::clamp(number->GetInteger(), 0, 0xFFFE));
+    step.song = source != 0 ? CModel::Instance().LoadedSong() : nullptr;
     step.tempo = static_cast<std::uint16_t>(std::clamp(m_storedTempo, 0, 0xFFFE));
     return true;
 }
@@ -284,14 +288,14 @@ void CArrangeEdit::EditStepPattern(std::int32_t id) {
     // Tried on a copy first, so an unchanged pattern leaves the arrangement unmarked.
     CArrange trial = model.EditArrange();
     bool unchanged = false;
-    const CArrange::CStep* changed = trial.SetStepPattern(start, text, &unchanged);
+    const CArrange::CStep* changed = trial.SetStepPattern(start, text, model.LoadedSong(), &unchanged);
     if (!changed) {
         ShowMessage(kMessageBadPattern);
         return;
     }
     if (!unchanged) {
         CModel::CArrangeModifier modifier(model);
-        modifier->SetStepPattern(start, text);
+        modifier->SetStepPattern(start, text, model.LoadedSong());
     }
     UpdateFromArrange(model.EditArrange(), start, false, true);
     if (const CArrange::CStep* now = model.EditArrange().FindStep(start))
@@ -608,11 +612,14 @@ bool CArrangeEdit::OnModelEvent(const CModelEvent& event, std::int32_t a, std::i
         IPreviewAudio::Installed().SetArrangeStartStep(0);
         return true;
     case CModelEvent::kDrumKitChanged: {
+        // A kit chosen in this song is this song's, even where the arrangement named another song's.
         const CArrange& arrange = model.EditArrange();
-        if (model.HasDrumKit(a, b) && (arrange.KitGroup() != a || arrange.KitNumber() != b)) {
+        if (model.HasDrumKit(a, b) &&
+            (arrange.KitGroup() != a || arrange.KitNumber() != b || model.ArrangeKitIsForeign())) {
             {
                 CModel::CArrangeModifier modifier(model);
-                modifier->SetKit(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b));
+                modifier->SetKit(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
+                                 model.LoadedSong());
             }
             StopPreview();
         }

@@ -91,7 +91,9 @@ public:
     void OnDragSymbolState(std::int32_t state) override;
     bool IsSymbolDragging() const;
 
-    // Rebuilds the blocks and selects the step starting at `selectStart` (-1: none).
+    // Rebuilds the blocks and selects the step starting at `selectStart` (-1: none). The kit values
+    // show the arrangement's kit; with `keepKit` (a new arrangement) they load it into the edit kit,
+    // without it (a step edit) the edit kit and its edits stay.
     void UpdateFromArrange(const CArrange& arrange, std::int32_t selectStart, bool keepKit, bool ensureVisible);
     // Target id 1 appends (or inserts at 0 into an empty arrangement); another id inserts before that
     // step a copy of it (one measure) or, from the selection, the selected pattern. True when made.

@@ -1,6 +1,7 @@
-// Loading the preset wave data and reading a song folder's 200 tone files, each against the bare
-// file reads underneath it as the baseline.
+// Loading the preset wave data and reading a song folder's 200 tone files (hashed into the song's
+// record as they are read), each against the bare file reads underneath it as the baseline.
 #include "model/Presets.h"
+#include "model/SongIdentity.h"
 #include "model/ToneFile.h"
 
 #include <benchmark/benchmark.h>
@@ -72,10 +73,14 @@ BENCHMARK(BM_ToneFilesRead)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSongTones(benchmark::State& state) {
     const std::string& folder = SongWith200Tones();
+    CSong::CInfo info;
+    info.folderPath = folder;
     CTones tones;
-    for (auto _ : state)
-        if (!ReadSongTones(folder, tones))
+    for (auto _ : state) {
+        CSongIdentity identity(info);
+        if (!ReadSongTones(folder, tones, &identity))
             state.SkipWithError("the song folder did not read");
+    }
 }
 BENCHMARK(BM_ReadSongTones)->Unit(benchmark::kMillisecond);
 

@@ -73,6 +73,19 @@ protected:
         SetToneWaveReader(nullptr);
     }
 
+    // TONE COPY onto the pad of the note from the loaded song's kit.
+    void CopyTone(int note, int kit) {
+        SetBufferValue(Values().DrumKitNoteNumber(), note, nullptr, false, true);
+        CDomain::Choices().sourceKit = &Model().Song().DrumKits()[static_cast<std::size_t>(kit)];
+        COskFunctorRegistry::Instance().Call("ToneCopy", "", -1);
+    }
+
+    // The pattern of the arrangement step starting at the measure is chosen again, as typed.
+    void SetStepPattern(int start, const std::string& text) {
+        CModel::CArrangeModifier modifier;
+        ASSERT_NE(modifier->SetStepPattern(start, text, Model().LoadedSong()), nullptr) << text;
+    }
+
     // Song 3 of the card is read; a tone is loaded onto pad 41 of SongKit1 (it becomes a song tone)
     // and a note is inserted into the song's first pattern.
     void UsualEdits(const qmtest::TempDir& card) {
@@ -405,7 +418,7 @@ TEST_F(ControllerFixture, EditsKeptForAnotherCardWriteNoSongTonesOrPatternsThatC
     UseDrives({cardB.Path().string()});
     Domain().ExecuteCommand("Connect");
     ASSERT_TRUE(Domain().IsConnected());
-    EXPECT_EQ(AskedNumbers(), (std::vector<int>{40, 41}));
+    EXPECT_EQ(AskedNumbers(), (std::vector<int>{40, 46, 41}));
     EXPECT_EQ(Int(Values().ArrangeIsEdit()), 1) << "card A's arrangement is no item of this song";
 
     CDomain::Choices().patternSlot = 7;
@@ -435,11 +448,8 @@ TEST_F(ControllerFixture, EditsKeptForAnotherCardWriteNoSongTonesOrPatternsThatC
         EXPECT_EQ(Idle(), Message(c.message) + c.missing);
     }
     EXPECT_EQ(ChangedFiles(written, cardB.Path()), std::vector<std::string>{});
-    // The edits stay in the editor, their song patterns marked as card A's song's.
-    CArrange::CMap steps = arrange.Steps();
-    for (CArrange::CStep& step : steps)
-        step.foreign = step.source != 0;
-    EXPECT_EQ(Model().EditArrange().Steps(), steps);
+    // The edits stay in the editor, their song patterns card A's song's.
+    EXPECT_EQ(Model().EditArrange().Steps(), arrange.Steps());
     EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneNumber, 2);
 }
 
@@ -478,6 +488,20 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
         RemoveCard(a);
         UseDrives({b.Path().string()});
     };
+    // Card B has a loose tone 3, cut to `cutTo` bytes unless 0; pad 41 of the kept edits plays card A's tone 3
+    // when a tone is loaded onto it with B in.
+    const auto copies = [&](std::uintmax_t cutTo) {
+        return [&, cutTo](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+            MakeCard(a, "--songs 4 --events --tones 0,1,2");
+            MakeCard(b, "--songs 1 --names OTHER --tones 0,1,2 --loose-tones 3");
+            if (cutTo)
+                fs::resize_file(b.Path() / "MARVEK/QM0/SONG0001.QM0/SOUND003.QM0", cutTo);
+            UsualEdits(a);
+            takeOutForB(a, b);
+            connect(a, b);
+            LoadTone(41);
+        };
+    };
     const std::string song1 = "MARVEK/QM0/SONG0001.QM0/", song3 = "MARVEK/QM0/SONG0003.QM0/";
     const std::string kitRefused = Message(42) + " 41", arrangeRefused = Message(43) + " 1, 3, 4";
     const Case cases[] = {
@@ -486,27 +510,46 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
              MakeCard(a, "--songs 4 --events");
              UsualEdits(a);
              RemoveCard(a);
-             fs::resize_file(a.Path() / "away/QM0/SONG0003.QM0/DRUMKIT.QM0", 100);
+             fs::resize_file(a.Path() / "away/QM0/SONG0003.QM0/ARRANGE2.QM0", 100);
              PutBack(a);
              connect(a, b);
          },
-         {40, 41}, "Song1", true, kitRefused, arrangeRefused, {song1 + "PATTERN.QM0"}, {}, {}},
-        {"1: no song can be read; the edits wait for their song",
+         {40, 48, 41}, "Song1", true, kitRefused, arrangeRefused, {song1 + "PATTERN.QM0"}, {}, {}},
+        {"1: the kept song is the current song and cannot be read; the edits wait for it",
          [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
              MakeCard(a, "--songs 4 --events --current 0003");
              UsualEdits(a);
              RemoveCard(a);
-             const fs::path kit = a.Path() / "away/QM0/SONG0003.QM0/DRUMKIT.QM0";
-             const std::string bytes = modeltest::Bytes(kit);
-             fs::resize_file(kit, 100);
+             const fs::path arranges = a.Path() / "away/QM0/SONG0003.QM0/ARRANGE2.QM0";
+             const std::string bytes = modeltest::Bytes(arranges);
+             fs::resize_file(arranges, 100);
              PutBack(a);
              Domain().ExecuteCommand("Connect");
              EXPECT_FALSE(Domain().IsConnected());
              EXPECT_TRUE(HoldsUsualEdits());
-             qmtest::WriteFile(a.Path() / "MARVEK/QM0/SONG0003.QM0/DRUMKIT.QM0", bytes);
+             qmtest::WriteFile(a.Path() / "MARVEK/QM0/SONG0003.QM0/ARRANGE2.QM0", bytes);
              connect(a, b);
          },
-         {40, 44}, "Song3", true, "", "",
+         {40, 48, 49}, "Song3", true, "", "",
+         {song3 + "ARRANGE2.QM0", song3 + "DRUMKIT.QM0", song3 + "PATTERN.QM0"}, {},
+         {{'A', "SONG0003.QM0/DRUMKIT.QM0", PadOffset(2, 41) , std::string("\x01\x00", 2)}}},
+        {"1: neither the kept song nor the current song can be read; the edits wait",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events");
+             UsualEdits(a);
+             RemoveCard(a);
+             const std::string bytes = modeltest::Bytes(a.Path() / "away/QM0/SONG0001.QM0/ARRANGE2.QM0");
+             for (const char* song : {"SONG0001.QM0", "SONG0003.QM0"})
+                 fs::resize_file(a.Path() / "away/QM0" / song / "ARRANGE2.QM0", 100);
+             PutBack(a);
+             Domain().ExecuteCommand("Connect");
+             EXPECT_FALSE(Domain().IsConnected());
+             EXPECT_TRUE(HoldsUsualEdits());
+             for (const char* song : {"SONG0001.QM0", "SONG0003.QM0"})
+                 qmtest::WriteFile(a.Path() / "MARVEK/QM0" / song / "ARRANGE2.QM0", bytes);
+             connect(a, b);
+         },
+         {40, 48, 44}, "Song3", true, "", "",
          {song3 + "ARRANGE2.QM0", song3 + "DRUMKIT.QM0", song3 + "PATTERN.QM0"}, {},
          {{'A', "SONG0003.QM0/DRUMKIT.QM0", PadOffset(2, 41) , std::string("\x01\x00", 2)}}},
         {"2: an empty pattern slot and a tone without a file, as the song holds them",
@@ -534,7 +577,7 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
              takeOutForB(a, b);
              connect(a, b);
          },
-         {40, 41}, "OTHER", true, kitRefused, arrangeRefused, {}, {song1 + "PATTERN.QM0"}, {}},
+         {40, 46, 41}, "OTHER", true, kitRefused, arrangeRefused, {}, {song1 + "PATTERN.QM0"}, {}},
         {"3: the pad's tone and the arrangement set again in this song",
          [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
              MakeCard(a, "--songs 4 --events");
@@ -545,7 +588,7 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
              LoadTone(41);
              ASSERT_TRUE(Model().SelectArrange(1, 0, false, false, false));
          },
-         {40, 41}, "OTHER", true, "", "", {},
+         {40, 46, 41}, "OTHER", true, "", "", {},
          {song1 + "ARRANGE2.QM0", song1 + "DRUMKIT.QM0", song1 + "PATTERN.QM0", song1 + "SOUND001.QM0"},
          {{'B', "SONG0001.QM0/DRUMKIT.QM0", PadOffset(2, 41), "\x01\x01"}}},
         {"4: another card's song of the same folder and name",
@@ -556,7 +599,7 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
              takeOutForB(a, b);
              connect(a, b);
          },
-         {40, 41}, "Song1", true, kitRefused, arrangeRefused, {}, {song1 + "PATTERN.QM0"}, {}},
+         {40, 47, 41}, "Song1", true, kitRefused, arrangeRefused, {}, {song1 + "PATTERN.QM0"}, {}},
         {"5: the kept song's card back after another card",
          [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
              MakeCard(a, "--songs 4 --events");
@@ -570,9 +613,73 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
              UseDrives({a.Path().string()});
              connect(a, b);
          },
-         {40, 41, 40}, "Song3", true, "", "",
+         {40, 46, 41, 40}, "Song3", true, "", "",
          {song3 + "ARRANGE2.QM0", song3 + "DRUMKIT.QM0", song3 + "PATTERN.QM0"}, {},
          {{'A', "SONG0003.QM0/DRUMKIT.QM0", PadOffset(2, 41), std::string("\x01\x00", 2)}}},
+        {"nested: a tone copied and a step set on another card stay that card's when the kept song is back",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events --tones 0,1,2");
+             MakeCard(b, "--songs 1 --names OTHER --tones 0,1,2 --pad-tones 0:43:2 --tone-samples 9000");
+             UsualEdits(a);
+             takeOutForB(a, b);
+             Domain().ExecuteCommand("Connect");
+             CopyTone(43, 0);
+             CDomain::Choices().patternSlot = 7;
+             COskFunctorRegistry::Instance().Call("WritePattern", "", -1);
+             SetStepPattern(0, "S8");
+             RemoveCard(b);
+             PutBack(a);
+             UseDrives({a.Path().string()});
+             connect(a, b);
+         },
+         {40, 46, 41, 40}, "Song3", true, Message(42) + " 43", Message(43) + " 1", {song3 + "PATTERN.QM0"}, {}, {}},
+        {"nestedload: a tone loaded on another card stays that card's when the kept song is back",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events --tones 0,1,2");
+             MakeCard(b, "--songs 1 --names OTHER --tones 0,1,2 --pad-tones 0:43:2 --tone-samples 9000");
+             UsualEdits(a);
+             takeOutForB(a, b);
+             Domain().ExecuteCommand("Connect");
+             LoadTone(43);
+             ASSERT_EQ(Model().EditDrumKit().FindPad(43)->toneNumber, 4);
+             RemoveCard(b);
+             PutBack(a);
+             UseDrives({a.Path().string()});
+             connect(a, b);
+         },
+         {40, 46, 41, 40}, "Song3", true, Message(42) + " 43", "", {song3 + "ARRANGE2.QM0", song3 + "PATTERN.QM0"}, {},
+         {}},
+        {"copies: a tone loaded onto another song's pad takes a free number, not an unreadable loose tone's",
+         copies(120), {40, 46, 41}, "OTHER", true, Message(42) + " 60, 61, 62", arrangeRefused, {},
+         {song1 + "PATTERN.QM0", song1 + "SOUND004.QM0"}, {}},
+        {"copies: a tone loaded onto another song's pad takes a free number, not a readable loose tone's",
+         copies(0), {40, 46, 41}, "OTHER", true, Message(42) + " 60, 61, 62", arrangeRefused, {},
+         {song1 + "PATTERN.QM0", song1 + "SOUND004.QM0"}, {}},
+        {"arrangekit: the arrangement's song kit is another song's until chosen again",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events --tones 0,1,2");
+             MakeCard(b, "--songs 1 --names OTHER --events --pad-tones 0:38:0 --tones 0");
+             UsualEdits(a);
+             takeOutForB(a, b);
+             connect(a, b);
+             const CArrange::CMap steps = Model().EditArrange().Steps();
+             for (const CArrange::CStep& step : steps)
+                 if (step.source != 0)
+                     SetStepPattern(step.start, FormatPatternReference(step.source, step.number));
+         },
+         {40, 46, 41}, "OTHER", true, Message(42) + " 41, 60, 61, 62", Message(45), {}, {song1 + "PATTERN.QM0"}, {}},
+        {"rehash: the kept song's pattern file as the editor last wrote it",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events --tones 0,1,2");
+             UsualEdits(a);
+             CDomain::Choices().patternSlot = 5;
+             COskFunctorRegistry::Instance().Call("WritePattern", "", -1);
+             RemoveCard(a);
+             PutBack(a);
+             connect(a, b);
+         },
+         {40}, "Song3", true, "", "", {song3 + "ARRANGE2.QM0", song3 + "DRUMKIT.QM0", song3 + "PATTERN.QM0"}, {},
+         {{'A', "SONG0003.QM0/DRUMKIT.QM0", PadOffset(2, 41), std::string("\x01\x03", 2)}}},
     };
     const auto write = [&](const char* panel, const char* functor, int slot, int& choice) {
         Idle();

@@ -235,11 +235,23 @@ protected:
 
     static std::string Message(int number) { return CMessageTable::Instance().Message(number); }
 
-    // Message numbers of the questions asked so far.
+    // Message numbers of the questions asked so far; a question made of messages one a line gives
+    // each line's number.
     std::vector<int> AskedNumbers() const {
         std::vector<int> numbers;
-        for (const auto& q : ask->questions)
-            numbers.push_back(NumberOf(q.text));
+        for (const auto& q : ask->questions) {
+            if (NumberOf(q.text) != -1) {
+                numbers.push_back(NumberOf(q.text));
+                continue;
+            }
+            std::size_t from = 0;
+            for (std::size_t end = q.text.find('\n'); from <= q.text.size(); end = q.text.find('\n', from)) {
+                numbers.push_back(NumberOf(q.text.substr(from, end - from)));
+                if (end == std::string::npos)
+                    break;
+                from = end + 1;
+            }
+        }
         return numbers;
     }
     std::vector<int> ReportedNumbers() const {

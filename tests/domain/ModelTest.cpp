@@ -95,7 +95,7 @@ TEST_F(ModelFixture, AModifierOpenedWhileAnArrangementLoadsMarksNothing) {
         if (!Contains(c, Values().Tempo()))
             return;
         CModel::CArrangeModifier modifier;
-        modifier->SetKit(1, 1);
+        modifier->SetKit(1, 1, nullptr);
         opened = true;
         active = modifier.IsActive();
     }));

@@ -148,7 +148,7 @@ TEST_F(PreviewFixture, StoppingTheArrangementWithNothingPlayingRewindsIt) {
 TEST_F(PreviewFixture, NothingPlaysSongDataWithoutASong) {
     {
         CModel::CArrangeModifier modifier;
-        modifier->SetKit(1, 0); // a song kit
+        modifier->SetKit(1, 0, nullptr); // a song kit
     }
     ASSERT_TRUE(CModel::Instance().UsesSongData());
     Domain().PlayPattern(false);

@@ -52,15 +52,15 @@ TEST(MessageTableTest, TranslationsRemoveAndClear) {
 
 TEST(MessageTableTest, BuiltInMessages) {
     const auto messages = CMessageTable::BuiltInMessages();
-    ASSERT_EQ(messages.size(), 36u);
+    ASSERT_EQ(messages.size(), 41u);
     EXPECT_EQ(messages.front().number, 10);
     EXPECT_EQ(messages.back().number, 9);
     std::set<int> numbers;
     for (const auto& entry : messages)
         numbers.insert(entry.number);
-    EXPECT_EQ(numbers.size(), 36u);
+    EXPECT_EQ(numbers.size(), 41u);
     EXPECT_EQ(*numbers.begin(), 9);
-    EXPECT_EQ(*numbers.rbegin(), 44);
+    EXPECT_EQ(*numbers.rbegin(), 49);
 
     CMessageTable table;
     table.LoadBuiltInMessages();

@@ -64,7 +64,7 @@ TEST(ArrangeFile, RewriteInPlaceChangesOnlyTheEditedBytes) {
     EXPECT_EQ(modeltest::DifferingOffsets(Bytes(file), original), (std::vector<std::size_t>{120, 121}));
 
     arranges[1].SetRawName("NEW");
-    arranges[1].SetKit(0, 8);
+    arranges[1].SetKit(0, 8, nullptr);
     arranges[1].Steps() = {{0, 1300, 0, 2, 3}, {3, 1300, 1, 0, 1}};
     arranges[0].Steps().pop_back();
     ASSERT_TRUE(modeltest::WriteInPlace(file, [&](std::ostream& o) { return WriteArrangeFile(o, arranges); }));
@@ -150,7 +150,7 @@ TEST(ArrangeFile, RefusesBadFilesAndLeavesTheListAlone) {
 
 TEST(ArrangeFile, WriterLayoutAndRefusals) {
     CArranges arranges(5);
-    arranges[0].SetKit(1, 3);
+    arranges[0].SetKit(1, 3, nullptr);
     std::stringstream file(std::string(CArrangeFile::kFileSize, '\0'));
     ASSERT_TRUE(WriteArrangeFile(file, arranges));
     const std::string bytes = file.str();

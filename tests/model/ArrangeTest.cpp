@@ -1,5 +1,6 @@
 #include "model/Arrange.h"
 #include "model/Collection.h"
+#include "model/SongIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -131,16 +132,16 @@ TEST(Arrange, StepEdits) {
     Collections collections;
     CArrange a = WithLengths({4, 2});
     bool unchanged = true;
-    ASSERT_NE(a.SetStepPattern(4, "S3", &unchanged), nullptr);
+    ASSERT_NE(a.SetStepPattern(4, "S3", nullptr, &unchanged), nullptr);
     EXPECT_FALSE(unchanged);
     EXPECT_EQ(a.Steps()[1].source, 1);
     EXPECT_EQ(a.Steps()[1].number, 2);
     EXPECT_EQ(a.Steps()[1].length, 12); // song pattern 2 lasts 12 measures
     EXPECT_TRUE(a.IsModified());
-    ASSERT_NE(a.SetStepPattern(4, "3", &unchanged), nullptr); // keeps the song source
+    ASSERT_NE(a.SetStepPattern(4, "3", nullptr, &unchanged), nullptr); // keeps the song source
     EXPECT_TRUE(unchanged);
-    EXPECT_EQ(a.SetStepPattern(5, "P1"), nullptr);
-    EXPECT_EQ(a.SetStepPattern(0, "X1"), nullptr);
+    EXPECT_EQ(a.SetStepPattern(5, "P1", nullptr), nullptr);
+    EXPECT_EQ(a.SetStepPattern(0, "X1", nullptr), nullptr);
 
     a.SetModified(false);
     EXPECT_EQ(a.SetStepTempo(3, 900), nullptr);
@@ -222,27 +223,35 @@ TEST(ArrangeMapOperator, GuardedEdits) {
     }
 }
 
-// A step marked as playing another song's pattern stays marked when copied, and is the loaded
-// song's once its pattern is set again, even to the same number.
-TEST(ArrangeMapOperator, AStepOfAnotherSongsPatternIsOwnOnceItsPatternIsSetAgain) {
+// A step playing a song pattern keeps its song when copied, takes the replacing step's, and takes
+// the song its pattern is set in, even to the same number; a preset pattern belongs to no song.
+TEST(ArrangeMapOperator, AStepsSongFollowsItsPattern) {
     Collections collections;
+    const CSongRef other = std::make_shared<CSongIdentity>();
+    const CSongRef loaded = std::make_shared<CSongIdentity>();
     CArrange a = WithLengths({4, 2, 1});
     for (Step& step : a.Steps()) {
         step.source = 1;
-        step.foreign = true;
+        step.song = other;
     }
     CArrangeMapOperator op(&a);
     int error = 0;
     ASSERT_TRUE(op.InsertStep(0, nullptr, error));
-    ASSERT_TRUE(op.ReplaceStep(a.Steps()[1].start, kStep, error));
+    Step replacing = kStep;
+    replacing.source = 1;
+    replacing.song = loaded;
+    ASSERT_TRUE(op.ReplaceStep(a.Steps()[1].start, replacing, error));
     bool unchanged = true;
     const Step last = a.Steps().back();
-    ASSERT_NE(a.SetStepPattern(last.start, std::to_string(last.number + 1), &unchanged), nullptr);
-    EXPECT_FALSE(unchanged) << "the same number, now of this song";
-    std::vector<bool> foreign;
+    ASSERT_NE(a.SetStepPattern(last.start, std::to_string(last.number + 1), loaded, &unchanged), nullptr);
+    EXPECT_FALSE(unchanged) << "the same number, now of the loaded song";
+    ASSERT_NE(a.SetStepPattern(last.start, std::to_string(last.number + 1), loaded, &unchanged), nullptr);
+    EXPECT_TRUE(unchanged);
+    ASSERT_NE(a.SetStepPattern(a.Steps()[2].start, "P1", loaded), nullptr);
+    std::vector<CSongRef> songs;
     for (const Step& step : a.Steps())
-        foreign.push_back(step.foreign);
-    EXPECT_EQ(foreign, (std::vector<bool>{true, false, true, false}));
+        songs.push_back(step.song);
+    EXPECT_EQ(songs, (std::vector<CSongRef>{other, loaded, nullptr, loaded}));
 }
 
 TEST(ArrangeMapOperator, RemoveAndResolvedLengths) {

@@ -1,5 +1,6 @@
-#include "model/Collection.h"
 #include "model/DrumKit.h"
+#include "model/Collection.h"
+#include "model/SongIdentity.h"
 
 #include "FakeAudio.h"
 
@@ -177,7 +178,12 @@ TEST(DrumKit, CopyPadToneGuardsTheKit) {
     pads[38 - 24].choke = 1;
     source.SetPads(pads);
 
-    target.FindPad(38)->foreign = true; // another song's tone, until a tone is copied onto it
+    const CSongRef other = std::make_shared<CSongIdentity>();
+    const CSongRef mine = std::make_shared<CSongIdentity>();
+    target.FindPad(38)->song = other; // another song's tone, until a tone is copied onto it
+    pads = source.Pads();
+    pads[38 - 24].song = mine;
+    source.SetPads(pads);
     CountingStopper stopper;
     struct Case { const char* what; CDrumKit* kit; int note; bool ok; };
     CDrumKit presetKit = SongKit(&presets, nullptr);
@@ -199,7 +205,7 @@ TEST(DrumKit, CopyPadToneGuardsTheKit) {
     }
     const CDrumPad& copied = *target.FindPad(38);
     EXPECT_EQ(copied.toneNumber, 1);
-    EXPECT_FALSE(copied.foreign);
+    EXPECT_EQ(copied.song, mine) << "the source pad's song";
     EXPECT_EQ(copied.level, 0.25);
     EXPECT_EQ(copied.pan, 3);
     EXPECT_EQ(copied.choke, 1);

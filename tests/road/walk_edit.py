@@ -2,8 +2,10 @@
 """Walks the editor as a user on a demo card: open the in-place edit boxes of the pattern name and the tempo,
 check that they lie on their fields and leave them with Escape, insert a note on the drum grid and write the
 pattern to a free slot, drag the written pattern to the end of the arrangement and write the arrangement to a
-free slot, exit. Then read the card's pattern and arrangement files and check that the chosen slots hold the
-edits and every other slot is unchanged.
+free slot. Then edit the kit (the TOM4 pad's pan, with the PAN knob's wheel), type a tempo into the arrangement's
+first step and insert a step: no message box may ask to discard the kit, which must stay edited; write the kit
+and the arrangement to free slots, exit. Then read the card's pattern, arrangement and kit files and check that
+the chosen slots hold the edits and every other slot is unchanged.
 
 Arguments: editor program, make_card.py, folder for the screenshots.
 """
@@ -26,8 +28,28 @@ ARRANGE_MEASURE_ONE = 16 + 60
 ARRANGE_CELL = 50
 ARRANGE_BLOCKS_Y = 462 + 58
 
+# A point in the first measure of the arrangement's first step, and the middle of a block's tempo row (its second
+# text row, 20 to 40 pixels down the block, which starts below the 22-pixel ruler).
+STEP_ONE = ARRANGE_MEASURE_ONE + ARRANGE_CELL // 2
+STEP_TEMPO_ROW_Y = 462 + 22 + 30
+# The drum kit: its bank box (PRESET, SONG or EDIT), the TOM4 pad, the PAN knob and the PAN field.
+KIT_BANK = (104, 616, 96, 24)
+TOM4_PAD = (560 + 26, 648 + 26)
+PAN_KNOB = (800 + 20, 654 + 20)
+PAN_FIELD = (846, 662, 44, 24)
+WRITE_DRUMKIT = (630 + 44, 616 + 12)
+
 PATTERN_SLOT = 3    # blank on the demo card
 ARRANGE_SLOT = 2    # blank on the demo card
+STEPS_SLOT = 3      # blank on the demo card: the arrangement after the step edits
+KIT_SLOT = 3
+TOM4 = 41
+TOM4_TONE = 7       # a song tone on kit 1's TOM4 pad, whose pan is then 64 (50 on the PAN field)
+PAN_NOTCHES = 3
+EDITED_PAN = 67     # 53 of the PAN field's 0 to 100, on the pad's 0 to 127
+TYPED_TEMPO = 1000  # "100"
+TONE_FREE_NOTES = (27, 35, 40, 75)  # their pads never keep a tone in the edit kit
+NO_TONE = 255
 COLUMN = 1          # tick 24: between the eighths of the demo beat
 ROW = len(road.GRID_NOTES) - 1      # the bottom row: the kick
 ROW_NOTE = road.GRID_NOTES[ROW]
@@ -39,7 +61,8 @@ TEMPO = 1200        # tenths of a BPM: the tempo the editor shows, 120.0
 def main():
     program, make_card, artefacts = sys.argv[1:4]
     with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay(artefacts):
-        card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "3", "--events")
+        card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "3", "--events",
+                              "--tones", str(TOM4_TONE), "--pad-tones", "0:%d:%d" % (TOM4, TOM4_TONE))
         return walk(program, card, artefacts)
 
 
@@ -52,12 +75,34 @@ def check_over_field(box, field, name):
     assert abs(2 * y + height - 2 * top - field_height) <= 1, (name, box, field)
 
 
+def looks(editor, field):
+    """Answers the pixels of a main-panel field (left, top, width, height)."""
+    pixel = editor.screen()
+    left, top, width, height = field
+    return [pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)]
+
+
+def double_click_main(editor, x, y):
+    road.xdo("windowfocus", "--sync", editor.main_id)
+    road.move(editor.px + x, editor.py + y)
+    road.xdo("click", "--repeat", 2, "--delay", 80, 1)
+    road.settle()
+
+
+def no_message_box(editor, step):
+    if editor.message_box():
+        editor.shot("message-box.png")
+        raise AssertionError("a message box showed after %s" % step)
+
+
 def walk(program, card, artefacts):
     song = road.song_folder(card, "0001")
     pattern_path = os.path.join(song, "PATTERN.QM0")
     arrange_path = os.path.join(song, "ARRANGE2.QM0")
+    kit_path = os.path.join(song, "DRUMKIT.QM0")
     patterns_before = road.read_patterns(pattern_path)
     arrangements_before = road.read_arrangements(arrange_path)
+    kits_before = road.read_drumkits(kit_path)
     first_events = patterns_before[0][3]
     arrangement = arrangements_before[0]
     arrangement_end = arrangement[3][-1][0] + 2     # the last step plays a two-measure pattern
@@ -96,6 +141,44 @@ def walk(program, card, artefacts):
         editor.close_panel(panel, "Write Arrangement")
         editor.wait_for("the arrangement file to be written",
                         road.changed(arrange_path, arrangements_before, road.read_arrangements), 10)
+
+        # The arrangement plays song kit 1. Its TOM4 pad's pan, three notches up, makes the kit an edit.
+        editor.click_main(*TOM4_PAD)
+        song_kit = looks(editor, KIT_BANK)
+        road.xdo("windowfocus", "--sync", editor.main_id)
+        road.move(editor.px + PAN_KNOB[0], editor.py + PAN_KNOB[1])
+        road.xdo("click", "--repeat", PAN_NOTCHES, "--delay", 80, 4)
+        road.settle()
+        editor.shot("kit-edited.png")
+        edited_kit, edited_pan = looks(editor, KIT_BANK), looks(editor, PAN_FIELD)
+        assert edited_kit != song_kit, "the kit bank box still shows the song kit after the pan edit"
+
+        # A typed tempo and an inserted step leave the edited kit as it is, without asking.
+        double_click_main(editor, STEP_ONE, STEP_TEMPO_ROW_Y)
+        road.xdo("key", "ctrl+a")
+        road.xdo("type", "100")
+        road.xdo("key", "Return")
+        road.settle()
+        editor.shot("tempo-typed.png")
+        no_message_box(editor, "typing a step's tempo")
+        editor.click_main(STEP_ONE, ARRANGE_BLOCKS_Y)
+        road.xdo("key", "Insert")
+        road.settle()
+        editor.shot("step-inserted.png")
+        no_message_box(editor, "inserting a step")
+        assert looks(editor, KIT_BANK) == edited_kit, "the kit bank box no longer shows the edit"
+        assert looks(editor, PAN_FIELD) == edited_pan, "the PAN field no longer shows the edited pan"
+
+        panel = editor.open_panel(WRITE_DRUMKIT, "Write Drum Kit")
+        editor.choose_row(panel, KIT_SLOT)
+        editor.close_panel(panel, "Write Drum Kit")
+        editor.wait_for("the kit file to be written", road.changed(kit_path, kits_before, road.read_drumkits), 10)
+        arrangements_written = road.read_arrangements(arrange_path)
+        panel = editor.open_panel(WRITE_ARRANGE, "Write Arrangement")
+        editor.choose_row(panel, STEPS_SLOT)
+        editor.close_panel(panel, "Write Arrangement")
+        editor.wait_for("the arrangement file to be written again",
+                        road.changed(arrange_path, arrangements_written, road.read_arrangements), 10)
         editor.exit()
     finally:
         editor.close()
@@ -118,12 +201,29 @@ def walk(program, card, artefacts):
     # arrangement's end, at the editor's tempo.
     arrangements = road.read_arrangements(arrange_path)
     for i in range(road.ARRANGE_COUNT):
-        if i != ARRANGE_SLOT:
+        if i not in (ARRANGE_SLOT, STEPS_SLOT):
             assert arrangements[i] == arrangements_before[i], "arrangement %d changed" % i
     new_step = (arrangement_end, TEMPO, SONG_SOURCE, PATTERN_SLOT)
     assert arrangements[ARRANGE_SLOT] == arrangement[:3] + (arrangement[3] + [new_step],), arrangements[ARRANGE_SLOT]
-    print("pattern slot %d holds %r with the new note %r; arrangement slot %d ends with %r" %
-          (PATTERN_SLOT, name, added[0], ARRANGE_SLOT, new_step))
+    # After the step edits: the first step at the typed tempo, a one-measure copy of it inserted before it.
+    first = (0, TYPED_TEMPO) + arrangement[3][0][2:]
+    shifted = [(step[0] + 1,) + step[1:] for step in [first] + arrangement[3][1:] + [new_step]]
+    steps = arrangements[STEPS_SLOT][3]
+    assert steps == [first] + shifted, steps
+
+    # The kit slot holds song kit 1 with the edited pan and the tone-free pads; the other kits are kept.
+    kits = road.read_drumkits(kit_path)
+    for i in range(len(kits)):
+        if i != KIT_SLOT:
+            assert kits[i][1] == kits_before[i][1], "kit %d changed" % i
+    expected = dict(kits_before[0][1])
+    expected[TOM4] = expected[TOM4][:3] + (EDITED_PAN,) + expected[TOM4][4:]
+    for note in TONE_FREE_NOTES:
+        expected[note] = (NO_TONE, NO_TONE) + expected[note][2:]
+    pads = kits[KIT_SLOT][1]
+    assert pads == expected, [(n, expected[n], p) for n, p in pads.items() if expected[n] != p]
+    print("pattern slot %d holds %r with the new note %r; arrangement slot %d ends with %r; kit %d pans TOM4 at %d" %
+          (PATTERN_SLOT, name, added[0], ARRANGE_SLOT, new_step, KIT_SLOT, EDITED_PAN))
     return 0
 
 

@@ -4,11 +4,12 @@ load a tone made by sox onto the TOM4 pad of the song's first kit, take the card
 away) and answer the editor's notice, put it back, connect and write the kit to the second slot, then check by
 bytes that only the third song's kit file changed and a tone file came. Then a second card of other songs,
 whose first kit has its own tones of the same numbers, takes the first one's place while a kit edit is
-pending: connecting says the edits' song is not on it, writing the kit is refused, and none of its files
-change. That card out and the first one back, connecting reads the third song again without a word and the
-kit is written to its third slot. Last, the third song's kit file is cut short while the card is out:
-connecting says the edits' song could not be read and reads the first song, the kit is still refused, and nothing
-on the card changes.
+pending: connecting says the edits' song is not on it, writing the kit is refused, and a tone loaded there
+onto TOM3 is its song's: its one new tone file is all that changes on it. That card out and the first one
+back, connecting reads the third song again without a word; writing the kit is refused for TOM3, whose tone
+is the other card's, until TOM3's tone is taken away, and then the kit is written to its third slot. Last,
+the third song's arrangement file is cut short while the card is out: connecting says the edits' song could
+not be read and reads the first song, the kit is still refused, and nothing on the card changes.
 
 Arguments: editor program, make_card.py, folder for the screenshots.
 """
@@ -24,13 +25,17 @@ import road
 CONNECT = (456 + 44, 16 + 12)
 READ_SONG = (552 + 44, 16 + 12)
 TONE_LOAD = (446 + 44, 616 + 12)
+TONE_COPY = (538 + 44, 616 + 12)
+NO_ASSIGN = (16 + 44, 254 + 12)     # on the tone-copy panel
 WRITE_DRUMKIT = (630 + 44, 616 + 12)
 SONG_FIELD = (340, 16, 100, 24)
 PAD_TOP, PAD_SIZE = 648, 52
 TOM4_PAD = (560 + PAD_SIZE // 2, PAD_TOP + PAD_SIZE // 2)
 COWBELL_PAD = (680 + PAD_SIZE // 2, PAD_TOP + PAD_SIZE // 2)
+TOM3_PAD = (500 + PAD_SIZE // 2, PAD_TOP + PAD_SIZE // 2)
 TOM4 = 41
 COWBELL = 56
+TOM3 = 45
 
 SONG_ROW, SONG_ID = 2, "0003"
 SONG_TONES = [1, 2]     # only the songs' first kit plays these, on notes 60 and 61
@@ -159,11 +164,20 @@ def walk(program, card, other, artefacts, tone, tone_samples):
         editor.click_main(*WRITE_DRUMKIT)
         editor.answer_box("the refusal to write the kit", "kit-refused")
         assert editor.window_named("Write Drum Kit") is None, "the Write Drum Kit panel opened"
+        # A tone loaded here is this song's: it takes a tone file of this song.
+        editor.click_main(*TOM3_PAD)
+        editor.open_file(TONE_LOAD, tone)
+        no_message_box("loading a tone on the other card")
+        other_loaded = settled(card)
+        added_there = sorted(set(other_loaded) - set(other_before))
+        assert len(added_there) == 1 and os.path.basename(added_there[0]).startswith("SOUND"), added_there
+        assert all(other_loaded[name] == data for name, data in other_before.items()), \
+            "the other card's files changed"
 
         # The other card out and the first one back: its third song is read again, with nothing to say.
         move_card(card, other)
         editor.answer_box("the notice that the other card was removed", "other-card-removed")
-        assert road.snapshot(other) == other_before, "the other card's files changed"
+        assert road.snapshot(other) == other_loaded, "the other card's files changed"
         assert road.snapshot(away) == left, "the first card changed while it was out"
         move_card(away, card)
         editor.click_main(*CONNECT)
@@ -172,6 +186,15 @@ def walk(program, card, other, artefacts, tone, tone_samples):
         editor.shot("first-card-back.png")
         no_message_box("connecting the first card again")
         assert song_field(editor) == song_shown, "the SONG field shows another song"
+
+        # TOM3 still plays the other card's tone: WRITE says so, until its tone is taken away in this song.
+        editor.click_main(*WRITE_DRUMKIT)
+        editor.answer_box("the refusal to write the other card's tone", "kit-refused-other-card-tone")
+        assert editor.window_named("Write Drum Kit") is None, "the Write Drum Kit panel opened"
+        editor.click_main(*TOM3_PAD)
+        panel = editor.open_panel(TONE_COPY, "Tone Copy")
+        editor.close_panel(panel, "Tone Copy", NO_ASSIGN)
+        no_message_box("taking TOM3's tone away")
         kits_left = road.read_drumkits(kit_path)
         panel = editor.open_panel(WRITE_DRUMKIT, "Write Drum Kit")
         editor.choose_row(panel, KIT_SLOT_BACK)
@@ -182,11 +205,11 @@ def walk(program, card, other, artefacts, tone, tone_samples):
         written_back = road.snapshot(card)
         kits_back = road.read_drumkits(kit_path)
 
-        # The third song's kit file cut short while the card is out: connecting says it could not be loaded and
+        # The third song's arrangement file cut short while the card is out: connecting says it could not be read,
         # reads the card's current song; the kit, kept, is refused there.
         move_card(card, away)
         editor.answer_box("the notice that the card was removed", "card-removed-last")
-        with open(os.path.join(road.song_folder(away, SONG_ID), "DRUMKIT.QM0"), "r+b") as f:
+        with open(os.path.join(road.song_folder(away, SONG_ID), "ARRANGE2.QM0"), "r+b") as f:
             f.truncate(100)
         cut = road.snapshot(away)
         move_card(away, card)
@@ -246,6 +269,7 @@ def walk(program, card, other, artefacts, tone, tone_samples):
     assert cowbell_number <= 3, "the other card has no tone of number %d" % cowbell_number
     assert back[TOM4][:2] == (road.SONG_SOURCE, number), back[TOM4]
     assert back[COWBELL][:2] == (road.SONG_SOURCE, cowbell_number), back[COWBELL]
+    assert back[TOM3][:2] == (NO_TONE, NO_TONE), back[TOM3]
     print("kit slot %d of song %s plays %s on TOM4, slot %d SOUND%03d on COWBELL; the other card is unchanged"
           % (KIT_SLOT, SONG_ID, sound, KIT_SLOT_BACK, cowbell_number))
     return 0

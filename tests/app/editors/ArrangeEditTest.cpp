@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/editors/ItemFeedbacker.h"
 
@@ -20,7 +21,12 @@ protected:
         presets.resize(327);
         for (std::size_t n = 0; n < presets.size(); ++n)
             presets[n].SetMeasureCount(static_cast<std::int32_t>(n % 4 + 1));
-        ASSERT_TRUE(BuildEditor("arrangeEdit", kArrangeAttributes, {300, 120})) << Log();
+        // The kit listener of the program's main panel: a kit value change reloads the edit kit.
+        ASSERT_TRUE(
+            BuildEditor("arrangeEdit", kArrangeAttributes, {300, 120},
+                        "<control><type>selectKitListener</type><name>kits</name><position>0,0</position>"
+                        "<size>1,1</size></control>"))
+            << Log();
         CDragItemFeedbacker::Instance().ClearTarget();
     }
 
@@ -38,6 +44,14 @@ protected:
         CModel::Instance().Notify(CModelEvent::kArrangeReplaced, -1);
     }
     const CArrange::CMap& Steps() const { return CModel::Instance().EditArrange().Steps(); }
+    // A song counts as loaded, with a record of its own and none of its files read.
+    static CSong::CInfo LoadSong() {
+        CSong::CInfo info;
+        info.folderPath = "/card/SONG0001.QM0/";
+        info.SetName("Song1");
+        CModel::Instance().Song().SetInfo(info);
+        return info;
+    }
     std::vector<std::pair<int, int>> Layout() const {
         std::vector<std::pair<int, int>> starts;
         for (const auto& step : Steps())
@@ -108,6 +122,44 @@ TEST_F(ArrangeEditTest, LimitsRefuseWithMessages33And32) {
     arrange->InsertOrAppendStep(arrange->ArrangeCache().ItemAt(1)->Id(), true, true);
     EXPECT_EQ(Layout(), before);
     EXPECT_EQ(Shown(), std::vector<int>{32});
+}
+
+// A step made from the pattern selection belongs to the loaded song, whatever step it goes before.
+TEST_F(ArrangeEditTest, AStepInsertedFromTheSongBankIsTheLoadedSongsBeforeAnotherSongsStep) {
+    CModel& model = CModel::Instance();
+    const CSong::CInfo info = LoadSong();
+    LoadArrangement({{1, 2}, {2, 1}});
+    {
+        CModel::CArrangeModifier modifier;
+        for (CArrange::CStep& step : modifier->Steps()) {
+            step.source = 1;
+            step.song = std::make_shared<CSongIdentity>(info); // an earlier read of the song
+        }
+    }
+    Set("vs.patternEdit.currentBank", 1);
+    Set("vs.patternEdit.currentNumber", 4);
+    arrange->InsertOrAppendStep(arrange->ArrangeCache().ItemAt(1)->Id(), true, true);
+    ASSERT_EQ(Steps().size(), 3u);
+    EXPECT_EQ(Steps()[1].number, 4);
+    EXPECT_EQ(model.StepsWithForeignPattern(),
+              (std::vector<int>{Steps()[0].start + 1, Steps()[2].start + 1}));
+}
+
+// The arrangement's song kit of another song is this song's once the kit is chosen in this song,
+// even the kit of the same number.
+TEST_F(ArrangeEditTest, ChoosingTheArrangementsKitInThisSongMakesItThisSongs) {
+    CModel& model = CModel::Instance();
+    const CSong::CInfo info = LoadSong();
+    LoadArrangement({{1, 2}});
+    {
+        CModel::CArrangeModifier modifier;
+        modifier->SetKit(1, 0, std::make_shared<CSongIdentity>(info));
+    }
+    ASSERT_TRUE(model.ArrangeKitIsForeign());
+    model.Notify(CModelEvent::kDrumKitChanged, 1, 0);
+    EXPECT_FALSE(model.ArrangeKitIsForeign());
+    EXPECT_EQ(model.EditArrange().KitSong(), model.LoadedSong());
+    EXPECT_EQ(model.EditArrange().KitNumber(), 0);
 }
 
 TEST_F(ArrangeEditTest, DraggingARightEdgeSnapsTheLengthToTheNearestMeasure) {
@@ -210,6 +262,97 @@ TEST_F(ArrangeEditTest, AnEditSurvivesARebuildDuringItsLoop) {
     Mouse(COskMouseInfo::kLeftDoubleClick, BlockX(1) + 10, kTop + 10);
     EXPECT_EQ(Steps().size(), 1u);
     EXPECT_EQ(Steps()[0].number, 4);
+}
+
+TEST_F(ArrangeEditTest, StepEditsKeepAnEditedKitWithoutAsking) {
+    constexpr int kTom4 = 41;
+    CModel& model = CModel::Instance();
+    // Two preset kits, each with a centred TOM4 pad.
+    for (const char* name : {"Kit A", "Kit B"}) {
+        CDrumKit kit;
+        kit.ResetPads();
+        std::vector<CDrumPad> pads = kit.Pads();
+        pads[kTom4 - CDrumKit::kLowestNote].note = kTom4;
+        kit.SetPads(std::move(pads));
+        kit.SetRawName(name);
+        model.Presets().DrumKits().push_back(kit);
+    }
+    ScriptedPopupEdit edit;
+    const std::int32_t rowPattern = kTop + 10;
+    const std::int32_t rowTempo = kTop + 30;
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::function<bool()> made;
+    };
+    const Case cases[] = {
+        {"tempo",
+         [&] {
+             edit.answer = "100";
+             Mouse(COskMouseInfo::kLeftDoubleClick, BlockX(0) + 10, rowTempo);
+         },
+         [&] { return Steps()[0].tempo == 1000; }},
+        {"insert",
+         [&] {
+             Click(BlockX(1) + 25, kTop + 40);
+             Key(CArrangeEdit::kKeyInsert);
+         },
+         [&] { return Steps().size() == 4; }},
+        {"delete",
+         [&] {
+             Click(BlockX(1) + 25, kTop + 40);
+             Key(kOskKeyDelete);
+         },
+         [&] { return Steps().size() == 2; }},
+        {"pattern",
+         [&] {
+             edit.answer = "P010";
+             Mouse(COskMouseInfo::kLeftDoubleClick, BlockX(0) + 10, rowPattern);
+         },
+         [&] { return Steps()[0].number == 9; }},
+        {"move",
+         [&] {
+             Mouse(COskMouseInfo::kLeftDown, BlockX(0) + 25, kTop + 40);
+             Mouse(COskMouseInfo::kMove, BlockX(3) + 10, kTop + 40);
+             Mouse(COskMouseInfo::kLeftUp, BlockX(3) + 10, kTop + 40);
+         },
+         [&] { return Steps()[2].number == 4; }},
+        {"resize",
+         [&] {
+             Mouse(COskMouseInfo::kLeftDown, BlockX(1) - 1, kTop + 40);
+             Mouse(COskMouseInfo::kMove, BlockX(0) + 125, kTop + 40);
+             Mouse(COskMouseInfo::kLeftUp, BlockX(0) + 125, kTop + 40);
+         },
+         [&] { return Steps()[0].length == 3; }},
+    };
+    for (const Case& c : cases) {
+        questions->texts.clear();
+        // A replaced arrangement brings its kit (preset kit 1) along.
+        model.SelectDrumKit(0, 1, false, false, false);
+        LoadArrangement({{4, 1}, {5, 1}, {6, 1}});
+        ASSERT_EQ(model.EditDrumKit().Name(), "Kit A") << c.name;
+        {
+            CModel::CDrumKitModifier modifier;
+            modifier->SetPadPan(53, kTom4);
+        }
+        ASSERT_EQ(Int("vs.drumKitEdit.isEdit"), 1) << c.name;
+        const CModel::CSelection selection = model.DrumKitSelection();
+        const std::pair<int, int> shown{Int("vs.drumKitEdit.currentBank"),
+                                        Int("vs.drumKitEdit.currentNumber")};
+
+        c.edit();
+        EXPECT_TRUE(c.made()) << c.name;
+        EXPECT_EQ(Asked(), std::vector<int>{}) << c.name;
+        EXPECT_EQ(Int("vs.drumKitEdit.isEdit"), 1) << c.name;
+        EXPECT_EQ(static_cast<int>(model.EditDrumKit().FindPad(kTom4)->pan), 53) << c.name;
+        EXPECT_EQ(model.EditDrumKit().Name(), "Kit A") << c.name;
+        EXPECT_EQ(std::make_pair(model.DrumKitSelection().bank, model.DrumKitSelection().number),
+                  std::make_pair(selection.bank, selection.number))
+            << c.name;
+        EXPECT_EQ(std::make_pair(Int("vs.drumKitEdit.currentBank"), Int("vs.drumKitEdit.currentNumber")),
+                  shown)
+            << c.name;
+    }
 }
 
 TEST_F(ArrangeEditTest, ThePlayPointFollowsThePreviewAndSurvivesEmptyDenominators) {

@@ -1,7 +1,8 @@
 #pragma once
 // The two application editors in a recording root panel, over a framework with the GUI layer,
 // recording draw services, a tip bar, a clock the test drives, a fresh document model, a preview
-// stand-in whose play position the test sets, and a report channel that records every message.
+// stand-in whose play position the test sets, a report channel that records every message and a
+// message box that records every question.
 // The values the editors bind by name live in "vs" as the program's script declares them.
 #include <memory>
 #include <sstream>
@@ -13,11 +14,12 @@
 #include "RecordingControl.h"
 #include "RecordingPicture.h"
 #include "RecordingServices.h"
+#include "app/controls/ControlTags.h"
+#include "app/controls/SelectCombos.h"
 #include "app/editors/ArrangeCache.h"
 #include "app/editors/PatternMatrixCache.h"
 #include "domain/BufferAccessor.h"
 #include "domain/Model.h"
-#include "support/RecordingPreviewAudio.h"
 #include "foundation/MessageTable.h"
 #include "framework/core/OskFramework.h"
 #include "framework/core/OskPopupMenuItem.h"
@@ -26,6 +28,7 @@
 #include "framework/gui/OskGuiViewManager.h"
 #include "framework/gui/OskPopupEdit.h"
 #include "framework/gui/OskTimerTable.h"
+#include "support/RecordingPreviewAudio.h"
 
 namespace qmtest {
 
@@ -119,6 +122,17 @@ protected:
     void WriteRaw(const std::string& text) override { texts.push_back(text); }
 };
 
+// The message box: records every question and answers OK, the default button.
+class RecordingQuestions : public COskTextOut {
+public:
+    std::vector<std::string> texts;
+
+    int Ask(int, const std::string& text, int) override {
+        texts.push_back(text);
+        return kAnswerOk;
+    }
+};
+
 // The in-place editor: answers from the script, and runs `during` inside its loop.
 class ScriptedPopupEdit : public COskPopupEdit {
 public:
@@ -169,6 +183,8 @@ public:
             return std::make_unique<CPatternMatrixEdit>();
         if (definition.type == "arrangeEdit")
             return std::make_unique<CArrangeEdit>();
+        if (definition.type == apptag::kSelectKitListener)
+            return std::make_unique<CSelectKitListener>();
         return RecordingControlFactory::Create(definition);
     }
 };
@@ -181,6 +197,8 @@ protected:
         framework.SetLogOut(m_log);
         messages = new RecordingMessages;
         framework.SetReportOut(messages);
+        questions = new RecordingQuestions;
+        framework.SetMessageOut(questions);
         InstallOskGuiLayer(framework);
         framework.ResourceManager().SetResourceFactory(std::make_unique<RecordingResourceFactory>(draw));
         RecordingPicture::Install({40, 20}, draw, pictureEvents);
@@ -198,6 +216,7 @@ protected:
         framework.DestroyManagers();
         CBufferAccessor::Instance().AttachManager(nullptr);
         framework.SetReportOut(nullptr);
+        framework.SetMessageOut(nullptr);
         framework.SetPopupMenu(nullptr);
         framework.SetLogOut(nullptr);
         framework.ResourceManager().SetResourceFactory(nullptr);
@@ -209,13 +228,15 @@ protected:
     }
 
     // Root panel "main" (1000 x 1000) holding the editor "ed" at (10, 20), `size`, of the tag with
-    // the attributes; false when the script failed (the log says why).
-    bool BuildEditor(const std::string& tag, const std::string& attributes, COskSize size = {300, 260}) {
+    // the attributes, then `more` controls; false when the script failed (the log says why).
+    bool BuildEditor(const std::string& tag, const std::string& attributes, COskSize size = {300, 260},
+                     const std::string& more = "") {
+        const std::string editor =
+            "<control><type>" + tag + "</type><name>ed</name><position>10,20</position><size>" +
+            std::to_string(size.cx) + "," + std::to_string(size.cy) + "</size>" + attributes + "</control>";
         const std::string script = std::string(kGridValues) +
-                                   "<panelType><type>mainT</type><name>main</name><size>1000,1000</size>"
-                                   "<control><type>" + tag + "</type><name>ed</name><position>10,20</position><size>" +
-                                   std::to_string(size.cx) + "," + std::to_string(size.cy) + "</size>" + attributes +
-                                   "</control></panelType><panel><type>mainT</type></panel>";
+                                   "<panelType><type>mainT</type><name>main</name><size>1000,1000</size>" +
+                                   editor + more + "</panelType><panel><type>mainT</type></panel>";
         std::istringstream in(script);
         if (!framework.ReadScript(in) || !framework.CreateManagers())
             return false;
@@ -266,10 +287,12 @@ protected:
         now += ms;
         main->OnTimer(now);
     }
-    // Message numbers shown so far.
-    std::vector<int> Shown() const {
+    // Message numbers shown, and asked, so far.
+    std::vector<int> Shown() const { return NumbersOf(messages->texts); }
+    std::vector<int> Asked() const { return NumbersOf(questions->texts); }
+    static std::vector<int> NumbersOf(const std::vector<std::string>& texts) {
         std::vector<int> numbers;
-        for (const std::string& text : messages->texts)
+        for (const std::string& text : texts)
             for (const auto& entry : CMessageTable::BuiltInMessages())
                 if (text == entry.english)
                     numbers.push_back(entry.number);
@@ -287,6 +310,7 @@ protected:
     RecordingCursor cursor;
     qmtest::RecordingPreviewAudio audio;
     RecordingMessages* messages = nullptr;
+    RecordingQuestions* questions = nullptr;
     ScriptedMenu* menu = nullptr;
     std::uint32_t now = 100000;
     RecordingRootPanel* main = nullptr;

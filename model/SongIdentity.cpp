@@ -1,21 +1,20 @@
-#include "domain/SongIdentity.h"
+#include "model/SongIdentity.h"
 
 #include "model/QmFile.h"
-#include "model/ToneFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <string_view>
 
 namespace {
 
-std::optional<std::size_t> HashFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::size_t HashBytes(std::string_view bytes) {
     return std::hash<std::string_view>()(bytes);
+}
+
+std::optional<std::size_t> HashFile(const std::string& path) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes))
+        return std::nullopt;
+    return HashBytes(bytes);
 }
 
 // The last name of a folder path ("SONG0003.QM0" of ".../QM0/SONG0003.QM0/").
@@ -34,10 +33,8 @@ std::string Folder(const CSong::CInfo& info) {
 
 } // namespace
 
-CSongIdentity::CSongIdentity(const CSong::CInfo& info) : m_info(info) {
-    Update(SongPatternFileName());
-    for (int number = 0; number < CSong::kToneCount; ++number)
-        Update(SoundFileName(number) + std::string(CardFileExtension()));
+void CSongIdentity::Hash(const std::string& fileName, std::string_view bytes) {
+    m_hashes[fileName] = HashBytes(bytes);
 }
 
 void CSongIdentity::Update(const std::string& fileName) {
@@ -47,8 +44,13 @@ void CSongIdentity::Update(const std::string& fileName) {
         m_hashes.erase(fileName);
 }
 
+bool CSongIdentity::SamePlace(const CSong::CInfo& info) const {
+    return !IsEmpty() && info.name == m_info.name &&
+           FolderName(info.folderPath) == FolderName(m_info.folderPath);
+}
+
 bool CSongIdentity::Matches(const CSong::CInfo& info, const std::vector<std::string>& fileNames) const {
-    if (IsEmpty() || info.name != m_info.name || FolderName(info.folderPath) != FolderName(m_info.folderPath))
+    if (!SamePlace(info))
         return false;
     const std::string folder = Folder(info);
     for (const std::string& name : fileNames) {
@@ -58,4 +60,14 @@ bool CSongIdentity::Matches(const CSong::CInfo& info, const std::vector<std::str
             return false;
     }
     return true;
+}
+
+bool CSongIdentity::SameFile(const CSongIdentity& other, const std::string& fileName) const {
+    if (!SamePlace(other.m_info))
+        return false;
+    const auto mine = m_hashes.find(fileName);
+    const auto theirs = other.m_hashes.find(fileName);
+    if ((mine == m_hashes.end()) != (theirs == other.m_hashes.end()))
+        return false;
+    return mine == m_hashes.end() || mine->second == theirs->second;
 }
