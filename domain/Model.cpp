@@ -46,10 +46,6 @@ bool IsSongTone(const CDrumPad& pad) {
     return pad.toneSource == CDrumPad::kSongSource;
 }
 
-std::string ToneFileName(int number) {
-    return SoundFileName(number) + std::string(CardFileExtension());
-}
-
 // True when nothing is missing; else the message with the missing items appended.
 bool ReportMissing(std::int32_t message, const std::vector<int>& missing) {
     if (missing.empty())
@@ -295,27 +291,28 @@ bool CModel::UsesSongData() const {
     return false;
 }
 
+bool CModel::IsLoadedSong(const CSongRef& song) const {
+    return song && song == LoadedSong();
+}
+
 std::vector<int> CModel::PadsWithForeignTone() const {
-    const CSongRef loaded = LoadedSong();
     std::vector<int> notes;
     for (const auto& pad : m_editDrumKit.Pads())
-        if (IsSongTone(pad) && (!pad.song || pad.song != loaded))
+        if (IsSongTone(pad) && !IsLoadedSong(pad.song))
             notes.push_back(pad.note);
     return notes;
 }
 
 std::vector<int> CModel::StepsWithForeignPattern() const {
-    const CSongRef loaded = LoadedSong();
     std::vector<int> measures;
     for (const auto& step : m_editArrange.Steps())
-        if (step.source != 0 && (!step.song || step.song != loaded))
+        if (step.source != 0 && !IsLoadedSong(step.song))
             measures.push_back(step.start + 1);
     return measures;
 }
 
 bool CModel::ArrangeKitIsForeign() const {
-    const CSongRef& kitSong = m_editArrange.KitSong();
-    return m_editArrange.KitGroup() != 0 && (!kitSong || kitSong != LoadedSong());
+    return m_editArrange.KitGroup() != 0 && !IsLoadedSong(m_editArrange.KitSong());
 }
 
 std::vector<std::string> CModel::SongFilesReliedOn(const CSongRef& song) const {

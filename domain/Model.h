@@ -160,6 +160,8 @@ public:
     // a song. A song reference of the edit copies is the loaded song's own exactly when its song is
     // this record; any other is another song's (kept edits, or set while another card was in).
     CSongRef LoadedSong() const { return m_song.Identity(); }
+    // True for the loaded song's record; false for another's, and for none.
+    bool IsLoadedSong(const CSongRef& song) const;
     // Notes of the edit kit's pads that play another song's song tone, and starting measures,
     // counted from 1, of the edit arrangement's steps that play another song's song pattern.
     std::vector<int> PadsWithForeignTone() const;

@@ -42,7 +42,7 @@ bool IsToneUsedElsewhere(const CDrumPad* self, int number, const CSong& song, co
 std::string ToneFilePath(const CSong& song, int number) {
     std::string path;
     AppendSlash(path, song.Info().folderPath);
-    return path + SoundFileName(number) + std::string(CardFileExtension());
+    return path + ToneFileName(number);
 }
 
 } // namespace
@@ -157,7 +157,7 @@ bool ImportToneFile(const std::string& path, int note, CDrumKit& kit, CSong& son
                      CEnvelopePoint{0, 0.0}, CEnvelopePoint{0, 0.0}};
     if (!CToneFile().Save(ToneFilePath(song, number), tone, *samples))
         return false;
-    song.Rehash(SoundFileName(number) + std::string(CardFileExtension()));
+    song.Rehash(ToneFileName(number));
 
     pad->toneSource = CDrumPad::kSongSource;
     pad->toneNumber = static_cast<std::uint8_t>(number);

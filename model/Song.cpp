@@ -42,7 +42,8 @@ bool FreeSpace(const std::string& path, std::uint64_t& freeBytes) {
 // Rewrites an existing card file through an in-place writer: the file is made writable, the
 // writer works on a memory copy of it, and the new image replaces the file in one step, so a
 // failed write leaves the previous file whole. The image written goes to `written`.
-template <typename Writer> bool RewriteFile(const std::string& path, Writer&& writer, std::string& written) {
+template <typename Writer>
+bool RewriteFile(const std::string& path, std::string& written, Writer&& writer) {
     std::string original;
     if (!GT::FileExists(path) || !GT::MakeWritableForAll(path) || !ReadFileBytes(path, original))
         return false;
@@ -71,8 +72,7 @@ bool ReplaceAndRewrite(List& list, int slot, const Entity& entity, bool hasRoom,
     Entity& target = list[static_cast<std::size_t>(slot)];
     Entity kept = target;
     target = entity;
-    if (hasRoom && RewriteFile(
-                       path, [&](std::iostream& s) { return write(s, list); }, written))
+    if (hasRoom && RewriteFile(path, written, [&](std::iostream& s) { return write(s, list); }))
         return true;
     list[static_cast<std::size_t>(slot)] = std::move(kept);
     return false;
@@ -145,14 +145,6 @@ void CSong::BindOwnReferences() {
             step.song = step.source != 0 ? song : nullptr;
         arrange.SetKit(arrange.KitGroup(), arrange.KitNumber(), song);
     }
-}
-
-void CSong::RehashFreeTones() {
-    if (!m_identity)
-        return;
-    for (int number = 0; number < kToneCount && number < static_cast<int>(Tones().size()); ++number)
-        if (Tones()[static_cast<std::size_t>(number)].id.empty())
-            m_identity->Update(SoundFileName(number) + std::string(CardFileExtension()));
 }
 
 bool CSong::Read(const CInfo& info) {
@@ -237,15 +229,12 @@ bool CSong::WriteDrumKit(int slot, const CDrumKit& kit) {
     const std::string path = FilePath(SongDrumKitFileName());
     std::string written;
     if (!HasRoomForDrumKitFile() ||
-        !RewriteFile(
-            path, [this](std::iostream& s) { return WriteDrumKitFile(s, DrumKits()); }, written))
+        !RewriteFile(path, written, [this](std::iostream& s) { return WriteDrumKitFile(s, DrumKits()); }))
         return restore();
     if (m_identity)
         m_identity->Hash(SongDrumKitFileName(), written);
     DrumKits().FreeOrphanTones();
-    const bool removed = RemoveFreeToneFiles(m_info.folderPath, Tones(), &DrumKits());
-    RehashFreeTones();
-    return removed;
+    return RemoveFreeToneFiles(m_info.folderPath, Tones(), &DrumKits(), m_identity.get());
 }
 
 bool CSong::HasRoomForFile(const std::string& fileName, std::int64_t size) const {
@@ -271,7 +260,7 @@ bool CSong::HasRoomForDrumKitFile() const {
 bool CSong::HasRoomForTone(int toneNumber, std::int64_t sampleCount) const {
     if (sampleCount < 0)
         return false;
-    const std::string path = FilePath(SoundFileName(toneNumber) + std::string(CardFileExtension()));
+    const std::string path = FilePath(ToneFileName(toneNumber));
     std::uint64_t existing = 0;
     if (GT::FileExists(path) && !GT::QueryFileSizeOnDisk(path, existing))
         existing = 0;
@@ -286,11 +275,7 @@ bool CSong::FreeOrphanTones(bool deleteFiles) {
     if (m_info.folderPath.empty())
         return false;
     DrumKits().FreeOrphanTones();
-    if (!deleteFiles)
-        return true;
-    const bool removed = RemoveFreeToneFiles(m_info.folderPath, Tones(), &DrumKits());
-    RehashFreeTones();
-    return removed;
+    return !deleteFiles || RemoveFreeToneFiles(m_info.folderPath, Tones(), &DrumKits(), m_identity.get());
 }
 
 void CSong::SetFreeSpaceProbe(CFreeSpaceProbe probe) {

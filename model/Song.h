@@ -87,8 +87,6 @@ private:
     void BindOwnTones();
     // The song references of the song's own kits and arrangements belong to this song.
     void BindOwnReferences();
-    // The record follows the tone files of free slots, which may have been deleted.
-    void RehashFreeTones();
     bool HasRoomForFile(const std::string& fileName, std::int64_t size) const;
     std::string FilePath(const std::string& fileName) const;
 

@@ -56,7 +56,7 @@ std::string WithSlash(const std::string& folder) {
 }
 
 std::string ToneFilePath(const std::string& songFolder, int number) {
-    return WithSlash(songFolder) + SoundFileName(number) + std::string(CardFileExtension());
+    return WithSlash(songFolder) + ToneFileName(number);
 }
 
 std::uint8_t LevelByte(double level) {
@@ -195,6 +195,10 @@ std::string SoundFileName(int number) {
     return U::FormatString("SOUND%03d", number);
 }
 
+std::string ToneFileName(int number) {
+    return SoundFileName(number) + std::string(CardFileExtension());
+}
+
 std::int32_t LoopModeFromToneCode(std::uint32_t code) {
     return code > 0x7FFFFFFFu ? -1 : LoopModeTable().ValueOfKey(static_cast<std::int32_t>(code));
 }
@@ -214,7 +218,7 @@ bool ReadSongTones(const std::string& songFolder, CTones& tones, CSongIdentity* 
     tones.assign(kSongToneCount, CTone());
     const CToneFile file;
     for (int i = 0; i < kSongToneCount; ++i) {
-        const std::string name = SoundFileName(i) + std::string(CardFileExtension());
+        const std::string name = ToneFileName(i);
         const std::string path = WithSlash(songFolder) + name;
         MarkUnreadable(path, false);
         std::string bytes;
@@ -240,7 +244,8 @@ bool ReadSongTones(const std::string& songFolder, CTones& tones, CSongIdentity* 
     return true;
 }
 
-bool RemoveFreeToneFiles(const std::string& songFolder, const CTones& tones, const CDrumKits* kits) {
+bool RemoveFreeToneFiles(const std::string& songFolder, const CTones& tones, const CDrumKits* kits,
+                         CSongIdentity* identity) {
     if (!GT::DirectoryExists(songFolder))
         return false;
     std::vector<bool> played(kSongToneCount, false);
@@ -258,6 +263,8 @@ bool RemoveFreeToneFiles(const std::string& songFolder, const CTones& tones, con
             continue;
         if (!GT::MakeWritableForAll(path) || !GT::RemoveFile(path))
             return false;
+        if (identity)
+            identity->Update(ToneFileName(i));
     }
     return true;
 }

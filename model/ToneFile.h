@@ -42,6 +42,8 @@ bool WriteToneSample(std::ostream& out, double value);
 
 // "SOUND%03d" of the tone number (the card's extension is added by the caller).
 std::string SoundFileName(int number);
+// "SOUNDnnn.QM0": the tone file of the number in a song folder.
+std::string ToneFileName(int number);
 
 // The file's loop-mode code and the sample library's loop-mode id: 0-0, 1-1, 2-3, 3-7; anything
 // else gives -1 (written as 0xFF).
@@ -59,7 +61,9 @@ bool ReadSongTones(const std::string& songFolder, CTones& tones, CSongIdentity* 
 
 // Deletes the tone files of the free slots (empty id) that no pad of the kits plays and that were
 // not present-but-unreadable when the song was read. Stops at the first file it cannot delete.
-bool RemoveFreeToneFiles(const std::string& songFolder, const CTones& tones, const CDrumKits* kits);
+// With a record, each deleted file leaves it.
+bool RemoveFreeToneFiles(const std::string& songFolder, const CTones& tones, const CDrumKits* kits,
+                         CSongIdentity* identity = nullptr);
 
 // True when ReadSongTones found that tone file present but unreadable.
 bool IsUnreadableToneFile(const std::string& path);

@@ -488,6 +488,25 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
         RemoveCard(a);
         UseDrives({b.Path().string()});
     };
+    // Card A's arrangement files of the songs are cut while it is out: CONNECT reads no song and the edits
+    // wait; with the files whole again, CONNECT reads song 3.
+    const auto editsWait = [&](std::string options, std::vector<std::string> songs) {
+        return [&, options, songs](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+            MakeCard(a, "--songs 4 --events " + options);
+            UsualEdits(a);
+            RemoveCard(a);
+            const std::string bytes = modeltest::Bytes(a.Path() / "away/QM0/SONG0001.QM0/ARRANGE2.QM0");
+            for (const std::string& song : songs)
+                fs::resize_file(a.Path() / "away/QM0" / song / "ARRANGE2.QM0", 100);
+            PutBack(a);
+            Domain().ExecuteCommand("Connect");
+            EXPECT_FALSE(Domain().IsConnected());
+            EXPECT_TRUE(HoldsUsualEdits());
+            for (const std::string& song : songs)
+                qmtest::WriteFile(a.Path() / "MARVEK/QM0" / song / "ARRANGE2.QM0", bytes);
+            connect(a, b);
+        };
+    };
     // Card B has a loose tone 3, cut to `cutTo` bytes unless 0; pad 41 of the kept edits plays card A's tone 3
     // when a tone is loaded onto it with B in.
     const auto copies = [&](std::uintmax_t cutTo) {
@@ -516,40 +535,11 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
          },
          {40, 48, 41}, "Song1", true, kitRefused, arrangeRefused, {song1 + "PATTERN.QM0"}, {}, {}},
         {"1: the kept song is the current song and cannot be read; the edits wait for it",
-         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
-             MakeCard(a, "--songs 4 --events --current 0003");
-             UsualEdits(a);
-             RemoveCard(a);
-             const fs::path arranges = a.Path() / "away/QM0/SONG0003.QM0/ARRANGE2.QM0";
-             const std::string bytes = modeltest::Bytes(arranges);
-             fs::resize_file(arranges, 100);
-             PutBack(a);
-             Domain().ExecuteCommand("Connect");
-             EXPECT_FALSE(Domain().IsConnected());
-             EXPECT_TRUE(HoldsUsualEdits());
-             qmtest::WriteFile(a.Path() / "MARVEK/QM0/SONG0003.QM0/ARRANGE2.QM0", bytes);
-             connect(a, b);
-         },
-         {40, 48, 49}, "Song3", true, "", "",
+         editsWait("--current 0003", {"SONG0003.QM0"}), {40, 48, 49}, "Song3", true, "", "",
          {song3 + "ARRANGE2.QM0", song3 + "DRUMKIT.QM0", song3 + "PATTERN.QM0"}, {},
          {{'A', "SONG0003.QM0/DRUMKIT.QM0", PadOffset(2, 41) , std::string("\x01\x00", 2)}}},
         {"1: neither the kept song nor the current song can be read; the edits wait",
-         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
-             MakeCard(a, "--songs 4 --events");
-             UsualEdits(a);
-             RemoveCard(a);
-             const std::string bytes = modeltest::Bytes(a.Path() / "away/QM0/SONG0001.QM0/ARRANGE2.QM0");
-             for (const char* song : {"SONG0001.QM0", "SONG0003.QM0"})
-                 fs::resize_file(a.Path() / "away/QM0" / song / "ARRANGE2.QM0", 100);
-             PutBack(a);
-             Domain().ExecuteCommand("Connect");
-             EXPECT_FALSE(Domain().IsConnected());
-             EXPECT_TRUE(HoldsUsualEdits());
-             for (const char* song : {"SONG0001.QM0", "SONG0003.QM0"})
-                 qmtest::WriteFile(a.Path() / "MARVEK/QM0" / song / "ARRANGE2.QM0", bytes);
-             connect(a, b);
-         },
-         {40, 48, 44}, "Song3", true, "", "",
+         editsWait("", {"SONG0001.QM0", "SONG0003.QM0"}), {40, 48, 44}, "Song3", true, "", "",
          {song3 + "ARRANGE2.QM0", song3 + "DRUMKIT.QM0", song3 + "PATTERN.QM0"}, {},
          {{'A', "SONG0003.QM0/DRUMKIT.QM0", PadOffset(2, 41) , std::string("\x01\x00", 2)}}},
         {"2: an empty pattern slot and a tone without a file, as the song holds them",
@@ -633,6 +623,26 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
              connect(a, b);
          },
          {40, 46, 41, 40}, "Song3", true, Message(42) + " 43", Message(43) + " 1", {song3 + "PATTERN.QM0"}, {}, {}},
+        {"nestedback: a tone copied on another card is that card's song's again when that card is back",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events --tones 0,1,2");
+             MakeCard(b, "--songs 1 --names OTHER --tones 0,1,2 --pad-tones 0:43:2 --tone-samples 9000");
+             UsualEdits(a);
+             takeOutForB(a, b);
+             Domain().ExecuteCommand("Connect");
+             CopyTone(43, 0);
+             RemoveCard(b);
+             PutBack(a);
+             UseDrives({a.Path().string()});
+             Domain().ExecuteCommand("Connect");
+             ASSERT_EQ(Model().Song().Name().substr(0, 5), "Song3");
+             RemoveCard(a);
+             PutBack(b);
+             UseDrives({b.Path().string()});
+             connect(a, b);
+         },
+         {40, 46, 41, 40, 40, 46, 41}, "OTHER", true, Message(42) + " 41, 60, 61, 62", arrangeRefused, {},
+         {song1 + "PATTERN.QM0"}, {}},
         {"nestedload: a tone loaded on another card stays that card's when the kept song is back",
          [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
              MakeCard(a, "--songs 4 --events --tones 0,1,2");
