@@ -7,13 +7,12 @@
 #include "domain/PreviewAudio.h"
 #include "domain/ToneImport.h"
 
+#include "foundation/InputFile.h"
 #include "framework/core/OskWaitCursor.h"
 #include "midi/PatternImporter.h"
 #include "model/PreviewStopper.h"
 #include "model/QmFile.h"
 #include "model/ToneFile.h"
-
-#include <fstream>
 
 namespace {
 
@@ -195,10 +194,10 @@ void CModel::ImportPattern(const std::string& path) {
     const CPattern kept = m_editPattern;
     const bool wasEdited = IsPatternEdited();
     bool imported = false;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
+    GT::CInputFile file(path, CPatternImporter::kMaxImageSize);
+    if (file.IsOpen()) {
         m_editPattern.SetName(BaseName(path));
-        imported = ImportPatternFromSmf(in, m_editPattern);
+        imported = ImportPatternFromSmf(file.Stream(), m_editPattern);
     }
     if (imported) {
         CPatternModifier modifier(*this);

@@ -5,6 +5,7 @@
 #include "model/ToneFile.h"
 
 #include "foundation/FileOperation.h"
+#include "foundation/InputFile.h"
 #include "sample/base/WaveFileIo.h"
 #include "sample/channel/Wave.h"
 
@@ -47,10 +48,10 @@ std::string ToneFilePath(const CSong& song, int number) {
 
 } // namespace
 
-bool ReadToneWave(const std::string& path, CToneWave& wave) {
+bool ReadToneWave(std::istream& in, CToneWave& wave) {
     SL::CWaveFileIo io(true);
     io.SetFileFormats({SL::CWaveFileFormat::kWinWave, SL::CWaveFileFormat::kAiff});
-    const auto read = io.ReadWaveFile(path, true, SL::CBitDepth(SL::EBitDepth::FLOAT64));
+    const auto read = io.ReadWaveStream(in, true, SL::CBitDepth(SL::EBitDepth::FLOAT64));
     if (!read)
         return false;
     std::vector<std::vector<double>> channels;
@@ -73,11 +74,9 @@ void SetToneWaveReader(CToneWaveReader reader) {
 }
 
 std::optional<std::vector<double>> LoadToneSamples(const std::string& path) {
-    std::uint64_t size = 0;
-    if (!GT::QueryFileSize(path, size) || size > kMaxToneFileBytes)
-        return std::nullopt;
+    GT::CInputFile file(path, kMaxToneFileBytes);
     CToneWave wave;
-    if (!Reader()(path, wave))
+    if (!file.IsOpen() || !Reader()(file.Stream(), wave))
         return std::nullopt;
     if (wave.storedFormat != kStoredFormatInteger8 && wave.storedFormat != kStoredFormatInteger16)
         return std::nullopt;

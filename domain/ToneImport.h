@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +22,11 @@ struct CToneWave {
     std::vector<std::vector<double>> channels;
 };
 
-// Reads a WAV (then AIFF) file into a wave; false when no format reads it.
-using CToneWaveReader = std::function<bool(const std::string& path, CToneWave& wave)>;
+// Reads a WAV (then AIFF) file, open from its first byte, into a wave; false when no format reads it.
+using CToneWaveReader = std::function<bool(std::istream& in, CToneWave& wave)>;
 // The sample library's reader: the file's samples converted to 64-bit reals. Needs the wave-file
 // converter installed at start-up (InstallWaveFileSupport); without it no file reads.
-bool ReadToneWave(const std::string& path, CToneWave& wave);
+bool ReadToneWave(std::istream& in, CToneWave& wave);
 // The reader the import uses; an empty one restores the sample library's.
 void SetToneWaveReader(CToneWaveReader reader);
 
@@ -34,7 +35,8 @@ constexpr std::int64_t kMinToneSamples = 4410;
 constexpr std::uint32_t kStoredFormatInteger8 = 0x80010008;
 constexpr std::uint32_t kStoredFormatInteger16 = 0x10010;
 
-// The file's samples mixed to one channel (the mean of the channels), or none.
+// The file's samples mixed to one channel (the mean of the channels), or none. Anything but a
+// regular file of at most kMaxToneFileBytes gives none at once, unread.
 std::optional<std::vector<double>> LoadToneSamples(const std::string& path);
 // The mean of the channels, sample by sample, summed channel by channel; as long as the first.
 std::vector<double> MixToMono(const std::vector<std::vector<double>>& channels);

@@ -1,5 +1,7 @@
 #include "model/DiskInfoFile.h"
 
+#include "model/CardFileInput.h"
+
 std::string_view CDiskInfoFile::KindTag() const {
     return "DISKINFO Ver2.00";
 }

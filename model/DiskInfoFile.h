@@ -3,11 +3,14 @@
 // selected, the four characters between "SONG" and ".QM0" of its folder. Read only.
 #include "model/QmFile.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
 class CDiskInfoFile final : public AQmFile {
 public:
+    static constexpr std::int64_t kReadSize = 52; // the bytes the reader takes
+
     std::string_view KindTag() const override;
     static std::string FileName(); // "DISKINF2.QM0"
 

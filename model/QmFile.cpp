@@ -3,7 +3,6 @@
 #include "foundation/ByteOrder.h"
 
 #include <cmath>
-#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -34,27 +33,6 @@ std::string_view CardFormatTag() {
 
 std::string_view CardFileExtension() {
     return kExtension;
-}
-
-bool LoadCardFile(const std::string& path, const std::function<bool(std::istream&)>& read) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const bool ok = read(in);
-    in.close();
-    return ok && !in.fail();
-}
-
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(bytes.data(), size)) || size == 0;
 }
 
 bool ReadCardFileHeader(std::istream& in) {

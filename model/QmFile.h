@@ -6,7 +6,6 @@
 // the values the file already had.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -28,12 +27,6 @@ protected:
 
 std::string_view CardFormatTag();     // "VESK QM0 Format "
 std::string_view CardFileExtension(); // ".QM0"
-
-// Opens the file for binary reading and runs the reader on it; false when the file cannot be
-// opened or the reader fails.
-bool LoadCardFile(const std::string& path, const std::function<bool(std::istream&)>& read);
-// The whole file in one read; false when it cannot be opened or read.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
 
 // Reads the 48-byte header; false when the format tag differs or the stream ends.
 bool ReadCardFileHeader(std::istream& in);

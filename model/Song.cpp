@@ -1,6 +1,7 @@
 #include "model/Song.h"
 
 #include "model/ArrangeFile.h"
+#include "model/CardFileInput.h"
 #include "model/DrumKitFile.h"
 #include "model/PatternFile.h"
 #include "model/PreviewStopper.h"
@@ -45,7 +46,7 @@ bool FreeSpace(const std::string& path, std::uint64_t& freeBytes) {
 template <typename Writer>
 bool RewriteFile(const std::string& path, std::string& written, Writer&& writer) {
     std::string original;
-    if (!GT::FileExists(path) || !GT::MakeWritableForAll(path) || !ReadFileBytes(path, original))
+    if (!ReadCardFile(path, original) || !GT::MakeWritableForAll(path))
         return false;
     std::stringstream image(std::move(original), std::ios::in | std::ios::out | std::ios::binary);
     if (!writer(image))
@@ -153,9 +154,9 @@ bool CSong::Read(const CInfo& info) {
     std::string folder;
     AppendSlash(folder, info.folderPath);
     std::string patternBytes, arrangeBytes, kitBytes;
-    if (!ReadFileBytes(folder + SongPatternFileName(), patternBytes) ||
-        !ReadFileBytes(folder + SongArrangeFileName(), arrangeBytes) ||
-        !ReadFileBytes(folder + SongDrumKitFileName(), kitBytes))
+    if (!ReadCardFile(folder + SongPatternFileName(), patternBytes) ||
+        !ReadCardFile(folder + SongArrangeFileName(), arrangeBytes) ||
+        !ReadCardFile(folder + SongDrumKitFileName(), kitBytes))
         return false;
     auto identity = std::make_shared<CSongIdentity>(info);
     identity->Hash(SongPatternFileName(), patternBytes);

@@ -1,6 +1,6 @@
 #include "model/SongIdentity.h"
 
-#include "model/QmFile.h"
+#include "model/CardFileInput.h"
 
 #include <optional>
 
@@ -12,7 +12,7 @@ std::size_t HashBytes(std::string_view bytes) {
 
 std::optional<std::size_t> HashFile(const std::string& path) {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes))
+    if (!ReadCardFile(path, bytes))
         return std::nullopt;
     return HashBytes(bytes);
 }

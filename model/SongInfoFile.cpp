@@ -1,5 +1,7 @@
 #include "model/SongInfoFile.h"
 
+#include "model/CardFileInput.h"
+
 std::string_view CSongInfoFile::KindTag() const {
     return "SONGINFO Ver2.00";
 }

@@ -9,6 +9,8 @@
 
 class CSongInfoFile final : public AQmFile {
 public:
+    static constexpr std::int64_t kReadSize = 81; // the bytes the reader takes
+
     std::string_view KindTag() const override;
     static std::string FileName(); // "SONGINF2.QM0"
 

@@ -1,11 +1,13 @@
 #include "model/ToneFile.h"
 
+#include "model/CardFileInput.h"
 #include "model/DecodedToneStore.h"
 #include "model/PreviewStopper.h"
 #include "model/SongIdentity.h"
 
 #include "foundation/AtomicFile.h"
 #include "foundation/FileOperation.h"
+#include "foundation/InputFile.h"
 #include "foundation/PairTable.h"
 #include "foundation/StringConversion.h"
 
@@ -169,7 +171,7 @@ bool CToneFile::Load(const std::string& path, CTone& tone, std::vector<double>& 
 }
 
 bool CToneFile::Save(const std::string& path, const CTone& tone, const std::vector<double>& samples) const {
-    if (GT::FileExists(path) && !GT::MakeWritableForAll(path))
+    if (GT::PathEntryExists(path) && (!GT::RegularFileExists(path) || !GT::MakeWritableForAll(path)))
         return false;
     if (!GT::ReplaceFileWith(path, [&](std::ostream& out) { return Write(out, tone, samples); }))
         return false;
@@ -222,8 +224,8 @@ bool ReadSongTones(const std::string& songFolder, CTones& tones, CSongIdentity* 
         const std::string path = WithSlash(songFolder) + name;
         MarkUnreadable(path, false);
         std::string bytes;
-        if (!ReadFileBytes(path, bytes)) {
-            if (GT::FileExists(path))
+        if (!ReadCardFile(path, bytes)) {
+            if (GT::PathEntryExists(path))
                 MarkUnreadable(path, true);
             continue;
         }
@@ -259,7 +261,7 @@ bool RemoveFreeToneFiles(const std::string& songFolder, const CTones& tones, con
         if (!tone || !tone->id.empty() || played[static_cast<std::size_t>(i)])
             continue;
         const std::string path = ToneFilePath(songFolder, i);
-        if (!GT::FileExists(path) || IsUnreadableToneFile(path))
+        if (!GT::RegularFileExists(path) || IsUnreadableToneFile(path))
             continue;
         if (!GT::MakeWritableForAll(path) || !GT::RemoveFile(path))
             return false;

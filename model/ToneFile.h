@@ -31,7 +31,8 @@ public:
     bool Write(std::ostream& out, const CTone& tone, const std::vector<double>& samples) const;
 
     bool Load(const std::string& path, CTone& tone, std::vector<double>& samples) const;
-    // Replaces the file at the path (clearing its read-only flag first) or creates it.
+    // Replaces the file at the path (clearing its read-only flag first) or creates it; refuses when
+    // anything but a regular file is at the path.
     bool Save(const std::string& path, const CTone& tone, const std::vector<double>& samples) const;
 };
 
@@ -54,13 +55,14 @@ std::int32_t ToneCodeFromLoopMode(std::int32_t loopMode);
 // the id "songTone.nnn" and its samples enter the decoded-tone store as the wave "songWave.nnn";
 // a missing or unreadable one leaves a free slot. The song waves of the previous read leave the
 // store first.
-// Files that exist but cannot be read are remembered, so that they are never deleted as free.
+// Whatever is at a tone file's name and cannot be read (a folder or a pipe too) is remembered, so
+// that it is never deleted as free.
 // False, changing nothing, when the folder does not exist. Stops the previews first.
 // Each file is read once; with a record, its bytes are hashed into it.
 bool ReadSongTones(const std::string& songFolder, CTones& tones, CSongIdentity* identity = nullptr);
 
-// Deletes the tone files of the free slots (empty id) that no pad of the kits plays and that were
-// not present-but-unreadable when the song was read. Stops at the first file it cannot delete.
+// Deletes the tone files (regular files only) of the free slots (empty id) that no pad of the kits
+// plays and that were not present-but-unreadable when the song was read. Stops at the first file it cannot delete.
 // With a record, each deleted file leaves it.
 bool RemoveFreeToneFiles(const std::string& songFolder, const CTones& tones, const CDrumKits* kits,
                          CSongIdentity* identity = nullptr);

@@ -3,13 +3,14 @@
 #include "sample/base/Logger.h"
 
 #include "foundation/AtomicFile.h"
+#include "foundation/InputFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace SL {
@@ -78,16 +79,29 @@ std::pair<bool, std::shared_ptr<IWave>> CWaveFileIo::ReadWaveDto(const CWaveFile
     }
 }
 
-// The converter and the chunk readers may throw (allocation, a converter's own errors): the front
-// end answers null or false instead.
 std::shared_ptr<IWave> CWaveFileIo::ReadWaveFile(const std::string& path, bool normalize,
-                                                 const CBitDepth& bitDepth) try {
+                                                 const CBitDepth& bitDepth) {
     m_lastFormat = CWaveFileFormat();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    GT::CInputFile file(path, std::numeric_limits<std::uint64_t>::max());
+    if (!file.IsOpen()) {
         LogLine("Cannot open the file.: ", path);
         return nullptr;
     }
+    auto wave = ReadWaveFrom(file.Stream(), normalize, bitDepth, path);
+    if (wave)
+        m_lastPath = path;
+    return wave;
+}
+
+std::shared_ptr<IWave> CWaveFileIo::ReadWaveStream(std::istream& in, bool normalize, const CBitDepth& bitDepth) {
+    return ReadWaveFrom(in, normalize, bitDepth, "");
+}
+
+// The converter and the chunk readers may throw (allocation, a converter's own errors): the front
+// end answers null instead.
+std::shared_ptr<IWave> CWaveFileIo::ReadWaveFrom(std::istream& in, bool normalize, const CBitDepth& bitDepth,
+                                                 const std::string& path) try {
+    m_lastFormat = CWaveFileFormat();
     std::shared_ptr<IWave> wave;
     for (const CWaveFileFormat& format : m_fileFormats) {
         bool matched = false;
@@ -105,7 +119,6 @@ std::shared_ptr<IWave> CWaveFileIo::ReadWaveFile(const std::string& path, bool n
         converter->Normalize(*wave);
         LogLine("Invalid parameter has normalized.: ", path);
     }
-    m_lastPath = path;
     return wave;
 } catch (const std::exception& error) {
     LogException("Cannot read the file.: ", path, error);

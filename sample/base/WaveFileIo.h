@@ -27,7 +27,10 @@ public:
     // The wave of the file, or null. The first format whose outer header matches decides; later
     // formats are not tried even when its chunks cannot be read. "NONE" keeps the file's own format.
     // An exception from a reader or the converter is logged and gives null.
+    // The file is opened as a file from outside: anything but a regular file reads as no wave.
     std::shared_ptr<IWave> ReadWaveFile(const std::string& path, bool normalize, const CBitDepth& bitDepth);
+    // The same on an open stream positioned at the file's first byte; the last path is left as it was.
+    std::shared_ptr<IWave> ReadWaveStream(std::istream& in, bool normalize, const CBitDepth& bitDepth);
     // One format on an open stream: (header matched, the wave or null). An exception from a reader or
     // the converter is logged and gives null.
     std::pair<bool, std::shared_ptr<IWave>> ReadWaveDto(const CWaveFileFormat& format, const CBitDepth& bitDepth,
@@ -45,6 +48,9 @@ private:
     // The same, letting exceptions through; `matched` is set as soon as the header matches.
     std::shared_ptr<IWave> ReadWave(const CWaveFileFormat& format, const CBitDepth& bitDepth, std::istream& in,
                                     bool& matched);
+    // ReadWaveStream, naming the path in the log.
+    std::shared_ptr<IWave> ReadWaveFrom(std::istream& in, bool normalize, const CBitDepth& bitDepth,
+                                        const std::string& path);
 
     bool m_loaded;
     std::vector<CWaveFileFormat> m_fileFormats;

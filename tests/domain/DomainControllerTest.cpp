@@ -63,7 +63,7 @@ protected:
     // TONE LOAD onto the pad of the note (the reader stands in for the file's decoding).
     void LoadTone(int note) {
         SetBufferValue(Values().DrumKitNoteNumber(), note, nullptr, false, true);
-        SetToneWaveReader([](const std::string&, CToneWave& wave) {
+        SetToneWaveReader([](std::istream&, CToneWave& wave) {
             wave = {kStoredFormatInteger16, 44100.0, {std::vector<double>(8820, 0.25)}};
             return true;
         });

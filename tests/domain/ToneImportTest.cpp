@@ -179,9 +179,9 @@ TEST_F(ToneImportFixture, FilesOutsideTheLimitsAreRefused) {
         {"long.wav", "-r 44100 -c 1 -b 16", "589825s", true},
         {"huge.wav", "-r 44100 -c 1 -b 16", "2400000s", false},
     };
-    SetToneWaveReader([this](const std::string& path, CToneWave& wave) {
+    SetToneWaveReader([this](std::istream& in, CToneWave& wave) {
         ++reads;
-        return ReadToneWave(path, wave);
+        return ReadToneWave(in, wave);
     });
     for (const Case& c : cases) {
         const std::string path = Sox(c.name, c.options, c.length);

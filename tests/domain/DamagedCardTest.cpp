@@ -1,0 +1,415 @@
+// Cards whose directory holds something other than a plain file where a card file belongs: a
+// folder, a named pipe, or a file past the most bytes a file of its kind can hold. Each reads as
+// that file cut short, at once: the same boxes and reports, no stop, no hang, no file changed.
+// Writes and imports refuse such paths with their own failure messages.
+#include "DomainFixture.h"
+
+#include "domain/DeviceChangeHandler.h"
+#include "domain/ToneImport.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using domaintest::DomainFixture;
+
+// Every regular file under the folder with its bytes, by its path inside the folder.
+std::map<std::string, std::string> Files(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).string()] = domaintest::ReadText(entry.path());
+    return files;
+}
+
+// The paths of the files added, removed or changed between the two.
+std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+    std::vector<std::string> changed;
+    for (const auto& [path, bytes] : before)
+        if (!after.count(path) || after.at(path) != bytes)
+            changed.push_back(path);
+    for (const auto& [path, bytes] : after)
+        if (!before.count(path))
+            changed.push_back(path);
+    return changed;
+}
+
+// Stands in for a writer once a scene has run for `limit`: a reader waiting in open() on one of the
+// pipes then goes on (and reads nothing), and the watch says it had to.
+class PipeWatch {
+public:
+    PipeWatch(std::vector<fs::path> pipes, std::chrono::milliseconds limit)
+        : m_pipes(std::move(pipes)), m_thread([this, limit] { Watch(limit); }) {}
+    ~PipeWatch() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    bool Released() const { return m_released; }
+
+private:
+    void Watch(std::chrono::milliseconds limit) {
+        std::unique_lock lock(m_mutex);
+        if (m_wake.wait_for(lock, limit, [this] { return m_done; }))
+            return;
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; }))
+            for (const fs::path& pipe : m_pipes) {
+                // Opens only while a reader has the pipe open, so the watch itself never waits.
+                const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    m_released = true;
+                    ::close(fd);
+                }
+            }
+    }
+
+    std::vector<fs::path> m_pipes;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::atomic<bool> m_released{false};
+    std::thread m_thread;
+};
+
+// What a card file can be instead of itself.
+enum class Shape { kCut, kFolder, kPipe, kPastLimit, kAtLimit };
+
+const char* NameOf(Shape shape) {
+    switch (shape) {
+    case Shape::kCut:
+        return "cut to 10 bytes";
+    case Shape::kFolder:
+        return "a folder";
+    case Shape::kPipe:
+        return "a named pipe";
+    case Shape::kPastLimit:
+        return "a byte past its kind's limit";
+    case Shape::kAtLimit:
+        return "padded to its kind's limit";
+    }
+    return "";
+}
+
+// The file at the path becomes the shape; `limit` is the most bytes a file of its kind can hold.
+void Damage(const fs::path& path, Shape shape, std::uintmax_t limit) {
+    switch (shape) {
+    case Shape::kCut:
+        fs::resize_file(path, 10);
+        break;
+    case Shape::kFolder:
+        fs::remove(path);
+        fs::create_directory(path);
+        qmtest::WriteFile(path / "inside", std::string("x"));
+        break;
+    case Shape::kPipe:
+        fs::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+        break;
+    case Shape::kPastLimit:
+        fs::resize_file(path, limit + 1); // sparse
+        break;
+    case Shape::kAtLimit:
+        fs::resize_file(path, limit);
+        break;
+    }
+}
+
+class DamagedCardFixture : public DomainFixture {
+protected:
+    CModel& Model() { return CModel::Instance(); }
+    CDomain& Domain() { return CDomain::Instance(); }
+
+    // What the user sees of a scene.
+    struct Outcome {
+        std::vector<int> asked;
+        std::string shown;
+        bool connected = false;
+        std::string song;
+        bool operator==(const Outcome&) const = default;
+        friend void PrintTo(const Outcome& o, std::ostream* out) {
+            *out << "asked {";
+            for (int n : o.asked)
+                *out << n << ' ';
+            *out << "} shown \"" << o.shown << "\" connected " << o.connected << " song \"" << o.song << '"';
+        }
+    };
+    Outcome Seen() { return {AskedNumbers(), Idle(), Domain().IsConnected(), Model().Song().Name().substr(0, 5)}; }
+
+    // The card leaves its reader (its folder renamed away) and the device change is sent.
+    void RemoveCard(const fs::path& drive) {
+        fs::rename(drive / "MARVEK", drive / "away");
+        CDeviceChangeHandler::Register();
+        EXPECT_TRUE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(1, drive.string()));
+        GT::IDeviceChangeHandler::Install(nullptr);
+    }
+
+    void Fresh() {
+        Build(domaintest::ValuesScript());
+        ReadyModel();
+    }
+
+    // A copy of the one card every scene starts from.
+    fs::path CopyCard(const qmtest::TempDir& into) {
+        static qmtest::TempDir made;
+        if (!fs::exists(made.Path() / "MARVEK"))
+            MakeCard(made, "--songs 2 --events --tones 0,1 --pad-tones 0:38:1");
+        fs::copy(made.Path() / "MARVEK", into.Path() / "MARVEK", fs::copy_options::recursive);
+        return into.Path() / "MARVEK/QM0";
+    }
+};
+
+// Each operation that reads the card, on each card file in each shape: the file cut to 10 bytes
+// shows what the program does with an unreadable file of that kind, and every other shape must do
+// the same; a file padded to its kind's limit still reads.
+TEST_F(DamagedCardFixture, AnythingButAPlainFileOfItsSizeReadsAsAnUnreadableFileOfItsKind) {
+    const Outcome songRead{{}, "", true, "Song1"};
+    const Outcome notRead{{}, Message(22), false, ""};
+    // The most bytes a file of the kind can hold: the fixed sizes of the pattern, arrangement and kit
+    // files, the bytes the information files' readers take, and the header and longest tone
+    // (589,824 samples) of a tone file, each rounded up to 16,384-byte clusters.
+    struct Row {
+        const char* file; // inside the card folder
+        std::uintmax_t limit;
+        Outcome atStart, atReadSong, withKeptEdits;
+    };
+    const Row rows[] = {
+        {"SONG0001.QM0/PATTERN.QM0", 49152, notRead, notRead, {{40, 47, 44}, "", false, ""}},
+        {"SONG0001.QM0/DRUMKIT.QM0", 16384, notRead, notRead, {{40, 47, 44}, "", false, ""}},
+        {"SONG0001.QM0/ARRANGE2.QM0", 16384, notRead, notRead, {{40, 48, 49}, "", false, ""}},
+        {"SONG0001.QM0/SOUND001.QM0", 1196032, songRead, songRead, {{40, 47, 41}, "", true, "Song1"}},
+        // The current song's folder is left out of the card's list, and the next song is current.
+        {"SONG0001.QM0/SONGINF2.QM0", 16384, {{}, "", true, "Song2"}, songRead, {{40, 46, 41}, "", true, "Song2"}},
+        {"SONG0002.QM0/SONGINF2.QM0", 16384, songRead, songRead, {{40}, "", true, "Song1"}},
+        {"DISKINF2.QM0", 16384, songRead, songRead, {{40}, "", true, "Song1"}},
+    };
+    struct Operation {
+        const char* name;
+        Outcome Row::*expected;
+        // Damages the file at the point where the operation's read of the card comes next, then reads.
+        std::function<void(const fs::path& drive, const std::function<void()>& damage)> run;
+    };
+    const Operation operations[] = {
+        {"CONNECT at start-up", &Row::atStart,
+         [&](const fs::path& drive, const std::function<void()>& damage) {
+             damage();
+             UseDrives({drive.string()});
+             Domain().Initialize();
+         }},
+        {"READ SONG", &Row::atReadSong,
+         [&](const fs::path& drive, const std::function<void()>& damage) {
+             UseDrives({drive.string()});
+             ASSERT_TRUE(Domain().Initialize());
+             Idle();
+             damage();
+             CDomain::Choices().song = 0;
+             COskFunctorRegistry::Instance().Call("ReadSong", "", -1);
+         }},
+        {"CONNECT with kept edits", &Row::withKeptEdits,
+         [&](const fs::path& drive, const std::function<void()>& damage) {
+             UseDrives({drive.string()});
+             ASSERT_TRUE(Domain().Initialize());
+             ASSERT_TRUE(Model().SelectDrumKit(1, 0, false, false, true));
+             {
+                 CModel::CDrumKitModifier kit;
+                 kit->FindPad(38)->level = 0.5;
+             }
+             int error = 0;
+             {
+                 CModel::CPatternModifier pattern;
+                 ASSERT_TRUE(pattern->InsertEvent({200, 10, 38, 90}, error));
+             }
+             RemoveCard(drive);
+             fs::rename(drive / "away", drive / "MARVEK");
+             damage();
+             Domain().ExecuteCommand("Connect");
+         }},
+    };
+    for (const Operation& operation : operations) {
+        for (const Row& row : rows) {
+            for (Shape shape : {Shape::kCut, Shape::kFolder, Shape::kPipe, Shape::kPastLimit, Shape::kAtLimit}) {
+                // A padded file has other bytes than the file the kept edits know.
+                const bool kept = operation.expected == &Row::withKeptEdits;
+                if (shape == Shape::kAtLimit && kept)
+                    continue;
+                SCOPED_TRACE(std::string(operation.name) + ": " + row.file + " " + NameOf(shape));
+                Fresh();
+                qmtest::TempDir drive;
+                const fs::path damaged = CopyCard(drive) / row.file;
+                std::map<std::string, std::string> before;
+                const auto damage = [&] {
+                    Damage(damaged, shape, row.limit);
+                    before = Files(drive.Path());
+                };
+                {
+                    PipeWatch watch({damaged}, std::chrono::seconds(5));
+                    operation.run(drive.Path(), damage);
+                    EXPECT_FALSE(watch.Released()) << "waited on the pipe for a writer";
+                }
+                const Outcome expected = shape == Shape::kAtLimit ? songRead : row.*operation.expected;
+                EXPECT_EQ(Seen(), expected);
+                EXPECT_EQ(Changed(before, Files(drive.Path())), std::vector<std::string>{});
+                // Whatever stands in the file's place is still there.
+                EXPECT_TRUE(fs::exists(fs::symlink_status(damaged)));
+                GT::SetDriveFolders({});
+                CDomain::Choices() = CDomain::CChoices();
+            }
+        }
+    }
+}
+
+// After the song was read, a folder or a pipe takes the place of the file a write replaces, or the
+// file grows past its kind's limit: the write is refused with its failure message at once, and the
+// card keeps every file as it was.
+TEST_F(DamagedCardFixture, WritesRefuseAnythingButAPlainFileOfItsSize) {
+    struct Case {
+        const char* command;
+        const char* file; // inside the card folder
+        std::uintmax_t limit;
+        int message;
+    };
+    const Case cases[] = {
+        {"WritePattern", "SONG0001.QM0/PATTERN.QM0", 49152, 23},
+        {"WriteArrange", "SONG0001.QM0/ARRANGE2.QM0", 16384, 23},
+        {"WriteDrumKit", "SONG0001.QM0/DRUMKIT.QM0", 16384, 23},
+        // The first free tone number, missing when the song was read.
+        {"ToneLoad", "SONG0001.QM0/SOUND002.QM0", 1196032, 20},
+    };
+    for (const Case& c : cases) {
+        for (Shape shape : {Shape::kFolder, Shape::kPipe, Shape::kPastLimit}) {
+            const bool missing = std::string(c.command) == "ToneLoad";
+            if (missing && shape == Shape::kPastLimit)
+                continue; // a file that was not there is the tone load's to write
+            SCOPED_TRACE(std::string(c.command) + " over " + NameOf(shape));
+            Fresh();
+            qmtest::TempDir drive;
+            const fs::path card = CopyCard(drive);
+            UseDrives({drive.Path().string()});
+            ASSERT_TRUE(Domain().Initialize());
+            ASSERT_TRUE(Model().SelectDrumKit(1, 0, false, false, true));
+            {
+                CModel::CDrumKitModifier kit;
+                kit->FindPad(38)->level = 0.5;
+            }
+            Idle();
+            if (missing)
+                qmtest::WriteFile(card / c.file, std::string());
+            Damage(card / c.file, shape, c.limit);
+            const auto before = Files(drive.Path());
+            {
+                PipeWatch watch({card / c.file}, std::chrono::seconds(5));
+                CDomain::Choices().patternSlot = CDomain::Choices().arrangeSlot = CDomain::Choices().drumKitSlot = 1;
+                if (missing) {
+                    SetBufferValue(Values().DrumKitNoteNumber(), 41, nullptr, false, true);
+                    SetToneWaveReader([](std::istream&, CToneWave& wave) {
+                        wave = {kStoredFormatInteger16, 44100.0, {std::vector<double>(8820, 0.25)}};
+                        return true;
+                    });
+                    dialogs.path = (user.Path() / "tom.wav").string();
+                    qmtest::WriteFile(dialogs.path, std::string(64, 'w'));
+                    Domain().ExecuteCommand(c.command);
+                    SetToneWaveReader(nullptr);
+                } else {
+                    COskFunctorRegistry::Instance().Call(c.command, "", -1);
+                }
+                EXPECT_FALSE(watch.Released()) << "waited on the pipe for a reader";
+            }
+            EXPECT_EQ(ReportedNumbers(), std::vector<int>{c.message});
+            EXPECT_EQ(Changed(before, Files(drive.Path())), std::vector<std::string>{});
+            EXPECT_TRUE(fs::exists(fs::symlink_status(card / c.file)));
+            GT::SetDriveFolders({});
+            CDomain::Choices() = CDomain::CChoices();
+        }
+    }
+}
+
+// A kit write deletes the tone files no pad plays; what stands in a free tone slot instead of a tone
+// file stays, whether the song's read found it there or it came since (a file that came since is a
+// tone the song read, and goes as any tone no pad plays).
+TEST_F(DamagedCardFixture, AKitWriteLeavesWhatStandsInAFreeToneSlot) {
+    for (bool sinceTheRead : {false, true}) {
+        for (Shape shape : {Shape::kCut, Shape::kFolder, Shape::kPipe, Shape::kPastLimit}) {
+            if (sinceTheRead && (shape == Shape::kCut || shape == Shape::kPastLimit))
+                continue;
+            SCOPED_TRACE(std::string(NameOf(shape)) + (sinceTheRead ? " since the read" : " at the read"));
+            Fresh();
+            qmtest::TempDir drive;
+            const fs::path song = CopyCard(drive) / "SONG0001.QM0";
+            const fs::path stray = song / "SOUND005.QM0";
+            fs::copy_file(song / "SOUND001.QM0", stray);
+            if (!sinceTheRead)
+                Damage(stray, shape, 1196032);
+            UseDrives({drive.Path().string()});
+            {
+                PipeWatch watch({stray}, std::chrono::seconds(5));
+                ASSERT_TRUE(Domain().Initialize());
+                ASSERT_TRUE(Model().SelectDrumKit(1, 0, false, false, true));
+                {
+                    CModel::CDrumKitModifier kit;
+                    kit->FindPad(38)->level = 0.5;
+                }
+                if (sinceTheRead)
+                    Damage(stray, shape, 1196032);
+                const auto before = Files(drive.Path());
+                CDomain::Choices().drumKitSlot = 0;
+                COskFunctorRegistry::Instance().Call("WriteDrumKit", "", -1);
+                EXPECT_FALSE(watch.Released()) << "waited on the pipe for a writer";
+                EXPECT_EQ(Idle(), "");
+                EXPECT_EQ(Changed(before, Files(drive.Path())),
+                          std::vector<std::string>{"MARVEK/QM0/SONG0001.QM0/DRUMKIT.QM0"});
+            }
+            EXPECT_TRUE(fs::exists(fs::symlink_status(stray)));
+            GT::SetDriveFolders({});
+            CDomain::Choices() = CDomain::CChoices();
+        }
+    }
+}
+
+// The file dialogs can name anything: a pipe, a folder or a device reads as a file that cannot be
+// imported, at once.
+TEST_F(DamagedCardFixture, ImportsRefuseAnythingButAPlainFileAtOnce) {
+    qmtest::TempDir place;
+    const fs::path pipe = place / "beat.mid", folder = place / "kick.wav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    fs::create_directory(folder);
+    const struct {
+        const char* command;
+        int message;
+    } imports[] = {{"ImportPattern", 19}, {"ToneLoad", 20}};
+    for (const auto& import : imports) {
+        for (const fs::path& path : {pipe, folder, fs::path("/dev/zero")}) {
+            SCOPED_TRACE(std::string(import.command) + " of " + path.string());
+            Fresh();
+            qmtest::TempDir drive;
+            CopyCard(drive);
+            UseDrives({drive.Path().string()});
+            ASSERT_TRUE(Domain().Initialize());
+            Idle();
+            const auto before = Files(drive.Path());
+            dialogs.path = path.string();
+            {
+                PipeWatch watch({pipe}, std::chrono::seconds(5));
+                Domain().ExecuteCommand(import.command);
+                EXPECT_FALSE(watch.Released()) << "waited on the pipe for a writer";
+            }
+            EXPECT_EQ(ReportedNumbers(), std::vector<int>{import.message});
+            EXPECT_EQ(Changed(before, Files(drive.Path())), std::vector<std::string>{});
+            GT::SetDriveFolders({});
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// Files from outside opened for reading: only a regular file within the limit opens, nothing else is
+// opened or waited on, and the stream reads and seeks as the bytes on disk say.
+#include "foundation/InputFile.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using GT::CInputFile;
+using EState = CInputFile::EState;
+
+TEST(InputFile, OnlyARegularFileWithinTheLimitOpens) {
+    qmtest::TempDir dir;
+    qmtest::WriteFile(dir / "ten", std::string("0123456789"));
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    fs::create_symlink("ten", dir / "link");
+    fs::create_symlink("nowhere", dir / "dangling");
+    fs::create_symlink("self", dir / "self");
+    const struct {
+        fs::path path;
+        std::uint64_t limit;
+        EState state;
+    } cases[] = {
+        {dir / "ten", 10, EState::kOpen},
+        {dir / "ten", 9, EState::kRefused},
+        {dir / "link", 10, EState::kOpen},
+        {dir / "folder", 1 << 20, EState::kRefused},
+        {dir / "pipe", 1 << 20, EState::kRefused},
+        {"/dev/zero", 1 << 20, EState::kRefused},
+        {dir / "dangling", 1 << 20, EState::kRefused},
+        {dir / "self", 1 << 20, EState::kRefused},
+        {dir / "missing", 1 << 20, EState::kMissing},
+        {"", 1 << 20, EState::kMissing},
+    };
+    for (const auto& c : cases) {
+        CInputFile file(c.path.string(), c.limit);
+        EXPECT_EQ(file.State(), c.state) << c.path << " within " << c.limit;
+        std::string bytes = "kept";
+        EXPECT_EQ(file.ReadAll(bytes), c.state == EState::kOpen) << c.path;
+        EXPECT_EQ(bytes, c.state == EState::kOpen ? "0123456789" : "kept") << c.path;
+        EXPECT_EQ(file.Stream().good(), c.state == EState::kOpen) << c.path;
+    }
+}
+
+TEST(InputFile, TheStreamReadsAndSeeksAcrossItsBlocks) {
+    qmtest::TempDir dir;
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 % 251);
+    qmtest::WriteFile(dir / "data", bytes);
+    CInputFile file((dir / "data").string(), bytes.size());
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Size(), bytes.size());
+    std::istream& in = file.Stream();
+
+    // A short read, a read bigger than a block, single characters, then seeks every way.
+    std::string got(10, '\0');
+    ASSERT_TRUE(in.read(got.data(), 10));
+    EXPECT_EQ(got, bytes.substr(0, 10));
+    got.assign(150000, '\0');
+    ASSERT_TRUE(in.read(got.data(), 150000));
+    EXPECT_EQ(got, bytes.substr(10, 150000));
+    EXPECT_EQ(in.get(), static_cast<unsigned char>(bytes[150010]));
+    EXPECT_EQ(in.tellg(), std::streampos(150011));
+    in.seekg(-11, std::ios::cur);
+    EXPECT_EQ(in.get(), static_cast<unsigned char>(bytes[150000]));
+    in.seekg(-3, std::ios::end);
+    got.assign(3, '\0');
+    ASSERT_TRUE(in.read(got.data(), 3));
+    EXPECT_EQ(got, bytes.substr(bytes.size() - 3));
+    EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+    in.clear();
+    in.seekg(70000);
+    got.assign(65536, '\0');
+    ASSERT_TRUE(in.read(got.data(), 65536));
+    EXPECT_EQ(got, bytes.substr(70000, 65536));
+    got.assign(bytes.size() + 1, '\0');
+    in.seekg(0);
+    EXPECT_EQ(in.read(got.data(), static_cast<std::streamsize>(got.size())).gcount(),
+              static_cast<std::streamsize>(bytes.size()));
+    EXPECT_EQ(got.substr(0, bytes.size()), bytes);
+}
+
+} // namespace
