@@ -651,7 +651,8 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
              takeOutForB(a, b);
              Domain().ExecuteCommand("Connect");
              LoadTone(43);
-             ASSERT_EQ(Model().EditDrumKit().FindPad(43)->toneNumber, 4);
+             // Pad 41's tone 3 is card A's: card B's tone 3 is free.
+             ASSERT_EQ(Model().EditDrumKit().FindPad(43)->toneNumber, 3);
              RemoveCard(b);
              PutBack(a);
              UseDrives({a.Path().string()});
@@ -665,6 +666,20 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
         {"copies: a tone loaded onto another song's pad takes a free number, not a readable loose tone's",
          copies(0), {40, 46, 41}, "OTHER", true, Message(42) + " 60, 61, 62", arrangeRefused, {},
          {song1 + "PATTERN.QM0", song1 + "SOUND004.QM0"}, {}},
+        {"othernumber: a tone loaded onto another song's pad takes the only free number, named by a kept pad",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events --tones 0,1,2 --loose-tones 199 --pad-tones 0:45:199");
+             std::string loose = "0";
+             for (int number = 1; number < 199; ++number)
+                 loose += "," + std::to_string(number);
+             MakeCard(b, "--songs 1 --names OTHER --tone-samples 4400 --loose-tones " + loose);
+             UsualEdits(a);
+             takeOutForB(a, b);
+             connect(a, b);
+             LoadTone(41);
+         },
+         {40, 46, 41}, "OTHER", true, Message(42) + " 45, 60, 61, 62", arrangeRefused, {},
+         {song1 + "PATTERN.QM0", song1 + "SOUND199.QM0"}, {}},
         {"arrangekit: the arrangement's song kit is another song's until chosen again",
          [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
              MakeCard(a, "--songs 4 --events --tones 0,1,2");
