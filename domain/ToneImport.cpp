@@ -28,14 +28,15 @@ bool UsesSongTone(const CDrumPad& pad, int number) {
     return pad.toneSource == CDrumPad::kSongSource && pad.toneNumber == number;
 }
 
-// True when a pad other than `self` of the song's kits or of the kit plays song tone `number`.
+// True when a pad other than `self` of the song's kits, or a pad of the kit that is the song's own,
+// plays song tone `number`. A kit's pad of another song names nothing of this song.
 bool IsToneUsedElsewhere(const CDrumPad* self, int number, const CSong& song, const CDrumKit& kit) {
     for (const CDrumKit& songKit : song.DrumKits())
         for (const CDrumPad& pad : songKit.Pads())
             if (&pad != self && UsesSongTone(pad, number))
                 return true;
     for (const CDrumPad& pad : kit.Pads())
-        if (&pad != self && UsesSongTone(pad, number))
+        if (&pad != self && pad.song == song.Identity() && UsesSongTone(pad, number))
             return true;
     return false;
 }

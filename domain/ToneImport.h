@@ -42,7 +42,7 @@ std::optional<std::vector<double>> LoadToneSamples(const std::string& path);
 std::vector<double> MixToMono(const std::vector<std::vector<double>>& channels);
 // Refuses fewer than 4,410 samples or a kit that would pass 589,824 samples; cuts to a multiple of 16.
 bool FitToneLength(std::vector<double>& samples, const CDrumKit& kit, int note);
-// The pad's own song tone when it is one of this song's and no other pad uses it, else the first
-// free slot; -1 when none.
+// The pad's own song tone when it is one of this song's and no other pad of this song uses it, else
+// the first free slot; -1 when none. A kit's pad of another song holds no number of this song.
 int ChooseToneNumber(const CDrumPad& pad, const CSong& song, const CDrumKit& kit);
 bool ImportToneFile(const std::string& path, int note, CDrumKit& kit, CSong& song);

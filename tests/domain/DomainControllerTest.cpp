@@ -521,6 +521,20 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
             LoadTone(41);
         };
     };
+    // Card B's current song has the kept song's folder and name but other patterns; with `sameTone` it also
+    // holds the tone file loaded onto pad 41, byte for byte.
+    const auto namesake = [&](bool sameTone) {
+        return [&, sameTone](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+            MakeCard(a, "--songs 4 --events");
+            MakeCard(b, "--songs 4 --events --events-in 1,2,4 --current 0003");
+            UsualEdits(a);
+            if (sameTone)
+                fs::copy_file(a.Path() / "MARVEK/QM0/SONG0003.QM0/SOUND000.QM0",
+                              b.Path() / "MARVEK/QM0/SONG0003.QM0/SOUND000.QM0");
+            takeOutForB(a, b);
+            connect(a, b);
+        };
+    };
     const std::string song1 = "MARVEK/QM0/SONG0001.QM0/", song3 = "MARVEK/QM0/SONG0003.QM0/";
     const std::string kitRefused = Message(42) + " 41", arrangeRefused = Message(43) + " 1, 3, 4";
     const Case cases[] = {
@@ -590,6 +604,13 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
              connect(a, b);
          },
          {40, 47, 41}, "Song1", true, kitRefused, arrangeRefused, {}, {song1 + "PATTERN.QM0"}, {}},
+        {"namesake: the other card's current song of the same folder and name holds the loaded tone",
+         namesake(true), {40, 47, 41}, "Song3", true, "", arrangeRefused, {},
+         {song3 + "DRUMKIT.QM0", song3 + "PATTERN.QM0"},
+         {{'B', "SONG0003.QM0/DRUMKIT.QM0", PadOffset(2, 41), std::string("\x01\x00", 2)}}},
+        {"namesake: the other card's current song of the same folder and name lacks the loaded tone",
+         namesake(false), {40, 47, 41}, "Song3", true, kitRefused, arrangeRefused, {},
+         {song3 + "PATTERN.QM0"}, {}},
         {"5: the kept song's card back after another card",
          [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
              MakeCard(a, "--songs 4 --events");
@@ -651,7 +672,8 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
              takeOutForB(a, b);
              Domain().ExecuteCommand("Connect");
              LoadTone(43);
-             ASSERT_EQ(Model().EditDrumKit().FindPad(43)->toneNumber, 4);
+             // Pad 41's tone 3 is card A's: card B's tone 3 is free.
+             ASSERT_EQ(Model().EditDrumKit().FindPad(43)->toneNumber, 3);
              RemoveCard(b);
              PutBack(a);
              UseDrives({a.Path().string()});
@@ -665,6 +687,20 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
         {"copies: a tone loaded onto another song's pad takes a free number, not a readable loose tone's",
          copies(0), {40, 46, 41}, "OTHER", true, Message(42) + " 60, 61, 62", arrangeRefused, {},
          {song1 + "PATTERN.QM0", song1 + "SOUND004.QM0"}, {}},
+        {"othernumber: a tone loaded onto another song's pad takes the only free number, named by a kept pad",
+         [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
+             MakeCard(a, "--songs 4 --events --tones 0,1,2 --loose-tones 199 --pad-tones 0:45:199");
+             std::string loose = "0";
+             for (int number = 1; number < 199; ++number)
+                 loose += "," + std::to_string(number);
+             MakeCard(b, "--songs 1 --names OTHER --tone-samples 4400 --loose-tones " + loose);
+             UsualEdits(a);
+             takeOutForB(a, b);
+             connect(a, b);
+             LoadTone(41);
+         },
+         {40, 46, 41}, "OTHER", true, Message(42) + " 45, 60, 61, 62", arrangeRefused, {},
+         {song1 + "PATTERN.QM0", song1 + "SOUND199.QM0"}, {}},
         {"arrangekit: the arrangement's song kit is another song's until chosen again",
          [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
              MakeCard(a, "--songs 4 --events --tones 0,1,2");

@@ -8,6 +8,7 @@
 #include "model/CardFixture.h"
 
 #include "model/DecodedToneStore.h"
+#include "model/SongIdentity.h"
 #include "model/WaveFileSupport.h"
 #include "sample/base/WaveFileConverter.h"
 
@@ -266,6 +267,29 @@ TEST_F(ToneImportFixture, APadThatAloneUsesItsToneKeepsItsNumber) {
     EXPECT_NE(fs::file_size(song / "SOUND003.QM0"), before);
     EXPECT_EQ(Model().EditDrumKit().FindPad(60)->choke, 0);
     EXPECT_EQ(Model().Song().Tones()[3].end, 22047);
+}
+
+TEST_F(ToneImportFixture, AnotherPadKeepsThePadsNumberOnlyWhenItIsThisSongs) {
+    const fs::path song = ConnectWithTones("--tones 3,4", 60);
+    Model().Song().DrumKits()[0].ClearPadTone(60);
+    // Pad 62 of the edit kit plays a tone 3 as well.
+    const auto pad62PlaysTone3Of = [&](CSongRef owner) {
+        CModel::CDrumKitModifier modifier;
+        CDrumPad* pad = modifier->FindPad(62);
+        pad->toneSource = CDrumPad::kSongSource;
+        pad->toneNumber = 3;
+        pad->song = std::move(owner);
+    };
+    pad62PlaysTone3Of(std::make_shared<CSongIdentity>());
+    Model().ImportTone(Sox("kick.wav", "-r 44100 -c 1 -b 16", "0.5"));
+    EXPECT_EQ(Model().EditDrumKit().FindPad(60)->toneNumber, 3) << "another song's tone 3 is not this song's";
+
+    pad62PlaysTone3Of(Model().LoadedSong());
+    const std::string tone3 = modeltest::Bytes(song / "SOUND003.QM0");
+    Model().ImportTone(Sox("snare.wav", "-r 44100 -c 1 -b 16", "0.2"));
+    EXPECT_TRUE(report->written.empty());
+    EXPECT_EQ(Model().EditDrumKit().FindPad(60)->toneNumber, 0);
+    EXPECT_EQ(modeltest::Bytes(song / "SOUND003.QM0"), tone3) << "pad 62 still plays it";
 }
 
 TEST_F(ToneImportFixture, SlotsThatHoldTheUsersDataAreNotFree) {

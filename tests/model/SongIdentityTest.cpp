@@ -88,7 +88,7 @@ TEST(SongIdentity, AFileWrittenByTheEditorIsHashedAgain) {
 TEST(SongIdentity, ASongsReadHashesTheBytesItReadIntoARecordItsReferencesShare) {
     qmtest::TempDir dir;
     const std::string command = "python3 '" QM_SOURCE_DIR "/tools/make_card.py' '" + dir.Path().string() +
-                                "' --events --tones 3 >/dev/null";
+                                "' --events --tones 3 --loose-tones 5 >/dev/null";
     ASSERT_EQ(qmtest::RunCommand(command), 0) << command;
     CSong::CInfo info;
     info.folderPath = (dir / "MARVEK/QM0/SONG0001.QM0").string() + "/";
@@ -119,7 +119,8 @@ TEST(SongIdentity, ASongsReadHashesTheBytesItReadIntoARecordItsReferencesShare) 
     EXPECT_FALSE(first->SameFile(*second, "SOUND003.QM0"));
     ASSERT_TRUE(again.WritePattern(9, again.Patterns()[0]));
     ASSERT_TRUE(again.WriteDrumKit(1, again.DrumKits()[0]));
-    for (const char* file : {"PATTERN.QM0", "DRUMKIT.QM0"}) {
+    ASSERT_FALSE(fs::exists(dir / "MARVEK/QM0/SONG0001.QM0/SOUND005.QM0")) << "no kit plays the loose tone";
+    for (const char* file : {"PATTERN.QM0", "DRUMKIT.QM0", "SOUND005.QM0"}) {
         EXPECT_FALSE(first->SameFile(*second, file)) << file;
         EXPECT_TRUE(second->Matches(info, {file})) << file;
     }
