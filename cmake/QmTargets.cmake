@@ -15,6 +15,11 @@ function(qm_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# Compile options of the test and benchmark programs' own sources, after the build type's. The sanitizer
+# builds of ./test give -O0: there these programs are checked, not measured, and the libraries they drive
+# keep the build type's optimisation.
+set(QM_PROGRAM_OPTIONS "" CACHE STRING "Compile options of the test and benchmark programs' own sources")
+
 # qm_test(NAME SOURCES ... DEPENDS ... [LABELS ...] [ENVIRONMENT VAR=value ...]): one GoogleTest program,
 # its tests listed in ctest. A program labelled `threads` (it starts threads or shares state with another
 # thread) also joins the target qm_threads_tests, which ./test builds and runs (ctest -L threads) under
@@ -27,6 +32,7 @@ function(qm_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${QM_PROGRAM_OPTIONS})
   target_compile_definitions(${name} PRIVATE
       QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
@@ -52,6 +58,7 @@ function(qm_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${QM_PROGRAM_OPTIONS})
   target_compile_definitions(${name} PRIVATE QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
