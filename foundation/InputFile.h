@@ -25,9 +25,10 @@ public:
     bool IsOpen() const { return m_state == EState::kOpen; }
     std::uint64_t Size() const { return m_size; }
 
-    // The file from its first byte, seekable; a stream that is failed from the start unless open.
+    // Either of these reads the file. The stream starts at the first byte and seeks; unless the file
+    // is open it is failed from the start.
     std::istream& Stream();
-    // The whole file; false unless open and every byte of it was read.
+    // The whole file; false unless open, the stream unused, and every byte of it read.
     bool ReadAll(std::string& bytes);
 
 private:

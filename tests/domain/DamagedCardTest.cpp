@@ -133,21 +133,29 @@ protected:
     CModel& Model() { return CModel::Instance(); }
     CDomain& Domain() { return CDomain::Instance(); }
 
-    // What the user sees of a scene.
+    // What the user sees of a scene: the boxes, the report, the song read, the songs the card lists and
+    // whether tone 1 (kit 1's note 61 and pad 38) plays.
     struct Outcome {
         std::vector<int> asked;
         std::string shown;
         bool connected = false;
         std::string song;
+        std::size_t songs = 0;
+        bool tone1 = false;
         bool operator==(const Outcome&) const = default;
         friend void PrintTo(const Outcome& o, std::ostream* out) {
             *out << "asked {";
             for (int n : o.asked)
                 *out << n << ' ';
-            *out << "} shown \"" << o.shown << "\" connected " << o.connected << " song \"" << o.song << '"';
+            *out << "} shown \"" << o.shown << "\" connected " << o.connected << " song \"" << o.song << "\" of "
+                 << o.songs << ", tone 1 " << o.tone1;
         }
     };
-    Outcome Seen() { return {AskedNumbers(), Idle(), Domain().IsConnected(), Model().Song().Name().substr(0, 5)}; }
+    Outcome Seen() {
+        const CTone* tone = Model().Song().Tone(1);
+        return {AskedNumbers(), Idle(), Domain().IsConnected(), Model().Song().Name().substr(0, 5),
+                Model().SongList().size(), tone && !tone->id.empty()};
+    }
 
     // The card leaves its reader (its folder renamed away) and the device change is sent.
     void RemoveCard(const fs::path& drive) {
@@ -176,8 +184,8 @@ protected:
 // shows what the program does with an unreadable file of that kind, and every other shape must do
 // the same; a file padded to its kind's limit still reads.
 TEST_F(DamagedCardFixture, AnythingButAPlainFileOfItsSizeReadsAsAnUnreadableFileOfItsKind) {
-    const Outcome songRead{{}, "", true, "Song1"};
-    const Outcome notRead{{}, Message(22), false, ""};
+    const Outcome songRead{{}, "", true, "Song1", 2, true};
+    const Outcome notRead{{}, Message(22), false, "", 2, false};
     // The most bytes a file of the kind can hold: the fixed sizes of the pattern, arrangement and kit
     // files, the bytes the information files' readers take, and the header and longest tone
     // (589,824 samples) of a tone file, each rounded up to 16,384-byte clusters.
@@ -186,15 +194,18 @@ TEST_F(DamagedCardFixture, AnythingButAPlainFileOfItsSizeReadsAsAnUnreadableFile
         std::uintmax_t limit;
         Outcome atStart, atReadSong, withKeptEdits;
     };
+    const Outcome toneUnread{{}, "", true, "Song1", 2, false};
     const Row rows[] = {
-        {"SONG0001.QM0/PATTERN.QM0", 49152, notRead, notRead, {{40, 47, 44}, "", false, ""}},
-        {"SONG0001.QM0/DRUMKIT.QM0", 16384, notRead, notRead, {{40, 47, 44}, "", false, ""}},
-        {"SONG0001.QM0/ARRANGE2.QM0", 16384, notRead, notRead, {{40, 48, 49}, "", false, ""}},
-        {"SONG0001.QM0/SOUND001.QM0", 1196032, songRead, songRead, {{40, 47, 41}, "", true, "Song1"}},
+        {"SONG0001.QM0/PATTERN.QM0", 49152, notRead, notRead, {{40, 47, 44}, "", false, "", 2, false}},
+        {"SONG0001.QM0/DRUMKIT.QM0", 16384, notRead, notRead, {{40, 47, 44}, "", false, "", 2, false}},
+        {"SONG0001.QM0/ARRANGE2.QM0", 16384, notRead, notRead, {{40, 48, 49}, "", false, "", 2, false}},
+        {"SONG0001.QM0/SOUND001.QM0", 1196032, toneUnread, toneUnread, {{40, 47, 41}, "", true, "Song1", 2, false}},
         // The current song's folder is left out of the card's list, and the next song is current.
-        {"SONG0001.QM0/SONGINF2.QM0", 16384, {{}, "", true, "Song2"}, songRead, {{40, 46, 41}, "", true, "Song2"}},
-        {"SONG0002.QM0/SONGINF2.QM0", 16384, songRead, songRead, {{40}, "", true, "Song1"}},
-        {"DISKINF2.QM0", 16384, songRead, songRead, {{40}, "", true, "Song1"}},
+        {"SONG0001.QM0/SONGINF2.QM0", 16384, {{}, "", true, "Song2", 1, true}, songRead,
+         {{40, 46, 41}, "", true, "Song2", 1, true}},
+        {"SONG0002.QM0/SONGINF2.QM0", 16384, {{}, "", true, "Song1", 1, true}, songRead,
+         {{40}, "", true, "Song1", 1, true}},
+        {"DISKINF2.QM0", 16384, songRead, songRead, {{40}, "", true, "Song1", 2, true}},
     };
     struct Operation {
         const char* name;
