@@ -72,8 +72,14 @@ DISPLAY_SOCKET = "/tmp/.X11-unix/X%d"
 SERVER_ANSWER_TIMEOUT = 30
 SERVER_READY_TIMEOUT = 20
 
+# Main-panel controls the walks share: button centres, and the SONG field's text inside its frame (left, top, width,
+# height), all in the script's coordinates.
+READ_SONG = (552 + 44, 16 + 12)
+SONG_TEXT = (340 + 2, 16 + 2, 100 - 4, 24 - 4)
 # Bounds the wait for an in-place edit box after the click that opens it.
 EDIT_BOX_TIMEOUT = 10
+# The editor checks its drive folders once a second.
+FOLDER_CHECK = 1.5
 
 # Modal panels (all laid out alike): the list's first row below its header, and the OK button.
 LIST_FIRST_ROW = (16 + 100, 38 + 20 + 10)
@@ -358,6 +364,25 @@ def snapshot(card):
     return files
 
 
+def settled(card):
+    """Answers the card's files once two looks half a second apart find them alike: the file of a loaded tone
+    may still be on its way."""
+    files = snapshot(card)
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        files, before = snapshot(card), files
+        if files == before:
+            return files
+    raise AssertionError("the card's files kept changing")
+
+
+def move_card(source, target):
+    """Takes a card out or puts one in by renaming its folder, and gives the editor time to look."""
+    os.rename(source, target)
+    time.sleep(FOLDER_CHECK)
+
+
 def grid_cell(column, row):
     """Answers the centre of a drum-grid cell in panel coordinates."""
     return (GRID_ORIGIN[0] + column * CELL[0] + CELL[0] // 2, GRID_ORIGIN[1] + row * CELL[1] + CELL[1] // 2)
@@ -537,6 +562,9 @@ class Editor:
             self.shot("message-box.png")
             raise AssertionError("a message box showed after %s" % step)
 
+    def title(self):
+        return xdo("getwindowname", self.main_id)
+
     def measure_menu_bar(self):
         """Answers the menu bar's height: the rows from the window's top to the first dark one, if any."""
         if not (0 <= self.wx and self.wx + 4 < SCREEN[0] and 0 <= self.wy < SCREEN[1]):
@@ -661,6 +689,14 @@ class Editor:
         pixel = self.screen()
         left, top, width, height = field
         return [pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)]
+
+    def read_song(self, row):
+        """Reads the song of a row (from 0) of the Read Song panel; no message box may follow."""
+        panel = self.open_panel(READ_SONG, "Read Song")
+        self.choose_row(panel, row)
+        self.shot("read-song-panel.png")
+        self.close_panel(panel, "Read Song")
+        self.no_message_box("reading the song")
 
     def drag_main(self, start, end, steps=10):
         """Drags with the left button from one main-panel point to another, in steps."""
