@@ -72,6 +72,15 @@ DISPLAY_SOCKET = "/tmp/.X11-unix/X%d"
 SERVER_ANSWER_TIMEOUT = 30
 SERVER_READY_TIMEOUT = 20
 
+# Main-panel controls the walks share: button centres, and the SONG field's text inside its frame (left, top, width,
+# height), all in the script's coordinates.
+READ_SONG = (552 + 44, 16 + 12)
+SONG_TEXT = (340 + 2, 16 + 2, 100 - 4, 24 - 4)
+# Bounds the wait for an in-place edit box after the click that opens it.
+EDIT_BOX_TIMEOUT = 10
+# The editor checks its drive folders once a second.
+FOLDER_CHECK = 1.5
+
 # Modal panels (all laid out alike): the list's first row below its header, and the OK button.
 LIST_FIRST_ROW = (16 + 100, 38 + 20 + 10)
 LIST_ROW_HEIGHT = 20
@@ -355,6 +364,25 @@ def snapshot(card):
     return files
 
 
+def settled(card):
+    """Answers the card's files once two looks half a second apart find them alike: the file of a loaded tone
+    may still be on its way."""
+    files = snapshot(card)
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        files, before = snapshot(card), files
+        if files == before:
+            return files
+    raise AssertionError("the card's files kept changing")
+
+
+def move_card(source, target):
+    """Takes a card out or puts one in by renaming its folder, and gives the editor time to look."""
+    os.rename(source, target)
+    time.sleep(FOLDER_CHECK)
+
+
 def grid_cell(column, row):
     """Answers the centre of a drum-grid cell in panel coordinates."""
     return (GRID_ORIGIN[0] + column * CELL[0] + CELL[0] // 2, GRID_ORIGIN[1] + row * CELL[1] + CELL[1] // 2)
@@ -528,6 +556,15 @@ class Editor:
     def message_box(self):
         return message_box(self.main_id)
 
+    def no_message_box(self, step):
+        """Fails, keeping message-box.png, when a message box is up after the step."""
+        if self.message_box():
+            self.shot("message-box.png")
+            raise AssertionError("a message box showed after %s" % step)
+
+    def title(self):
+        return xdo("getwindowname", self.main_id)
+
     def measure_menu_bar(self):
         """Answers the menu bar's height: the rows from the window's top to the first dark one, if any."""
         if not (0 <= self.wx and self.wx + 4 < SCREEN[0] and 0 <= self.wy < SCREEN[1]):
@@ -596,14 +633,49 @@ class Editor:
         self.click_main(*button)
         return self.wait_for("the panel " + title, lambda: self.window_named(title), 10)
 
+    def open_edit_box(self, x, y, what, clicks=1):
+        """Clicks a main-panel point (in the script's coordinates) once or twice and answers the in-place edit box
+        that opens over it, once the box is on the screen, so that keys typed next are the box's. Clicks once
+        more when no box comes, as a user would: on a loaded machine the two clicks of a double-click can reach
+        the X server too far apart to make one. Fails, saying so, when no box comes after that either."""
+        gesture = "double-click" if clicks == 2 else "click"
+        at = (self.px + x, self.py + y)
+        shown = all_visible()
+
+        def box():
+            for window in all_visible() - shown:
+                try:
+                    left, top, width, height = geometry(window)
+                except subprocess.CalledProcessError:
+                    continue    # gone again
+                if left <= at[0] < left + width and top <= at[1] < top + height:
+                    return window
+            return None
+
+        for attempt in (1, 2):
+            xdo("windowfocus", "--sync", self.main_id)
+            move(*at)
+            xdo("click", "--repeat", clicks, "--delay", 80, 1)
+            try:
+                return self.wait_for("the edit box of " + what, box, EDIT_BOX_TIMEOUT)
+            except AssertionError:
+                if self.app.poll() is not None:
+                    raise
+            shot = os.path.join(self.artefacts, "timeout.png")
+            if attempt == 1:
+                print("no edit box over %s within %d s of the %s; once more" % (what, EDIT_BOX_TIMEOUT, gesture),
+                      flush=True)
+                if os.path.exists(shot):
+                    os.replace(shot, os.path.join(self.artefacts, "edit-box-clicked-again.png"))
+        raise AssertionError("no edit box opened over %s within %d s of each of two %ss; nothing was typed into it "
+                             "(the screen is in %s)" % (what, EDIT_BOX_TIMEOUT, gesture, shot))
+
     def edit_box(self, field, name):
         """Clicks a main-panel field (left, top, width, height in the script's coordinates), keeps a screenshot
         of the in-place edit box it opens as `name`.png, and answers the box's rectangle in panel coordinates.
         Escape then closes the box with nothing changed."""
-        shown = all_visible()
         left, top, width, height = field
-        self.click_main(left + width // 2, top + height // 2)
-        box = self.wait_for("the edit box of " + name, lambda: next(iter(all_visible() - shown), None), 10)
+        box = self.open_edit_box(left + width // 2, top + height // 2, name)
         settle()
         self.shot(name + ".png")
         x, y, box_width, box_height = geometry(box)
@@ -611,6 +683,20 @@ class Editor:
         self.wait_for("the edit box of %s to close" % name, lambda: box not in all_visible(), 10)
         settle()
         return x - self.px, y - self.py, box_width, box_height
+
+    def looks(self, field):
+        """Answers the pixels of a main-panel field (left, top, width, height)."""
+        pixel = self.screen()
+        left, top, width, height = field
+        return [pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)]
+
+    def read_song(self, row):
+        """Reads the song of a row (from 0) of the Read Song panel; no message box may follow."""
+        panel = self.open_panel(READ_SONG, "Read Song")
+        self.choose_row(panel, row)
+        self.shot("read-song-panel.png")
+        self.close_panel(panel, "Read Song")
+        self.no_message_box("reading the song")
 
     def drag_main(self, start, end, steps=10):
         """Drags with the left button from one main-panel point to another, in steps."""

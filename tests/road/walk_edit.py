@@ -75,26 +75,6 @@ def check_over_field(box, field, name):
     assert abs(2 * y + height - 2 * top - field_height) <= 1, (name, box, field)
 
 
-def looks(editor, field):
-    """Answers the pixels of a main-panel field (left, top, width, height)."""
-    pixel = editor.screen()
-    left, top, width, height = field
-    return [pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)]
-
-
-def double_click_main(editor, x, y):
-    road.xdo("windowfocus", "--sync", editor.main_id)
-    road.move(editor.px + x, editor.py + y)
-    road.xdo("click", "--repeat", 2, "--delay", 80, 1)
-    road.settle()
-
-
-def no_message_box(editor, step):
-    if editor.message_box():
-        editor.shot("message-box.png")
-        raise AssertionError("a message box showed after %s" % step)
-
-
 def walk(program, card, artefacts):
     song = road.song_folder(card, "0001")
     pattern_path = os.path.join(song, "PATTERN.QM0")
@@ -144,30 +124,31 @@ def walk(program, card, artefacts):
 
         # The arrangement plays song kit 1. Its TOM4 pad's pan, three notches up, makes the kit an edit.
         editor.click_main(*TOM4_PAD)
-        song_kit = looks(editor, KIT_BANK)
+        song_kit = editor.looks(KIT_BANK)
         road.xdo("windowfocus", "--sync", editor.main_id)
         road.move(editor.px + PAN_KNOB[0], editor.py + PAN_KNOB[1])
         road.xdo("click", "--repeat", PAN_NOTCHES, "--delay", 80, 4)
         road.settle()
         editor.shot("kit-edited.png")
-        edited_kit, edited_pan = looks(editor, KIT_BANK), looks(editor, PAN_FIELD)
+        edited_kit, edited_pan = editor.looks(KIT_BANK), editor.looks(PAN_FIELD)
         assert edited_kit != song_kit, "the kit bank box still shows the song kit after the pan edit"
 
         # A typed tempo and an inserted step leave the edited kit as it is, without asking.
-        double_click_main(editor, STEP_ONE, STEP_TEMPO_ROW_Y)
+        box = editor.open_edit_box(STEP_ONE, STEP_TEMPO_ROW_Y, "step 1's tempo", clicks=2)
         road.xdo("key", "ctrl+a")
         road.xdo("type", "100")
         road.xdo("key", "Return")
+        editor.wait_for("the edit box of step 1's tempo to close", lambda: box not in road.all_visible(), 10)
         road.settle()
         editor.shot("tempo-typed.png")
-        no_message_box(editor, "typing a step's tempo")
+        editor.no_message_box("typing a step's tempo")
         editor.click_main(STEP_ONE, ARRANGE_BLOCKS_Y)
         road.xdo("key", "Insert")
         road.settle()
         editor.shot("step-inserted.png")
-        no_message_box(editor, "inserting a step")
-        assert looks(editor, KIT_BANK) == edited_kit, "the kit bank box no longer shows the edit"
-        assert looks(editor, PAN_FIELD) == edited_pan, "the PAN field no longer shows the edited pan"
+        editor.no_message_box("inserting a step")
+        assert editor.looks(KIT_BANK) == edited_kit, "the kit bank box no longer shows the edit"
+        assert editor.looks(PAN_FIELD) == edited_pan, "the PAN field no longer shows the edited pan"
 
         panel = editor.open_panel(WRITE_DRUMKIT, "Write Drum Kit")
         editor.choose_row(panel, KIT_SLOT)

@@ -16,7 +16,6 @@ import time
 import road
 
 # Buttons of the main panel (centres, from the script).
-READ_SONG = (552 + 44, 16 + 12)
 PLAY_PATTERN = (20 + 16, 102 + 12)
 STOP_PATTERN = (56 + 16, 102 + 12)
 IMPORT_PATTERN = (188 + 44, 102 + 12)
@@ -134,20 +133,10 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
         assert not editor.audio_box_shown, "the null device did not open"
         editor.shot("main-window.png")
 
-        def no_message_box(step):
-            box = editor.message_box()
-            if box:
-                editor.shot("message-box.png")
-                raise AssertionError("a message box showed after %s" % step)
-
-        panel = editor.open_panel(READ_SONG, "Read Song")
-        editor.choose_row(panel, SONG_ROW)
-        editor.shot("read-song-panel.png")
-        editor.close_panel(panel, "Read Song")
-        no_message_box("reading the song")
+        editor.read_song(SONG_ROW)
 
         editor.open_file(IMPORT_PATTERN, groove)
-        no_message_box("importing the groove")
+        editor.no_message_box("importing the groove")
         editor.shot("imported-groove.png")
         shown = road.notes_shown(editor.screen(), GROOVE_COLUMNS)
         eighth = PATTERN_TICKS_PER_QUARTER // 2
@@ -166,13 +155,13 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
         panel = editor.open_panel(TONE_COPY, "Tone Copy")
         editor.shot("tone-copy-panel.png")
         editor.close_panel(panel, "Tone Copy", NO_ASSIGN)
-        no_message_box("taking the tone away")
+        editor.no_message_box("taking the tone away")
         check_pads(editor, "pads-cowbell-toneless.png", "COWBELL", {"COWBELL"})
         editor.click_main(*TOM4_PAD)
         check_pads(editor, "pads-tom4-current.png", "TOM4", {"COWBELL"})
         editor.click_main(*COWBELL_PAD)
         editor.open_file(TONE_LOAD, tone)
-        no_message_box("loading the tone")
+        editor.no_message_box("loading the tone")
         check_pads(editor, "pads-tone-loaded.png", "COWBELL", set())
         panel = editor.open_panel(WRITE_DRUMKIT, "Write Drum Kit")
         editor.choose_row(panel, KIT_SLOT)
@@ -185,10 +174,10 @@ def walk(program, card, artefacts, groove, tone, tone_samples):
 
         editor.click_main(*PLAY_PATTERN)
         time.sleep(1.5)
-        no_message_box("starting the preview")
+        editor.no_message_box("starting the preview")
         editor.shot("previewing.png")
         editor.click_main(*STOP_PATTERN)
-        no_message_box("stopping the preview")
+        editor.no_message_box("stopping the preview")
         # Choosing the written kit changed the arrangement's kit, which was not written: the editor asks.
         editor.exit(confirm=True)
     finally:

@@ -17,7 +17,6 @@ import tempfile
 
 import road
 
-READ_SONG = (552 + 44, 16 + 12)
 PANEL_TITLE = "Read Song"
 STARTS = 4
 # Where the editor keeps the places of its windows below its home: a panel's name, then its corner as "x,y".
@@ -50,7 +49,7 @@ def off_screen_parts(window, menu_height, whole=False):
 
 def panel_corner(editor):
     """Opens the Read Song panel, answers its client corner and closes it with Cancel."""
-    panel = editor.open_panel(READ_SONG, PANEL_TITLE)
+    panel = editor.open_panel(road.READ_SONG, PANEL_TITLE)
     road.settle()
     bad = off_screen_parts(panel, 0)
     assert not bad, "the panel is off the screen: %s" % bad
