@@ -4,7 +4,6 @@
 // Writes and imports refuse such paths with their own failure messages.
 #include "DomainFixture.h"
 
-#include "domain/DeviceChangeHandler.h"
 #include "domain/ToneImport.h"
 
 #include <atomic>
@@ -22,28 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using domaintest::DomainFixture;
-
-// Every regular file under the folder with its bytes, by its path inside the folder.
-std::map<std::string, std::string> Files(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), root).string()] = domaintest::ReadText(entry.path());
-    return files;
-}
-
-// The paths of the files added, removed or changed between the two.
-std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
-                                 const std::map<std::string, std::string>& after) {
-    std::vector<std::string> changed;
-    for (const auto& [path, bytes] : before)
-        if (!after.count(path) || after.at(path) != bytes)
-            changed.push_back(path);
-    for (const auto& [path, bytes] : after)
-        if (!before.count(path))
-            changed.push_back(path);
-    return changed;
-}
 
 // Stands in for a writer once a scene has run for `limit`: a reader waiting in open() on one of the
 // pipes then goes on (and reads nothing), and the watch says it had to.
@@ -157,14 +134,6 @@ protected:
                 Model().SongList().size(), tone && !tone->id.empty()};
     }
 
-    // The card leaves its reader (its folder renamed away) and the device change is sent.
-    void RemoveCard(const fs::path& drive) {
-        fs::rename(drive / "MARVEK", drive / "away");
-        CDeviceChangeHandler::Register();
-        EXPECT_TRUE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(1, drive.string()));
-        GT::IDeviceChangeHandler::Install(nullptr);
-    }
-
     void Fresh() {
         Build(domaintest::ValuesScript());
         ReadyModel();
@@ -272,7 +241,7 @@ TEST_F(DamagedCardFixture, AnythingButAPlainFileOfItsSizeReadsAsAnUnreadableFile
                 }
                 const Outcome expected = shape == Shape::kAtLimit ? songRead : row.*operation.expected;
                 EXPECT_EQ(Seen(), expected);
-                EXPECT_EQ(Changed(before, Files(drive.Path())), std::vector<std::string>{});
+                EXPECT_EQ(ChangedFiles(before, drive.Path()), std::vector<std::string>{});
                 // Whatever stands in the file's place is still there.
                 EXPECT_TRUE(fs::exists(fs::symlink_status(damaged)));
                 GT::SetDriveFolders({});
@@ -339,7 +308,7 @@ TEST_F(DamagedCardFixture, WritesRefuseAnythingButAPlainFileOfItsSize) {
                 EXPECT_FALSE(watch.Released()) << "waited on the pipe for a reader";
             }
             EXPECT_EQ(ReportedNumbers(), std::vector<int>{c.message});
-            EXPECT_EQ(Changed(before, Files(drive.Path())), std::vector<std::string>{});
+            EXPECT_EQ(ChangedFiles(before, drive.Path()), std::vector<std::string>{});
             EXPECT_TRUE(fs::exists(fs::symlink_status(card / c.file)));
             GT::SetDriveFolders({});
             CDomain::Choices() = CDomain::CChoices();
@@ -379,7 +348,7 @@ TEST_F(DamagedCardFixture, AKitWriteLeavesWhatStandsInAFreeToneSlot) {
                 COskFunctorRegistry::Instance().Call("WriteDrumKit", "", -1);
                 EXPECT_FALSE(watch.Released()) << "waited on the pipe for a writer";
                 EXPECT_EQ(Idle(), "");
-                EXPECT_EQ(Changed(before, Files(drive.Path())),
+                EXPECT_EQ(ChangedFiles(before, drive.Path()),
                           std::vector<std::string>{"MARVEK/QM0/SONG0001.QM0/DRUMKIT.QM0"});
             }
             EXPECT_TRUE(fs::exists(fs::symlink_status(stray)));
@@ -417,7 +386,7 @@ TEST_F(DamagedCardFixture, ImportsRefuseAnythingButAPlainFileAtOnce) {
                 EXPECT_FALSE(watch.Released()) << "waited on the pipe for a writer";
             }
             EXPECT_EQ(ReportedNumbers(), std::vector<int>{import.message});
-            EXPECT_EQ(Changed(before, Files(drive.Path())), std::vector<std::string>{});
+            EXPECT_EQ(ChangedFiles(before, drive.Path()), std::vector<std::string>{});
             GT::SetDriveFolders({});
         }
     }

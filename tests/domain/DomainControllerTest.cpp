@@ -27,35 +27,7 @@ protected:
     std::string Name(const qmtest::TempDir& dir) const { return dir.Path().filename().string(); }
 
     // The card leaves its reader (its folder renamed away) and the device change is sent.
-    void RemoveCard(const qmtest::TempDir& dir) {
-        fs::rename(dir.Path() / "MARVEK", dir.Path() / "away");
-        CDeviceChangeHandler::Register();
-        EXPECT_TRUE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(1, dir.Path().string()));
-        GT::IDeviceChangeHandler::Install(nullptr);
-    }
-
-    // Every file under the folder with its bytes, by its path inside the folder.
-    static std::map<std::string, std::string> Files(const fs::path& root) {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            if (entry.is_regular_file())
-                files[fs::relative(entry.path(), root).string()] = modeltest::Bytes(entry.path());
-        return files;
-    }
-
-    // The paths of the files under the folder that were added, removed or changed since `before`.
-    static std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
-                                                 const fs::path& root) {
-        std::map<std::string, std::string> now = Files(root);
-        std::vector<std::string> changed;
-        for (const auto& [path, bytes] : before)
-            if (!now.count(path) || now.at(path) != bytes)
-                changed.push_back(path);
-        for (const auto& [path, bytes] : now)
-            if (!before.count(path))
-                changed.push_back(path);
-        return changed;
-    }
+    void RemoveCard(const qmtest::TempDir& dir) { DomainFixture::RemoveCard(dir.Path()); }
 
     // The card taken out by RemoveCard is back in its reader.
     static void PutBack(const qmtest::TempDir& dir) { fs::rename(dir.Path() / "away", dir.Path() / "MARVEK"); }

@@ -6,6 +6,7 @@
 // blank-card generator.
 #include "domain/BufferAccessor.h"
 #include "domain/BufferChanges.h"
+#include "domain/DeviceChangeHandler.h"
 #include "domain/Domain.h"
 #include "domain/Model.h"
 #include "domain/PreviewAudio.h"
@@ -22,6 +23,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <fstream>
 #include <sstream>
@@ -225,6 +227,35 @@ protected:
     }
 
     void UseDrives(const std::vector<std::string>& folders) { GT::SetDriveFolders(folders); }
+    // The card in the drive folder leaves its reader (its folder renamed to "away") and the device change
+    // is sent.
+    void RemoveCard(const std::filesystem::path& drive) {
+        std::filesystem::rename(drive / "MARVEK", drive / "away");
+        CDeviceChangeHandler::Register();
+        EXPECT_TRUE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(1, drive.string()));
+        GT::IDeviceChangeHandler::Install(nullptr);
+    }
+    // Every regular file under the folder with its bytes, by its path inside the folder.
+    static std::map<std::string, std::string> Files(const std::filesystem::path& root) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.is_regular_file())
+                files[std::filesystem::relative(entry.path(), root).string()] = ReadText(entry.path());
+        return files;
+    }
+    // The paths of the files under the folder that were added, removed or changed since `before`.
+    static std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                                 const std::filesystem::path& root) {
+        const std::map<std::string, std::string> now = Files(root);
+        std::vector<std::string> changed;
+        for (const auto& [path, bytes] : before)
+            if (!now.count(path) || now.at(path) != bytes)
+                changed.push_back(path);
+        for (const auto& [path, bytes] : now)
+            if (!before.count(path))
+                changed.push_back(path);
+        return changed;
+    }
 
     // What the shell shows at idle time: the pending report, then emptied.
     std::string Idle() {

@@ -412,6 +412,12 @@ def make_card(make_card_script, folder, *options):
     return folder
 
 
+def make_four_song_card(make_card_script, folder, tones):
+    """A card of four songs with events, named ALPHA to DELTA, whose first kits play the song tones given."""
+    return make_card(make_card_script, folder, "--songs", "4", "--events", "--names", "ALPHA,BRAVO,CHARLIE,DELTA",
+                     "--tones", ",".join(str(t) for t in tones))
+
+
 def xdo(*args):
     return subprocess.run(["xdotool"] + [str(a) for a in args], check=True, capture_output=True,
                           text=True, timeout=10).stdout.strip()
@@ -697,6 +703,17 @@ class Editor:
         self.shot("read-song-panel.png")
         self.close_panel(panel, "Read Song")
         self.no_message_box("reading the song")
+
+    def load_tone_in_song(self, row, pad, tone_load, tone):
+        """Reads the song of a row, loads the tone file onto the pad at a main-panel point through the TONE LOAD
+        button at another; no message box may follow. Answers how the SONG field looks."""
+        self.read_song(row)
+        song_shown = self.looks(SONG_TEXT)
+        self.click_main(*pad)
+        self.open_file(tone_load, tone)
+        self.no_message_box("loading the tone")
+        self.shot("tone-loaded.png")
+        return song_shown
 
     def drag_main(self, start, end, steps=10):
         """Drags with the left button from one main-panel point to another, in steps."""

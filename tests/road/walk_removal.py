@@ -33,9 +33,7 @@ KIT_SLOT = 1            # S02
 def main():
     program, make_card, artefacts = sys.argv[1:4]
     with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay(artefacts):
-        card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "4", "--events",
-                              "--names", "ALPHA,BRAVO,CHARLIE,DELTA",
-                              "--tones", ",".join(str(t) for t in SONG_TONES))
+        card = road.make_four_song_card(make_card, os.path.join(folder, "card"), SONG_TONES)
         tone = os.path.join(folder, "tom.wav")
         tone_samples = road.make_tone(tone, 200)
         return walk(program, card, artefacts, tone, tone_samples)
@@ -51,12 +49,7 @@ def walk(program, card, artefacts, tone, tone_samples):
 
     editor = road.Editor(program, card, artefacts, null_audio=True)
     try:
-        editor.read_song(SONG_ROW)
-        song_shown = editor.looks(road.SONG_TEXT)
-        editor.click_main(*TOM4_PAD)
-        editor.open_file(TONE_LOAD, tone)
-        editor.no_message_box("loading the tone")
-        editor.shot("tone-loaded.png")
+        song_shown = editor.load_tone_in_song(SONG_ROW, TOM4_PAD, TONE_LOAD, tone)
 
         # The card pulled out: the editor disconnects and says the edits are kept.
         road.move_card(card, away)

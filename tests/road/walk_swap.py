@@ -41,9 +41,7 @@ KIT_SLOT = 2            # S03
 def main():
     program, make_card, artefacts = sys.argv[1:4]
     with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay(artefacts):
-        card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "4", "--events",
-                              "--names", "ALPHA,BRAVO,CHARLIE,DELTA",
-                              "--tones", ",".join(str(t) for t in SONG_TONES))
+        card = road.make_four_song_card(make_card, os.path.join(folder, "card"), SONG_TONES)
         # The other card has a third song folder too, with another song in it, and the songs' first kit plays
         # tones of their own with the numbers that the first card's kit edits name.
         other = road.make_card(make_card, os.path.join(folder, "other"), "--songs", "3", "--events",
@@ -64,12 +62,7 @@ def walk(program, card, other, artefacts, tone, tone_samples):
     editor = road.Editor(program, card, artefacts, null_audio=True)
     try:
         # A kit edit pending when the card goes, and another card in its place.
-        editor.read_song(SONG_ROW)
-        song_shown = editor.looks(road.SONG_TEXT)
-        editor.click_main(*COWBELL_PAD)
-        editor.open_file(TONE_LOAD, tone)
-        editor.no_message_box("loading the tone")
-        editor.shot("tone-loaded.png")
+        song_shown = editor.load_tone_in_song(SONG_ROW, COWBELL_PAD, TONE_LOAD, tone)
         # The loaded tone goes into the song's folder at once.
         left = road.settled(card)
         road.move_card(card, away)
