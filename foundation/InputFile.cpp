@@ -72,7 +72,9 @@ protected:
         // The descriptor stands at the end of the buffered block.
         if (way == std::ios_base::cur)
             offset -= egptr() - gptr();
-        const int whence = way == std::ios_base::beg ? SEEK_SET : way == std::ios_base::cur ? SEEK_CUR : SEEK_END;
+        const int whence = way == std::ios_base::beg   ? SEEK_SET
+                           : way == std::ios_base::cur ? SEEK_CUR
+                                                       : SEEK_END;
         const off_t at = ::lseek(m_fd, static_cast<off_t>(offset), whence);
         if (at < 0)
             return pos_type(off_type(-1));
@@ -101,7 +103,8 @@ CInputFile::CInputFile(const std::string& path, std::uint64_t maxBytes) {
     m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0)
         return;
-    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         ::close(m_fd);
         m_fd = -1;
         return;
