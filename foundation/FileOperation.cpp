@@ -158,6 +158,16 @@ bool DirectoryExists(const std::string& path) {
     return StatPath(StripTrailingBackslash(path), info) && S_ISDIR(info.st_mode);
 }
 
+bool PathEntryExists(const std::string& path) {
+    struct stat info {};
+    return IsValidPathSyntax(path) && ::lstat(path.c_str(), &info) == 0;
+}
+
+bool RegularFileExists(const std::string& path) {
+    struct stat info {};
+    return IsValidPathSyntax(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool QueryFileSize(const std::string& path, std::uint64_t& size) {
     if (!IsValidPathSyntax(path))
         return false;

@@ -41,6 +41,8 @@ private:
 // Tests and queries.
 bool FileExists(const std::string& path);      // exists and is not a folder
 bool DirectoryExists(const std::string& path); // exists and is a folder
+bool PathEntryExists(const std::string& path);   // something is there, whatever it is; links not followed
+bool RegularFileExists(const std::string& path); // a regular file, after following links
 // The file's size in bytes (64-bit).
 bool QueryFileSize(const std::string& path, std::uint64_t& size);
 // The space the file takes on its volume, in bytes.

@@ -1,5 +1,8 @@
 #include "foundation/InputFile.h"
 
+#include "foundation/FileOperation.h"
+#include "foundation/SplitPath.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -10,10 +13,6 @@
 namespace GT {
 
 namespace {
-
-bool HasNoNul(const std::string& path) {
-    return !path.empty() && path.find('\0') == std::string::npos;
-}
 
 // Reads up to `size` bytes at the descriptor's position, going on after interrupted and partial
 // reads; the count read, or -1 on an error.
@@ -93,7 +92,7 @@ private:
 
 CInputFile::CInputFile(const std::string& path, std::uint64_t maxBytes) {
     struct stat info {};
-    if (!HasNoNul(path) || ::stat(path.c_str(), &info) != 0) {
+    if (!IsValidPathSyntax(path) || ::stat(path.c_str(), &info) != 0) {
         m_state = PathEntryExists(path) ? EState::kRefused : EState::kMissing;
         return;
     }
@@ -143,16 +142,6 @@ bool CInputFile::ReadAll(std::string& bytes) {
 bool ReadInputFile(const std::string& path, std::uint64_t maxBytes, std::string& bytes) {
     CInputFile file(path, maxBytes);
     return file.ReadAll(bytes);
-}
-
-bool PathEntryExists(const std::string& path) {
-    struct stat info {};
-    return HasNoNul(path) && ::lstat(path.c_str(), &info) == 0;
-}
-
-bool RegularFileExists(const std::string& path) {
-    struct stat info {};
-    return HasNoNul(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace GT

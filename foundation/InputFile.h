@@ -44,9 +44,4 @@ private:
 // The whole file through CInputFile; false for anything it does not open.
 bool ReadInputFile(const std::string& path, std::uint64_t maxBytes, std::string& bytes);
 
-// Something is at the path, whatever it is (a link is not followed).
-bool PathEntryExists(const std::string& path);
-// A regular file is at the path (after following links).
-bool RegularFileExists(const std::string& path);
-
 } // namespace GT

@@ -7,7 +7,6 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/FileOperation.h"
-#include "foundation/InputFile.h"
 #include "foundation/PairTable.h"
 #include "foundation/StringConversion.h"
 
