@@ -8,6 +8,7 @@
 #include "domain/ToneImport.h"
 
 #include "foundation/InputFile.h"
+#include "foundation/SplitPath.h"
 #include "framework/core/OskWaitCursor.h"
 #include "midi/PatternImporter.h"
 #include "model/PreviewStopper.h"
@@ -19,10 +20,9 @@ namespace {
 constexpr std::size_t kNameLength = 8;
 constexpr std::int32_t kPatternSlotLimit = 5001;
 
-// The text after the last '/' and before the last '.' after it.
+// The last part of the path before its last '.'.
 std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name(GT::LastPathPart(path));
     const std::size_t dot = name.find_last_of('.');
     if (dot != std::string::npos)
         name.resize(dot);

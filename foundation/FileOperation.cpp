@@ -25,18 +25,22 @@ namespace GT {
 
 namespace {
 
-bool StatPath(const std::string& path, struct stat& info) {
-    return IsValidPathSyntax(path) && ::stat(PlatformPath(path).c_str(), &info) == 0;
+// Links are followed unless `followLinks` is false.
+bool StatPath(const std::string& path, struct stat& info, bool followLinks = true) {
+    if (!IsValidPathSyntax(path))
+        return false;
+    const std::string platformPath = PlatformPath(path);
+    return (followLinks ? ::stat(platformPath.c_str(), &info) : ::lstat(platformPath.c_str(), &info)) == 0;
+}
+
+bool StatRegularFile(const std::string& path, struct stat& info) {
+    return StatPath(path, info) && S_ISREG(info.st_mode);
 }
 
 // The folder that holds the path ("." for a bare name).
 std::string ParentFolder(const std::string& path) {
     const fs::path parent = fs::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
-}
-
-std::string NameOf(const std::string& path) {
-    return fs::path(path).filename().string();
 }
 
 bool CopyDescriptor(int from, int to) {
@@ -138,8 +142,9 @@ bool CFileOperation::Run(std::int32_t operationCode) {
         // Copies and moves to one existing folder go into it; otherwise targets pair with sources.
         const bool intoFolder =
             operationCode != kRename && m_targets.size() == 1 && DirectoryExists(m_targets[0]);
-        const std::string target = intoFolder ? StripTrailingBackslash(m_targets[0]) + "/" + NameOf(source)
-                                              : StripTrailingBackslash(m_targets[i]);
+        const std::string target =
+            intoFolder ? StripTrailingBackslash(m_targets[0]) + "/" + std::string(LastPathPart(source))
+                       : StripTrailingBackslash(m_targets[i]);
         const bool done = operationCode == kRename ? RenameFile(source, target)
                                                    : CopyOrMove(source, target, operationCode == kMove);
         if (!done)
@@ -160,12 +165,12 @@ bool DirectoryExists(const std::string& path) {
 
 bool PathEntryExists(const std::string& path) {
     struct stat info {};
-    return IsValidPathSyntax(path) && ::lstat(path.c_str(), &info) == 0;
+    return StatPath(path, info, false);
 }
 
 bool RegularFileExists(const std::string& path) {
     struct stat info {};
-    return IsValidPathSyntax(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return StatRegularFile(path, info);
 }
 
 bool QueryFileSize(const std::string& path, std::uint64_t& size) {
@@ -181,7 +186,7 @@ bool QueryFileSize(const std::string& path, std::uint64_t& size) {
 
 bool QueryFileSizeOnDisk(const std::string& path, std::uint64_t& size) {
     struct stat info {};
-    if (!StatPath(path, info) || !S_ISREG(info.st_mode))
+    if (!StatRegularFile(path, info))
         return false;
     size = static_cast<std::uint64_t>(info.st_blocks) * 512u;
     return true;
@@ -484,8 +489,8 @@ bool CreateShortcut(const std::string& target, const std::string& linkPath) {
     const std::string link = PlatformPath(linkPath) + ".lnk";
     // A uniquely named link renamed into place replaces an older link without a gap.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string temp = ParentFolder(link) + "/." + NameOf(link) + "." + std::to_string(::getpid()) +
-                                 "." + std::to_string(attempt);
+        const std::string temp = ParentFolder(link) + "/." + std::string(LastPathPart(link)) + "." +
+                                 std::to_string(::getpid()) + "." + std::to_string(attempt);
         if (::symlink(PlatformPath(target).c_str(), temp.c_str()) != 0) {
             if (errno == EEXIST)
                 continue;

@@ -130,18 +130,17 @@ std::istream& CInputFile::Stream() {
 }
 
 bool CInputFile::ReadAll(std::string& bytes) {
+    return ReadFirst(m_size, bytes);
+}
+
+bool CInputFile::ReadFirst(std::uint64_t count, std::string& bytes) {
     if (!IsOpen() || m_stream || ::lseek(m_fd, 0, SEEK_SET) != 0)
         return false;
-    std::string read(static_cast<std::size_t>(m_size), '\0');
+    std::string read(static_cast<std::size_t>(std::min(count, m_size)), '\0');
     if (ReadDescriptor(m_fd, read.data(), read.size()) != static_cast<std::int64_t>(read.size()))
         return false;
     bytes = std::move(read);
     return true;
-}
-
-bool ReadInputFile(const std::string& path, std::uint64_t maxBytes, std::string& bytes) {
-    CInputFile file(path, maxBytes);
-    return file.ReadAll(bytes);
 }
 
 } // namespace GT

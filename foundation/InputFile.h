@@ -25,11 +25,13 @@ public:
     bool IsOpen() const { return m_state == EState::kOpen; }
     std::uint64_t Size() const { return m_size; }
 
-    // Either of these reads the file. The stream starts at the first byte and seeks; unless the file
+    // One of these reads the file. The stream starts at the first byte and seeks; unless the file
     // is open it is failed from the start.
     std::istream& Stream();
     // The whole file; false unless open, the stream unused, and every byte of it read.
     bool ReadAll(std::string& bytes);
+    // Its first `count` bytes, all of it when it is shorter; false as for ReadAll.
+    bool ReadFirst(std::uint64_t count, std::string& bytes);
 
 private:
     class CBuffer;
@@ -40,8 +42,5 @@ private:
     std::unique_ptr<CBuffer> m_buffer;
     std::unique_ptr<std::istream> m_stream;
 };
-
-// The whole file through CInputFile; false for anything it does not open.
-bool ReadInputFile(const std::string& path, std::uint64_t maxBytes, std::string& bytes);
 
 } // namespace GT

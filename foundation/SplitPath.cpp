@@ -57,6 +57,11 @@ void CSplitPath::Split(const std::string& path, char separator) {
     m_extension = "." + parts.back();
 }
 
+std::string_view LastPathPart(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 std::string ConvertPathSeparators(const std::string& path, bool toSlash) {
     std::string result = path;
     std::replace(result.begin(), result.end(), toSlash ? '\\' : '/', toSlash ? '/' : '\\');

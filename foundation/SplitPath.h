@@ -4,6 +4,7 @@
 // file system except AbsolutePath and CanonicalShellPath.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace GT {
 
@@ -28,6 +29,9 @@ private:
     std::string m_extension;
     char m_separator = '/';
 };
+
+// The last part of the path: what follows its last '/', all of it without one.
+std::string_view LastPathPart(std::string_view path);
 
 // Every backslash turned into '/' (toSlash) or every '/' into a backslash.
 std::string ConvertPathSeparators(const std::string& path, bool toSlash);

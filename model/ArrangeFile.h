@@ -15,7 +15,11 @@ public:
     static constexpr std::int32_t kArrangeCount = 5;
     static constexpr std::uint32_t kStepSize = 12;
     static constexpr std::int32_t kStepsPerArrange = 50;
-    static constexpr std::int64_t kFileSize = 64 + kRecordSize * kArrangeCount + kStepSize * kStepsPerArrange * kArrangeCount;
+    // The bytes a file of that many arrangements of that many step records takes.
+    static constexpr std::int64_t FileSize(std::int64_t arranges, std::int64_t steps) {
+        return 64 + (kRecordSize + kStepSize * steps) * arranges;
+    }
+    static const std::int64_t kFileSize; // as the recorder writes it
 
     std::string_view KindTag() const override;
 
@@ -32,6 +36,8 @@ public:
     static bool ReadStep(std::istream& in, CArrange::CStep& step);
     static bool WriteStep(std::ostream& out, const CArrange::CStep& step);
 };
+
+inline constexpr std::int64_t CArrangeFile::kFileSize = FileSize(kArrangeCount, kStepsPerArrange);
 
 bool ReadArrangeFile(std::istream& in, CArranges& arranges);
 bool WriteArrangeFile(std::ostream& out, const CArranges& arranges);

@@ -9,7 +9,9 @@
 #include "model/ToneFile.h"
 
 #include "foundation/InputFile.h"
+#include "foundation/SplitPath.h"
 
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -28,25 +30,25 @@ bool IsToneFileName(std::string_view name) {
     return number < CSong::kToneCount;
 }
 
-std::int64_t LargestFileOfKind(std::string_view name) {
-    if (name == SongPatternFileName())
-        return CPatternFile::kFileSize;
-    if (name == SongArrangeFileName())
-        return CArrangeFile::kFileSize;
-    if (name == SongDrumKitFileName())
-        return CDrumKitFile::kFileSize;
+// The information files: the bytes their readers take, whatever the file's length.
+std::uint64_t ReadSizeOfKind(std::string_view name) {
     if (name == CSongInfoFile::FileName())
         return CSongInfoFile::kReadSize;
     if (name == CDiskInfoFile::FileName())
         return CDiskInfoFile::kReadSize;
-    if (IsToneFileName(name))
-        return ToneFileSize(CDrumKit::kMaxToneSamples);
     return 0;
 }
 
-std::string_view FileNameOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+std::int64_t LargestFileOfKind(std::string_view name) {
+    if (name == SongPatternFileName())
+        return CPatternFile::FileSize(10 * CPatternFile::kPatternCount, 10 * CPatternFile::kSlotCount);
+    if (name == SongArrangeFileName())
+        return CArrangeFile::FileSize(10 * CArrangeFile::kArrangeCount, 10 * CArrangeFile::kStepsPerArrange);
+    if (name == SongDrumKitFileName())
+        return CDrumKitFile::kLargestReadSize;
+    if (IsToneFileName(name))
+        return ToneFileSize(CDrumKit::kMaxToneSamples);
+    return 0;
 }
 
 } // namespace
@@ -55,9 +57,19 @@ std::uint64_t CardFileLimit(std::string_view fileName) {
     return RoundUpToCluster(static_cast<std::uint64_t>(LargestFileOfKind(fileName)));
 }
 
-bool ReadCardFile(const std::string& path, std::string& bytes) {
-    const std::uint64_t limit = CardFileLimit(FileNameOf(path));
-    return limit > 0 && GT::ReadInputFile(path, limit, bytes);
+bool ReadCardFile(const std::string& path, std::string& bytes, bool* missing) {
+    const std::string_view name = GT::LastPathPart(path);
+    const std::uint64_t readSize = ReadSizeOfKind(name);
+    const std::uint64_t limit =
+        readSize > 0 ? std::numeric_limits<std::uint64_t>::max() : CardFileLimit(name);
+    if (missing)
+        *missing = false;
+    if (limit == 0)
+        return false;
+    GT::CInputFile file(path, limit);
+    if (missing)
+        *missing = file.State() == GT::CInputFile::EState::kMissing;
+    return readSize > 0 ? file.ReadFirst(readSize, bytes) : file.ReadAll(bytes);
 }
 
 bool LoadCardFile(const std::string& path, const std::function<bool(std::istream&)>& read) {
@@ -65,5 +77,5 @@ bool LoadCardFile(const std::string& path, const std::function<bool(std::istream
     if (!ReadCardFile(path, bytes))
         return false;
     std::istringstream in(std::move(bytes), std::ios::in | std::ios::binary);
-    return read(in) && !in.fail();
+    return read(in);
 }

@@ -12,7 +12,7 @@ std::string CDiskInfoFile::FileName() {
 
 bool CDiskInfoFile::Read(std::istream& in, std::string& songId) const {
     std::string id;
-    if (!ReadCardFileHeader(in) || !ReadFieldString(in, 4, id))
+    if (!ReadCardFileHeader(in) || !ReadFieldString(in, kIdLength, id))
         return false;
     songId = std::move(id);
     return true;

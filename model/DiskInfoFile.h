@@ -9,7 +9,8 @@
 
 class CDiskInfoFile final : public AQmFile {
 public:
-    static constexpr std::int64_t kReadSize = 52; // the bytes the reader takes
+    static constexpr std::size_t kIdLength = 4;
+    static constexpr std::size_t kReadSize = kHeaderLength + kIdLength; // the bytes the reader takes
 
     std::string_view KindTag() const override;
     static std::string FileName(); // "DISKINF2.QM0"

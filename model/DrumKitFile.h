@@ -11,7 +11,13 @@
 class CDrumKitFile final : public AQmFile {
 public:
     static constexpr int kKitCount = 5;
-    static constexpr std::int64_t kFileSize = 52 + 16 * kKitCount + 8 * CDrumKit::kPadCount * kKitCount;
+    // The bytes a file of that many kits of that many pad records each takes.
+    static constexpr std::int64_t FileSize(std::int64_t kits, std::int64_t notes) {
+        return 52 + (16 + 8 * notes) * kits;
+    }
+    static const std::int64_t kFileSize; // as the recorder writes it
+    // The most the reader takes: its kit count and note range are single bytes (255 kits of notes 0 to 255).
+    static const std::int64_t kLargestReadSize;
 
     std::string_view KindTag() const override;
 
@@ -28,6 +34,9 @@ public:
     static bool ReadPad(std::istream& in, CDrumPad& pad);
     static bool WritePad(std::ostream& out, const CDrumPad& pad);
 };
+
+inline constexpr std::int64_t CDrumKitFile::kFileSize = FileSize(kKitCount, CDrumKit::kPadCount);
+inline constexpr std::int64_t CDrumKitFile::kLargestReadSize = FileSize(255, 256);
 
 bool ReadDrumKitFile(std::istream& in, CDrumKits& kits);
 bool WriteDrumKitFile(std::ostream& out, const CDrumKits& kits);

@@ -16,7 +16,11 @@ public:
     static constexpr std::uint32_t kSlotSize = 8;
     static constexpr std::int32_t kSlotCount = 5000;
     static constexpr std::uint32_t kFirstEventAddress = 0x08000000;
-    static constexpr std::int64_t kFileSize = 64 + kRecordSize * kPatternCount + kSlotSize * kSlotCount;
+    // The bytes a file of that many records and slots takes.
+    static constexpr std::int64_t FileSize(std::int64_t records, std::int64_t slots) {
+        return 64 + kRecordSize * records + kSlotSize * slots;
+    }
+    static const std::int64_t kFileSize; // as the recorder writes it
 
     std::string_view KindTag() const override;
 
@@ -35,6 +39,8 @@ public:
     static bool ReadEvent(std::istream& in, CPattern::CEvent& event);
     static bool WriteEvent(std::ostream& out, const CPattern::CEvent& event);
 };
+
+inline constexpr std::int64_t CPatternFile::kFileSize = FileSize(kPatternCount, kSlotCount);
 
 bool ReadPatternFile(std::istream& in, CPatterns& patterns);
 bool WritePatternFile(std::ostream& out, const CPatterns& patterns);

@@ -13,7 +13,7 @@ std::string CSongInfoFile::FileName() {
 bool CSongInfoFile::Read(std::istream& in, std::string& name, std::uint8_t& writeProtected) const {
     std::string field;
     std::uint32_t flag = 0;
-    if (!ReadCardFileHeader(in) || !ReadPaddedField(in, 32, 8, field))
+    if (!ReadCardFileHeader(in) || !ReadPaddedField(in, kNameField, kNameKept, field))
         return false;
     name = std::move(field);
     if (!ReadFieldUInt(in, 1, flag))

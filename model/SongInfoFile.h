@@ -9,7 +9,10 @@
 
 class CSongInfoFile final : public AQmFile {
 public:
-    static constexpr std::int64_t kReadSize = 81; // the bytes the reader takes
+    static constexpr std::size_t kNameField = 32;
+    static constexpr std::size_t kNameKept = 8;
+    // The bytes the reader takes: the header, the name field and the write-protect flag's byte.
+    static constexpr std::size_t kReadSize = kHeaderLength + kNameField + 1;
 
     std::string_view KindTag() const override;
     static std::string FileName(); // "SONGINF2.QM0"

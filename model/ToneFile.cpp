@@ -221,19 +221,18 @@ bool ReadSongTones(const std::string& songFolder, CTones& tones, CSongIdentity* 
     for (int i = 0; i < kSongToneCount; ++i) {
         const std::string name = ToneFileName(i);
         const std::string path = WithSlash(songFolder) + name;
-        MarkUnreadable(path, false);
         std::string bytes;
-        if (!ReadCardFile(path, bytes)) {
-            if (GT::PathEntryExists(path))
-                MarkUnreadable(path, true);
+        bool missing = false;
+        const bool read = ReadCardFile(path, bytes, &missing);
+        MarkUnreadable(path, !read && !missing);
+        if (!read)
             continue;
-        }
         if (identity)
             identity->Hash(name, bytes);
         CTone& tone = tones[static_cast<std::size_t>(i)];
         std::vector<double> samples;
         std::istringstream in(std::move(bytes), std::ios::in | std::ios::binary);
-        if (!file.Read(in, tone, samples) || in.fail()) {
+        if (!file.Read(in, tone, samples)) {
             tone = CTone();
             MarkUnreadable(path, true);
             continue;

@@ -81,9 +81,9 @@ std::pair<bool, std::shared_ptr<IWave>> CWaveFileIo::ReadWaveDto(const CWaveFile
 
 std::shared_ptr<IWave> CWaveFileIo::ReadWaveFile(const std::string& path, bool normalize,
                                                  const CBitDepth& bitDepth) {
-    m_lastFormat = CWaveFileFormat();
     GT::CInputFile file(path, std::numeric_limits<std::uint64_t>::max());
     if (!file.IsOpen()) {
+        m_lastFormat = CWaveFileFormat();
         LogLine("Cannot open the file.: ", path);
         return nullptr;
     }

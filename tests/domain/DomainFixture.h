@@ -235,12 +235,24 @@ protected:
         EXPECT_TRUE(GT::IDeviceChangeHandler::Instance().OnDeviceChange(1, drive.string()));
         GT::IDeviceChangeHandler::Install(nullptr);
     }
-    // Every regular file under the folder with its bytes, by its path inside the folder.
+    // Every regular file under the folder with its bytes, by its path inside the folder. A file past
+    // 16 MiB (a sparse one a test made) stands for its size, its modification time and its first MiB.
     static std::map<std::string, std::string> Files(const std::filesystem::path& root) {
         std::map<std::string, std::string> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-            if (entry.is_regular_file())
-                files[std::filesystem::relative(entry.path(), root).string()] = ReadText(entry.path());
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::string& bytes = files[std::filesystem::relative(entry.path(), root).string()];
+            if (entry.file_size() <= (std::uintmax_t{16} << 20)) {
+                bytes = ReadText(entry.path());
+                continue;
+            }
+            bytes.assign(std::size_t{1} << 20, '\0');
+            std::ifstream(entry.path(), std::ios::binary)
+                .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            bytes += " size " + std::to_string(entry.file_size()) + " written " +
+                     std::to_string(entry.last_write_time().time_since_epoch().count());
+        }
         return files;
     }
     // The paths of the files under the folder that were added, removed or changed since `before`.

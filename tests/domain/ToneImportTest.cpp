@@ -293,31 +293,61 @@ TEST_F(ToneImportFixture, AnotherPadKeepsThePadsNumberOnlyWhenItIsThisSongs) {
 }
 
 TEST_F(ToneImportFixture, SlotsThatHoldTheUsersDataAreNotFree) {
-    // Tone slot 0 has no tone after reading, but its file is on the card unreadable, or a kit's
-    // pad still names it: an import must not take it.
+    // Tone slot 0 has no tone after reading, but something the user may need stands at its file's
+    // name (an unreadable file, a folder, a link to nowhere), or a kit's pad still names it: an
+    // import must not take it.
+    enum class AtSlot0 { kUnreadableFile, kFolder, kDanglingLink, kNothing };
     struct Case {
         const char* options;
-        bool corrupt;
+        AtSlot0 stands;
+        const char* what;
     };
-    for (const Case c : {Case{"--loose-tones 0", true}, Case{"--tones 0", false}}) {
+    for (const Case c :
+         {Case{"--loose-tones 0", AtSlot0::kUnreadableFile, "an unreadable file"},
+          Case{"", AtSlot0::kFolder, "a folder"}, Case{"", AtSlot0::kDanglingLink, "a dangling link"},
+          Case{"--tones 0", AtSlot0::kNothing, "nothing, a pad naming it"}}) {
+        SCOPED_TRACE(c.what);
         qmtest::TempDir cardDir;
         const fs::path song = MakeCard(cardDir, c.options) / "SONG0001.QM0";
-        if (c.corrupt)
-            qmtest::WriteFile(song / "SOUND000.QM0", std::string(100, 'x'));
-        else
-            fs::remove(song / "SOUND000.QM0");
+        const fs::path slot0 = song / "SOUND000.QM0";
+        switch (c.stands) {
+        case AtSlot0::kUnreadableFile:
+            qmtest::WriteFile(slot0, std::string(100, 'x'));
+            break;
+        case AtSlot0::kFolder:
+            fs::create_directory(slot0);
+            break;
+        case AtSlot0::kDanglingLink:
+            fs::create_symlink("nowhere", slot0);
+            break;
+        case AtSlot0::kNothing:
+            fs::remove(slot0);
+            break;
+        }
         UseDrives({cardDir.Path().string()});
         CDomain::ResetInstance();
-        ASSERT_TRUE(CDomain::Instance().Connect(true)) << c.options;
+        ASSERT_TRUE(CDomain::Instance().Connect(true));
         ASSERT_TRUE(Model().Song().Tones()[0].id.empty());
         ASSERT_TRUE(Model().SelectDrumKit(1, 0, false, false, true));
         SetBufferValue(Values().DrumKitNoteNumber(), 38, nullptr, false, true);
+        report->written.clear();
         Model().ImportTone(Sox("snare.wav", "-r 44100 -c 1 -b 16", "0.2"));
-        EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneNumber, 1) << c.options;
-        if (c.corrupt)
-            EXPECT_EQ(modeltest::Bytes(song / "SOUND000.QM0"), std::string(100, 'x'));
-        else
-            EXPECT_FALSE(fs::exists(song / "SOUND000.QM0"));
+        EXPECT_EQ(ReportedNumbers(), std::vector<int>{});
+        EXPECT_EQ(Model().EditDrumKit().FindPad(38)->toneNumber, 1);
+        switch (c.stands) {
+        case AtSlot0::kUnreadableFile:
+            EXPECT_EQ(modeltest::Bytes(slot0), std::string(100, 'x'));
+            break;
+        case AtSlot0::kFolder:
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(slot0)));
+            break;
+        case AtSlot0::kDanglingLink:
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(slot0)));
+            break;
+        case AtSlot0::kNothing:
+            EXPECT_FALSE(fs::exists(fs::symlink_status(slot0)));
+            break;
+        }
     }
 }
 

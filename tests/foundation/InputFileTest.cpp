@@ -6,8 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -45,8 +53,77 @@ TEST(InputFile, OnlyARegularFileWithinTheLimitOpens) {
         std::string bytes = "kept";
         EXPECT_EQ(file.ReadAll(bytes), c.state == EState::kOpen) << c.path;
         EXPECT_EQ(bytes, c.state == EState::kOpen ? "0123456789" : "kept") << c.path;
+        // Its first bytes, or all of it when it is shorter.
+        for (const std::uint64_t count : {4, 11}) {
+            std::string first = "kept";
+            EXPECT_EQ(file.ReadFirst(count, first), c.state == EState::kOpen) << c.path;
+            EXPECT_EQ(first, c.state != EState::kOpen ? "kept"
+                             : count == 4             ? "0123"
+                                                      : "0123456789")
+                << c.path;
+        }
         EXPECT_EQ(file.Stream().good(), c.state == EState::kOpen) << c.path;
     }
+}
+
+// A plain file and a named pipe take turns at one path while it is opened again and again, so that
+// the path turns into the pipe between the opener's check and its open. No open may wait for a
+// writer: once the race should be over, a watch stands in for one, and says it had to.
+TEST(InputFile, APathThatTurnsIntoAPipeNeverHoldsTheOpenerUp) {
+    qmtest::TempDir dir;
+    qmtest::WriteFile(dir / "plain", std::string("0123456789"));
+    const fs::path pipe = dir / "pipe", path = dir / "turning";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(::link((dir / "plain").c_str(), path.c_str()), 0);
+    std::atomic<bool> racing{true};
+    // The same two entries go to the path in turn, each by a link renamed over it.
+    std::thread swapper([&] {
+        const fs::path next = dir / "next";
+        for (bool toPipe = true; racing; toPipe = !toPipe)
+            if (::link((toPipe ? pipe : dir / "plain").c_str(), next.c_str()) == 0)
+                std::rename(next.c_str(), path.c_str());
+    });
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::atomic<bool> released{false};
+    std::thread watch([&] {
+        std::unique_lock lock(mutex);
+        if (finished.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+            return;
+        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                released = true;
+                ::close(fd);
+            }
+        }
+    });
+
+    int opened = 0, refused = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+        CInputFile file(path.string(), 10);
+        std::string bytes;
+        if (file.ReadAll(bytes)) {
+            EXPECT_EQ(bytes, "0123456789");
+            ++opened;
+        } else {
+            EXPECT_EQ(file.State(), EState::kRefused);
+            ++refused;
+        }
+    }
+    racing = false;
+    swapper.join();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_all();
+    watch.join();
+    EXPECT_FALSE(released) << "an open waited on the pipe for a writer";
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST(InputFile, TheStreamReadsAndSeeksAcrossItsBlocks) {

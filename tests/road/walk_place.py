@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Walks the editor's window places as a user who starts it and quits by File > Exit again and again with one
-home: the main window and the Read Song panel come back with their client corners where they were left, to a
-pixel, with their title bars and the main window's menu bar on the screen. Then the saved places file is
-written by hand with the main window far off the screen, above it, or half above it: the editor opens with the
-whole window (title bar and menu bar first) on the screen. Meant to run under a window manager, whose frame
-gives the window a corner of its own besides the client's.
+"""Walks the editor's window places, in one of two parts. "again": a user starts it and quits by File > Exit
+again and again with one home: the main window and the Read Song panel come back with their client corners
+where they were left, to a pixel, with their title bars and the main window's menu bar on the screen.
+"off-screen": the saved places file is written by hand with the main window far off the screen, above it, or
+half above it: the editor opens with the whole window (title bar and menu bar first) on the screen. Meant to
+run under a window manager, whose frame gives the window a corner of its own besides the client's.
 
-Arguments: editor program, make_card.py, folder for the screenshots.
+Arguments: editor program, make_card.py, folder for the screenshots, the part.
 """
 
 import os
@@ -18,7 +18,9 @@ import tempfile
 import road
 
 PANEL_TITLE = "Read Song"
-STARTS = 4
+# The first start leaves the places, the second comes back to them, the third to the places a start that came
+# back saved: a frame counted into a place moves the window from the second start on.
+STARTS = 3
 # Where the editor keeps the places of its windows below its home: a panel's name, then its corner as "x,y".
 PLACES_FILE = os.path.join("home", ".local", "share", "VESK", "QM-530 Rhythm Editor", "WindowPosition.txt")
 OFF_SCREEN = [(-3000, -2000), (5000, 4000), (37, -20)]
@@ -65,40 +67,48 @@ def start(program, card, artefacts, work, name):
     return editor
 
 
+def again(program, card, artefacts, work):
+    corners = []
+    for run in range(1, STARTS + 1):
+        editor = start(program, card, artefacts, work, "start-%d" % run)
+        try:
+            print("start %d: the main window's client corner at %d,%d" % (run, editor.wx, editor.wy))
+            bad = off_screen_parts(editor.main_id, editor.menu_height)
+            assert not bad, "start %d: off the screen: %s" % (run, bad)
+            corners.append(((editor.wx, editor.wy), panel_corner(editor)))
+            editor.exit()
+        finally:
+            editor.close()
+    print("client corners (main window, Read Song panel) at each start:", corners)
+    assert all(c == corners[0] for c in corners), "the windows moved between starts: %s" % corners
+
+
+def off_screen(program, card, artefacts, work):
+    places = os.path.join(work, PLACES_FILE)
+    os.makedirs(os.path.dirname(places), exist_ok=True)
+    for i, (x, y) in enumerate(OFF_SCREEN):
+        with open(places, "w") as f:
+            f.write("main\n%d,%d\n" % (x, y))
+        editor = start(program, card, artefacts, work, "off-screen-%d" % (i + 1))
+        try:
+            bad = off_screen_parts(editor.main_id, editor.menu_height, whole=True)
+            assert not bad, "saved at %d,%d: off the screen: %s" % (x, y, bad)
+            print("saved at %d,%d: opened at %d,%d" % (x, y, editor.wx, editor.wy))
+            editor.exit()
+        finally:
+            editor.close()
+
+
+PARTS = {"again": again, "off-screen": off_screen}
+
+
 def main():
-    program, make_card, artefacts = sys.argv[1:4]
+    program, make_card, artefacts, part = sys.argv[1:5]
     with tempfile.TemporaryDirectory(prefix="qm-card-") as folder, road.VirtualDisplay(artefacts):
         card = road.make_card(make_card, os.path.join(folder, "card"), "--songs", "2")
         work = os.path.join(folder, "work")
         os.makedirs(work)
-
-        corners = []
-        for run in range(1, STARTS + 1):
-            editor = start(program, card, artefacts, work, "start-%d" % run)
-            try:
-                print("start %d: the main window's client corner at %d,%d" % (run, editor.wx, editor.wy))
-                bad = off_screen_parts(editor.main_id, editor.menu_height)
-                assert not bad, "start %d: off the screen: %s" % (run, bad)
-                corners.append(((editor.wx, editor.wy), panel_corner(editor)))
-                editor.exit()
-            finally:
-                editor.close()
-        print("client corners (main window, Read Song panel) at each start:", corners)
-        assert all(c == corners[0] for c in corners), "the windows moved between starts: %s" % corners
-
-        places = os.path.join(work, PLACES_FILE)
-        os.makedirs(os.path.dirname(places), exist_ok=True)
-        for i, (x, y) in enumerate(OFF_SCREEN):
-            with open(places, "w") as f:
-                f.write("main\n%d,%d\n" % (x, y))
-            editor = start(program, card, artefacts, work, "off-screen-%d" % (i + 1))
-            try:
-                bad = off_screen_parts(editor.main_id, editor.menu_height, whole=True)
-                assert not bad, "saved at %d,%d: off the screen: %s" % (x, y, bad)
-                print("saved at %d,%d: opened at %d,%d" % (x, y, editor.wx, editor.wy))
-                editor.exit()
-            finally:
-                editor.close()
+        PARTS[part](program, card, artefacts, work)
     return 0
 
 
