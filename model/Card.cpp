@@ -5,6 +5,7 @@
 #include "model/SongInfoFile.h"
 
 #include "foundation/FileOperation.h"
+#include "foundation/SplitPath.h"
 
 #include <algorithm>
 
@@ -38,8 +39,7 @@ std::string FindCardDrive(GT::DriveList& candidates) {
 }
 
 bool ParseSongFolderName(const std::string& folderPath, std::string& songId) {
-    const std::size_t slash = folderPath.find_last_of('/');
-    const std::string name = slash == std::string::npos ? folderPath : folderPath.substr(slash + 1);
+    const std::string_view name = GT::LastPathPart(folderPath);
     if (name.size() != 12 || name.compare(0, 4, "SONG") != 0 || name.compare(8, 4, CardFileExtension()) != 0)
         return false;
     songId = name.substr(4, 4);

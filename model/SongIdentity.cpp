@@ -2,6 +2,8 @@
 
 #include "model/CardFileInput.h"
 
+#include "foundation/SplitPath.h"
+
 #include <optional>
 
 namespace {
@@ -21,8 +23,7 @@ std::optional<std::size_t> HashFile(const std::string& path) {
 std::string FolderName(std::string path) {
     while (!path.empty() && path.back() == '/')
         path.pop_back();
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return std::string(GT::LastPathPart(path));
 }
 
 std::string Folder(const CSong::CInfo& info) {

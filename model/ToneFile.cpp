@@ -221,12 +221,13 @@ bool ReadSongTones(const std::string& songFolder, CTones& tones, CSongIdentity* 
     for (int i = 0; i < kSongToneCount; ++i) {
         const std::string name = ToneFileName(i);
         const std::string path = WithSlash(songFolder) + name;
+        MarkUnreadable(path, false);
         std::string bytes;
         bool missing = false;
-        const bool read = ReadCardFile(path, bytes, &missing);
-        MarkUnreadable(path, !read && !missing);
-        if (!read)
+        if (!ReadCardFile(path, bytes, &missing)) {
+            MarkUnreadable(path, !missing);
             continue;
+        }
         if (identity)
             identity->Hash(name, bytes);
         CTone& tone = tones[static_cast<std::size_t>(i)];
