@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::size_t kNameField = 12;
 constexpr std::size_t kNameKept = 8;
-constexpr std::int64_t kKitRecordSize = 16;
-constexpr std::int64_t kPadRecordSize = 8;
 
 void DecodePad(const std::uint8_t* bytes, CDrumPad& pad) {
     pad.toneSource = bytes[0];

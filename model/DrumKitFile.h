@@ -11,9 +11,11 @@
 class CDrumKitFile final : public AQmFile {
 public:
     static constexpr int kKitCount = 5;
+    static constexpr std::int64_t kKitRecordSize = 16;
+    static constexpr std::int64_t kPadRecordSize = 8;
     // The bytes a file of that many kits of that many pad records each takes.
     static constexpr std::int64_t FileSize(std::int64_t kits, std::int64_t notes) {
-        return 52 + (16 + 8 * notes) * kits;
+        return 52 + (kKitRecordSize + kPadRecordSize * notes) * kits;
     }
     static const std::int64_t kFileSize; // as the recorder writes it
     // The most the reader takes: its kit count and note range are single bytes (255 kits of notes 0 to 255).

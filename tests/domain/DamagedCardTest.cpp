@@ -7,61 +7,18 @@
 
 #include "domain/ToneImport.h"
 
-#include <atomic>
+#include "support/PipeWatch.h"
+
 #include <chrono>
-#include <condition_variable>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using domaintest::DomainFixture;
-
-// Stands in for a writer once a scene has run for `limit`: a reader waiting in open() on one of the
-// pipes then goes on (and reads nothing), and the watch says it had to.
-class PipeWatch {
-public:
-    PipeWatch(std::vector<fs::path> pipes, std::chrono::milliseconds limit)
-        : m_pipes(std::move(pipes)), m_thread([this, limit] { Watch(limit); }) {}
-    ~PipeWatch() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-    bool Released() const { return m_released; }
-
-private:
-    void Watch(std::chrono::milliseconds limit) {
-        std::unique_lock lock(m_mutex);
-        if (m_wake.wait_for(lock, limit, [this] { return m_done; }))
-            return;
-        while (!m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; }))
-            for (const fs::path& pipe : m_pipes) {
-                // Opens only while a reader has the pipe open, so the watch itself never waits.
-                const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    m_released = true;
-                    ::close(fd);
-                }
-            }
-    }
-
-    std::vector<fs::path> m_pipes;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_done = false;
-    std::atomic<bool> m_released{false};
-    std::thread m_thread;
-};
+using qmtest::PipeWatch;
 
 // What a card file can be instead of itself.
 enum class Shape { kCut, kFolder, kPipe, kPastLimit, kAtLimit, kGrown };

@@ -2,17 +2,15 @@
 // opened or waited on, and the stream reads and seeks as the bytes on disk say.
 #include "foundation/InputFile.h"
 
+#include "support/PipeWatch.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -83,44 +81,26 @@ TEST(InputFile, APathThatTurnsIntoAPipeNeverHoldsTheOpenerUp) {
             if (::link((toPipe ? pipe : dir / "plain").c_str(), next.c_str()) == 0)
                 std::rename(next.c_str(), path.c_str());
     });
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::atomic<bool> released{false};
-    std::thread watch([&] {
-        std::unique_lock lock(mutex);
-        if (finished.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
-            return;
-        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
-            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                released = true;
-                ::close(fd);
+    int opened = 0, refused = 0;
+    bool released = false;
+    {
+        qmtest::PipeWatch watch({pipe}, std::chrono::seconds(10));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < end) {
+            CInputFile file(path.string(), 10);
+            std::string bytes;
+            if (file.ReadAll(bytes)) {
+                EXPECT_EQ(bytes, "0123456789");
+                ++opened;
+            } else {
+                EXPECT_EQ(file.State(), EState::kRefused);
+                ++refused;
             }
         }
-    });
-
-    int opened = 0, refused = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < end) {
-        CInputFile file(path.string(), 10);
-        std::string bytes;
-        if (file.ReadAll(bytes)) {
-            EXPECT_EQ(bytes, "0123456789");
-            ++opened;
-        } else {
-            EXPECT_EQ(file.State(), EState::kRefused);
-            ++refused;
-        }
+        released = watch.Released();
     }
     racing = false;
     swapper.join();
-    {
-        std::lock_guard lock(mutex);
-        done = true;
-    }
-    finished.notify_all();
-    watch.join();
     EXPECT_FALSE(released) << "an open waited on the pipe for a writer";
     EXPECT_GT(opened, 0);
     EXPECT_GT(refused, 0);

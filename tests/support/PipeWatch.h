@@ -1,0 +1,58 @@
+#pragma once
+// Stands in for a writer once a test has run for `limit`: a reader waiting in open() on one of the
+// pipes then goes on (and reads nothing), and the watch says it had to. So a test whose code waits on
+// a pipe fails instead of hanging.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace qmtest {
+
+class PipeWatch {
+public:
+    PipeWatch(std::vector<std::filesystem::path> pipes, std::chrono::milliseconds limit)
+        : m_pipes(std::move(pipes)), m_thread([this, limit] { Watch(limit); }) {}
+    ~PipeWatch() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    PipeWatch(const PipeWatch&) = delete;
+    PipeWatch& operator=(const PipeWatch&) = delete;
+
+    bool Released() const { return m_released; }
+
+private:
+    void Watch(std::chrono::milliseconds limit) {
+        std::unique_lock lock(m_mutex);
+        if (m_wake.wait_for(lock, limit, [this] { return m_done; }))
+            return;
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; }))
+            for (const std::filesystem::path& pipe : m_pipes) {
+                // Opens only while a reader has the pipe open, so the watch itself never waits.
+                const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    m_released = true;
+                    ::close(fd);
+                }
+            }
+    }
+
+    std::vector<std::filesystem::path> m_pipes;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::atomic<bool> m_released{false};
+    std::thread m_thread;
+};
+
+} // namespace qmtest
