@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -126,14 +127,15 @@ protected:
     // The song folder of a card laid out apart from the editor's writers, whose pattern, arrangement
     // and kit files hold the most records the readers take: 1,000 patterns and 50,000 event slots
     // (428,064 bytes), 50 arrangements of 500 steps (300,864 bytes), 255 kits of the notes 0 to 255
-    // (526,372 bytes). Pattern and arrangement 3 are "GROWN", kit 3's pad 38 is panned to 100; records
-    // past what the song holds are "PAST".
+    // (526,372 bytes). Pattern and arrangement 3 are "GROWN", pattern 3's events lie from slot 45,000
+    // on, kit 3's pad 38 is panned to 100; records past what the song holds are "PAST".
     fs::path GrownFiles() {
         static qmtest::TempDir made;
         static const fs::path grown = [&] {
             const fs::path song = MakeJsonCard(made, R"({"songs": [{"id": "0001",
             "pattern": {"records": 1000, "slots": 50000, "patterns": [
-                {"slot": 3, "name": "GROWN", "events": [[0, 48, 36, 100], [192, 48, 38, 90]]},
+                {"slot": 0, "name": "FIRST", "events": [[0, 48, 36, 100]]},
+                {"slot": 3, "name": "GROWN", "at": 45000, "events": [[0, 48, 36, 100], [192, 48, 38, 90]]},
                 {"slot": 999, "name": "PAST", "events": [[0, 48, 42, 80]]}]},
             "arrange": {"count": 50, "steps": 500, "arranges": [
                 {"slot": 0, "name": "FIRST", "steps": [[0, 1200, 0, 5]]},
@@ -160,6 +162,11 @@ protected:
         ASSERT_EQ(song.Arranges().size(), 5u);
         ASSERT_EQ(song.DrumKits().size(), 5u);
         EXPECT_EQ(song.Patterns()[3].Name().substr(0, 5) == "GROWN", name == "PATTERN.QM0");
+        const std::vector<CPattern::CEvent> pastTheSlotCount{{0, 48, 36, 100}, {192, 48, 38, 90}};
+        if (name == "PATTERN.QM0") {
+            EXPECT_EQ(song.Patterns()[3].Events(), pastTheSlotCount)
+                << "events past the recorder's 5,000 slots";
+        }
         EXPECT_EQ(song.Arranges()[3].Name().substr(0, 5) == "GROWN", name == "ARRANGE2.QM0");
         EXPECT_EQ(song.DrumKits()[3].FindPad(38)->pan == 100, name == "DRUMKIT.QM0")
             << "note 38's pad, in file order";

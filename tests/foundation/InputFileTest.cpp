@@ -64,6 +64,29 @@ TEST(InputFile, OnlyARegularFileWithinTheLimitOpens) {
     }
 }
 
+// A file cut between the open and the read: a read that cannot have every byte it asks for fails and
+// leaves the caller's bytes alone; one within what is left still reads.
+TEST(InputFile, AFileCutAfterItsOpenFailsAReadPastItsNewEnd) {
+    qmtest::TempDir dir;
+    const fs::path path = dir / "ten";
+    qmtest::WriteFile(path, std::string("0123456789"));
+    CInputFile file(path.string(), 10);
+    ASSERT_TRUE(file.IsOpen());
+    fs::resize_file(path, 4);
+
+    std::string bytes = "kept";
+    EXPECT_FALSE(file.ReadAll(bytes));
+    EXPECT_EQ(bytes, "kept");
+    for (const std::uint64_t count : {5, 11}) {
+        std::string first = "kept";
+        EXPECT_FALSE(file.ReadFirst(count, first)) << count;
+        EXPECT_EQ(first, "kept") << count;
+    }
+    std::string first;
+    EXPECT_TRUE(file.ReadFirst(3, first));
+    EXPECT_EQ(first, "012");
+}
+
 // A plain file and a named pipe take turns at one path while it is opened again and again, so that
 // the path turns into the pipe between the opener's check and its open. No open may wait for a
 // writer: once the race should be over, a watch stands in for one, and says it had to.

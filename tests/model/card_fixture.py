@@ -14,6 +14,8 @@ import sys
 
 FORMAT_TAG = b"VESK QM0 Format "
 MODEL_TAG = b"QM-530          "
+# What the recorder writes in an event slot no pattern uses.
+FILL_SLOT = b"\xff\xff\xff\xff\x00\x00\xff\x00"
 
 
 def header(kind, model=MODEL_TAG):
@@ -39,6 +41,10 @@ def pattern_file(desc, reserved, kind, model):
         p = by_slot.get(i, {})
         events = p.get("events", [])
         if events:
+            # A pattern's events follow the previous pattern's, or start at the slot "at" names.
+            if "at" in p:
+                assert len(area) <= 8 * p["at"]
+                area += FILL_SLOT * (p["at"] - len(area) // 8)
             addresses.append(base + len(area))
             for tick, gate, note, velocity in events:
                 area += struct.pack("<IHBB", tick, gate, note, velocity)
@@ -51,8 +57,7 @@ def pattern_file(desc, reserved, kind, model):
         out += struct.pack("<H", p.get("measures", 1)) + bytes([reserved]) * 4
         out += struct.pack("<I", address) + bytes([reserved]) * 4
     assert len(area) <= 8 * slots
-    while len(area) < 8 * slots:
-        area += b"\xff\xff\xff\xff\x00\x00\xff\x00"
+    area += FILL_SLOT * (slots - len(area) // 8)
     return bytes(out + area)
 
 

@@ -550,8 +550,13 @@ class Editor:
         self.audio_box_shown = self.dismiss_audio_box()
         self.wx, self.wy, _, _ = geometry(self.main_id)
         self.menu_height = self.wait_for("the panel below the menu bar", self.measure_menu_bar, 10)
-        self.px, self.py = self.wx, self.wy + self.menu_height
+        self.measure_place()
         xdo("windowfocus", "--sync", self.main_id)
+
+    def measure_place(self):
+        """Takes the main window's client corner anew, after the window has moved."""
+        self.wx, self.wy, _, _ = geometry(self.main_id)
+        self.px, self.py = self.wx, self.wy + self.menu_height
 
     def main_window(self):
         for w, name in visible_windows().items():

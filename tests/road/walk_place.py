@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Walks the editor's window places, in one of two parts. "again": a user starts it and quits by File > Exit
-again and again with one home: the main window and the Read Song panel come back with their client corners
-where they were left, to a pixel, with their title bars and the main window's menu bar on the screen.
+again and again with one home, having dragged the main window and the Read Song panel by their title bars to
+other places in the first start: they come back with their client corners where they were left, to a pixel,
+with their title bars and the main window's menu bar on the screen.
 "off-screen": the saved places file is written by hand with the main window far off the screen, above it, or
 half above it: the editor opens with the whole window (title bar and menu bar first) on the screen. Meant to
 run under a window manager, whose frame gives the window a corner of its own besides the client's.
@@ -14,6 +15,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 
 import road
 
@@ -24,6 +26,10 @@ STARTS = 3
 # Where the editor keeps the places of its windows below its home: a panel's name, then its corner as "x,y".
 PLACES_FILE = os.path.join("home", ".local", "share", "VESK", "QM-530 Rhythm Editor", "WindowPosition.txt")
 OFF_SCREEN = [(-3000, -2000), (5000, 4000), (37, -20)]
+# Where the first start drags the client corners of the main window and the Read Song panel: on the screen, and
+# away from where the script places them.
+MAIN_LEFT_AT = (200, 100)
+PANEL_LEFT_AT = (500, 300)
 
 
 def frame_extents(window):
@@ -60,6 +66,39 @@ def panel_corner(editor):
     return corner
 
 
+def drag_title_bar(window, to, what):
+    """Drags the window by its title bar, as a user would, until its client corner is at `to`."""
+    x, y, width, _ = road.geometry(window)
+    top = frame_extents(window)[2]
+    assert top > 0, "%s has no title bar to drag" % what
+    grab = (x + width // 2, y - top // 2)
+    road.move(*grab)
+    road.xdo("mousedown", 1)
+    steps = 10
+    for i in range(1, steps + 1):
+        road.move(grab[0] + (to[0] - x) * i // steps, grab[1] + (to[1] - y) * i // steps)
+        time.sleep(0.05)
+    road.settle()
+    road.xdo("mouseup", 1)
+    road.settle()
+    at = road.geometry(window)[:2]
+    assert at == to, "%s dragged from %d,%d towards %d,%d came to %d,%d" % (what, x, y, to[0], to[1], *at)
+
+
+def leave_elsewhere(editor, opened):
+    """Drags the main window and the Read Song panel away from the places they opened at."""
+    assert opened[0] != MAIN_LEFT_AT and opened[1] != PANEL_LEFT_AT, \
+        "a window opened where the walk leaves it: %s" % (opened,)
+    drag_title_bar(editor.main_id, MAIN_LEFT_AT, "the main window")
+    editor.measure_place()
+    panel = editor.open_panel(road.READ_SONG, PANEL_TITLE)
+    road.settle()
+    drag_title_bar(panel, PANEL_LEFT_AT, "the Read Song panel")
+    editor.shot("left-elsewhere.png")
+    editor.close_panel(panel, PANEL_TITLE, road.CANCEL_BUTTON)
+    return MAIN_LEFT_AT, PANEL_LEFT_AT
+
+
 def start(program, card, artefacts, work, name):
     editor = road.Editor(program, card, os.path.join(artefacts, name), null_audio=True, work=work)
     road.settle()
@@ -68,6 +107,7 @@ def start(program, card, artefacts, work, name):
 
 
 def again(program, card, artefacts, work):
+    left = []
     corners = []
     for run in range(1, STARTS + 1):
         editor = start(program, card, artefacts, work, "start-%d" % run)
@@ -76,11 +116,13 @@ def again(program, card, artefacts, work):
             bad = off_screen_parts(editor.main_id, editor.menu_height)
             assert not bad, "start %d: off the screen: %s" % (run, bad)
             corners.append(((editor.wx, editor.wy), panel_corner(editor)))
+            left.append(leave_elsewhere(editor, corners[-1]) if run == 1 else corners[-1])
             editor.exit()
         finally:
             editor.close()
     print("client corners (main window, Read Song panel) at each start:", corners)
-    assert all(c == corners[0] for c in corners), "the windows moved between starts: %s" % corners
+    assert corners[1:] == left[:-1], \
+        "the windows did not open where the start before left them: left at %s, opened at %s" % (left[:-1], corners[1:])
 
 
 def off_screen(program, card, artefacts, work):

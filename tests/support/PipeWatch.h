@@ -2,7 +2,6 @@
 // Stands in for a writer once a test has run for `limit`: a reader waiting in open() on one of the
 // pipes then goes on (and reads nothing), and the watch says it had to. So a test whose code waits on
 // a pipe fails instead of hanging.
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
@@ -29,7 +28,12 @@ public:
     PipeWatch(const PipeWatch&) = delete;
     PipeWatch& operator=(const PipeWatch&) = delete;
 
-    bool Released() const { return m_released; }
+    // Whether the watch stood in for a writer. The watch opens a pipe and notes it under its lock, so
+    // a reader it let go finds the note made once it asks.
+    bool Released() const {
+        std::lock_guard lock(m_mutex);
+        return m_released;
+    }
 
 private:
     void Watch(std::chrono::milliseconds limit) {
@@ -48,10 +52,10 @@ private:
     }
 
     std::vector<std::filesystem::path> m_pipes;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_done = false;
-    std::atomic<bool> m_released{false};
+    bool m_released = false;
     std::thread m_thread;
 };
 
