@@ -232,7 +232,10 @@ private:
             return false;
         std::string text;
         for (const CSection& s : m_sections) {
-            text += "[" + Escape(s.name, kNameSpecials) + "]\n";
+            // Piece by piece: GCC 12 reports "[" + a temporary as an overlapping copy (-Wrestrict).
+            text += '[';
+            text += Escape(s.name, kNameSpecials);
+            text += "]\n";
             for (const auto& [name, value] : s.entries)
                 text += Escape(name, kNameSpecials) + "=" + Escape(value, "") + "\n";
             text += "\n";

@@ -33,7 +33,9 @@ std::unique_ptr<CSynthesizeGenerator> MakeSynth(int voices) {
     auto synth = std::make_unique<CSynthesizeGenerator>(16, SL::CSampleAttribute(SL::EBitDepth::INTEGER16, 44100.0, 2, 0));
     CSynthesizeGenerator::CModifier modifier(*synth);
     for (int v = 0; v < voices; ++v) {
-        const std::string name = "v" + std::to_string(v);
+        // Piece by piece: GCC 12 reports "v" + a temporary as an overlapping copy (-Wrestrict).
+        std::string name = "v";
+        name += std::to_string(v);
         CSynthesizeGenerator::CVoiceRequest request;
         request.name = name;
         request.toneName = "presetWave.bench";

@@ -117,8 +117,12 @@ bool COskIntegerTable::ReadAttributes(COskScriptAttributes& attributes) {
 bool COskIntegerTable::WriteAttributes(COskScriptAttributes& attributes) const {
     COskResource::WriteAttributes(attributes);
     std::string text;
-    for (std::size_t i = 0; i < Entries().size(); ++i)
-        text += (i ? "," : "") + std::to_string(Entries()[i]);
+    for (std::size_t i = 0; i < Entries().size(); ++i) {
+        // Piece by piece: GCC 12 reports a literal + a temporary as an overlapping copy (-Wrestrict).
+        if (i)
+            text += ',';
+        text += std::to_string(Entries()[i]);
+    }
     attributes.push_back({"table", text});
     return true;
 }

@@ -87,7 +87,11 @@ public:
     // moves the origin to begin.
     void SetRange(const CLocation& range) override {
         const std::size_t length = CheckedLength(range);
-        m_elements.resize(length, T{});
+        // Grown default-initialised, then zeroed: resize(length, T{}) inlined with constant ranges leads
+        // GCC 12 to a false -Wstringop-overflow.
+        const std::size_t kept = std::min(length, m_elements.size());
+        m_elements.resize(length);
+        std::fill(m_elements.begin() + kept, m_elements.end(), T{});
         m_origin = range.begin;
     }
     // Room for `count` elements in all, so that growing up to that many moves nothing.

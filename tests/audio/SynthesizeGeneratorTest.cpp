@@ -93,8 +93,9 @@ TEST_F(SynthesizerTest, MasterGainRampSpeedScalesWithTheVoiceCount) {
         CTestGenerator synth;
         {
             Synth::CModifier modifier(synth);
+            // std::string first: GCC 12 reports "v" + a temporary as an overlapping copy (-Wrestrict).
             for (int v = 0; v < voices; ++v)
-                modifier.StartVoice(Looped("v" + std::to_string(v), "presetWave.loop"), 1);
+                modifier.StartVoice(Looped(std::string("v") + std::to_string(v), "presetWave.loop"), 1);
             modifier.SetMasterGain(0.0);
         }
         const std::size_t frames = 2500 / static_cast<std::size_t>(voices); // 2,500 and 1,250 frames
@@ -203,8 +204,9 @@ TEST_F(SynthesizerTest, VoiceLimitSilencesTheOldestAudibleVoice) {
     {
         Synth::CModifier modifier(synth);
         modifier.SetVoiceLimit(8);
+        // std::string first, as above.
         for (int v = 0; v < 8; ++v)
-            modifier.StartVoice(Looped("v" + std::to_string(v), "presetWave.loop"), 1);
+            modifier.StartVoice(Looped(std::string("v") + std::to_string(v), "presetWave.loop"), 1);
         EXPECT_EQ(modifier.AudibleVoiceCount(), 8);
         modifier.StartVoice(Looped("v8", "presetWave.loop"), 1);
         EXPECT_EQ(modifier.AudibleVoiceCount(), 8);

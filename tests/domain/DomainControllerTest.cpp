@@ -663,8 +663,11 @@ TEST_F(ControllerFixture, KeptEditsGoOnlyIntoTheirSongAndTheSongsOwnItemsAreWrit
          [&](const qmtest::TempDir& a, const qmtest::TempDir& b) {
              MakeCard(a, "--songs 4 --events --tones 0,1,2 --loose-tones 199 --pad-tones 0:45:199");
              std::string loose = "0";
-             for (int number = 1; number < 199; ++number)
-                 loose += "," + std::to_string(number);
+             for (int number = 1; number < 199; ++number) {
+                 // Piece by piece: GCC 12 reports "," + a temporary as an overlapping copy (-Wrestrict).
+                 loose += ',';
+                 loose += std::to_string(number);
+             }
              MakeCard(b, "--songs 1 --names OTHER --tone-samples 4400 --loose-tones " + loose);
              UsualEdits(a);
              takeOutForB(a, b);

@@ -209,8 +209,8 @@ TEST_F(ShellPanels, AModalPanelStaysAboveItsOwnerAndTakesTheOwnersActivation) {
     // The disabled main window, activated by a click, hands the activation down to the enabled panel.
     MainFrame()->activateWindow();
     // On an X server the activations arrive as events some time later.
-    QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg2; }, 2000);
-    EXPECT_EQ(QApplication::activeWindow(), dlg2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg2; }, 2000))
+        << "waited 2 s for the activated main window to hand the activation to the second modal panel";
     Set("vs.c.other", 0);
     Set("vs.c.sel", 0);
 }

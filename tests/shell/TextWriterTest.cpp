@@ -112,10 +112,12 @@ TEST_F(TextWriter, HorizontalAlignmentAndTruncation) {
             EXPECT_GE(ink.right, rect.right - 2) << c.text;
             break;
         }
-        if (c.v == 0)
+        if (c.v == 0) {
             EXPECT_LE(ink.top, rect.top + 4);
-        if (c.v == 2)
+        }
+        if (c.v == 2) {
             EXPECT_GE(ink.bottom, rect.bottom - 5);
+        }
     }
     // Shortened text is the same picture whichever the horizontal alignment.
     const char* tooLong = "Kick Snare Hat Tom Crash Ride Clap";

@@ -31,8 +31,9 @@ bool Mouse(COskControl& c, std::int32_t type, std::int32_t x, std::int32_t y) {
 std::vector<std::string> Drawn(const qmtest::DrawLog& log) {
     std::vector<std::string> lines;
     for (const DrawRecord& r : log.records) {
+        // std::string first: GCC 12 reports "b" + a temporary as an overlapping copy (-Wrestrict).
         if (r.kind == DrawRecord::Bitmap)
-            lines.push_back("b" + std::to_string(r.state));
+            lines.push_back(std::string("b") + std::to_string(r.state));
         else if (r.kind == DrawRecord::Text)
             lines.push_back("t " + r.source + " " + r.text);
     }
@@ -93,7 +94,7 @@ TEST_F(ButtonFixture, FaceAndLabelOrderAndTheWriterOfEachState) {
     const char* writers[] = {"w0", "w0", "w1", "w1"};
     for (std::int32_t state = 0; state < 4; ++state) {
         front->SetState(state);
-        EXPECT_EQ(DrawOnce(*front), (std::vector<std::string>{"b" + std::to_string(state),
+        EXPECT_EQ(DrawOnce(*front), (std::vector<std::string>{std::string("b") + std::to_string(state),
                                                                std::string("t ") + writers[state] + " GO"}));
     }
 }

@@ -32,15 +32,21 @@ public:
 
     bool OnBeforeSetInteger(const COskIntegerChanges& changes) override {
         std::string line = "beforeInteger";
-        for (const auto& [value, integer] : changes)
-            line += " " + value->AbsoluteName() + "=" + std::to_string(integer);
+        // Piece by piece here and below: GCC 12 reports " " + a temporary as an overlapping copy
+        // (-Wrestrict).
+        for (const auto& [value, integer] : changes) {
+            line += ' ';
+            line += value->AbsoluteName() + "=" + std::to_string(integer);
+        }
         m_events.push_back(line);
         return cancelInteger;
     }
     bool OnBeforeSetString(const COskStringChanges& changes) override {
         std::string line = "beforeString";
-        for (const auto& [value, text] : changes)
-            line += " " + value->AbsoluteName() + "=" + text;
+        for (const auto& [value, text] : changes) {
+            line += ' ';
+            line += value->AbsoluteName() + "=" + text;
+        }
         m_events.push_back(line);
         return cancelString;
     }
@@ -63,8 +69,10 @@ public:
 private:
     bool Record(const std::string& name, const COskBufferList& values) {
         std::string line = name;
-        for (const COskBuffer* value : values)
-            line += " " + value->AbsoluteName();
+        for (const COskBuffer* value : values) {
+            line += ' ';
+            line += value->AbsoluteName();
+        }
         m_events.push_back(line);
         return false;
     }

@@ -37,8 +37,9 @@ struct Fixture : GuiFixture {
     }
 };
 
-// Reads and creates; the log must equal `log` (empty for success).
-template <class T> std::unique_ptr<T> Make(Fixture& f, COskScriptAttributes attributes, bool* ok = nullptr) {
+// Reads and creates a control; `ok` tells whether both succeeded, the fixture's log says why not. The
+// fixture is asked for, not used: its script and services must exist before a control is made.
+template <class T> std::unique_ptr<T> Make(Fixture&, COskScriptAttributes attributes, bool* ok = nullptr) {
     auto control = std::make_unique<T>();
     const bool made = control->ReadAttributes(attributes) && control->Create(nullptr);
     if (ok)

@@ -146,8 +146,13 @@ struct PlayFixture : Fixture {
         for (const auto& written : list.written) {
             std::string line;
             for (std::size_t i = 0; i < written.size(); ++i) {
-                if (written[i] != before[i])
-                    line += (written[i] > 0 ? "+" : "-") + std::to_string(i) + " ";
+                if (written[i] != before[i]) {
+                    // Piece by piece: GCC 12 reports a literal + a temporary as an overlapping copy
+                    // (-Wrestrict).
+                    line += written[i] > 0 ? '+' : '-';
+                    line += std::to_string(i);
+                    line += ' ';
+                }
             }
             out.push_back(line);
             before = written;

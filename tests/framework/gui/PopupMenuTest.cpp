@@ -32,8 +32,9 @@ std::unique_ptr<COskPopupMenuItem> ValueMenu(const COskStringTable& table, std::
 
 COskStringTable Numbered(int count) {
     COskStringTable table;
+    // std::string first: GCC 12 reports "v" + a temporary as an overlapping copy (-Wrestrict).
     for (int i = 0; i < count; ++i)
-        table.Entries().push_back("v" + std::to_string(i));
+        table.Entries().push_back(std::string("v") + std::to_string(i));
     return table;
 }
 

@@ -300,8 +300,9 @@ TEST(ScrollControl, DrawsTheKnobFilledOrFromTheBitmapCell) {
         const COskRect knob = g.Scroll()->KnobRect();
         g.draw.Clear();
         g.control->Draw(everywhere);
-        if (pieces)
+        if (pieces) {
             EXPECT_EQ(g.draw.records.size(), static_cast<std::size_t>(pieces)) << cu;
+        }
         std::int64_t area = 0;
         for (const DrawRecord& r : g.draw.records) {
             ASSERT_EQ(r.kind, DrawRecord::Bitmap);

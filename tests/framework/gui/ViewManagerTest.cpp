@@ -166,8 +166,9 @@ TEST(ViewManager, ViewRectanglesStayInRange) {
         GuiFixture f;
         const bool built = f.Build("<textWriter><name>w</name></textWriter>" + c.script);
         EXPECT_EQ(built, c.log.empty()) << c.what << "\n" << f.Log();
-        if (!c.log.empty())
+        if (!c.log.empty()) {
             EXPECT_NE(f.Log().find(c.log), std::string::npos) << c.what << "\n" << f.Log();
+        }
     }
 }
 

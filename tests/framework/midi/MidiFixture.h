@@ -20,7 +20,9 @@ inline std::vector<std::uint8_t> Dt1(std::uint32_t address, const std::vector<st
                                      std::uint8_t device = 0x10,
                                      std::vector<std::uint8_t> model = {0x00, 0x2A}) {
     std::vector<std::uint8_t> bytes = {0xF0, kOskMarvekManufacturerId, device};
-    bytes.insert(bytes.end(), model.begin(), model.end());
+    // Byte by byte: an insert here leads GCC 12 to a false -Warray-bounds.
+    for (std::uint8_t b : model)
+        bytes.push_back(b);
     bytes.push_back(0x12);
     unsigned sum = 0;
     for (int shift = 21; shift >= 0; shift -= 7) {

@@ -119,9 +119,10 @@ TEST(FileSampleBuffer, WritesHundredStereoFramesWithTheExpectedHeaders) {
         ASSERT_EQ(written.size(), header.size() + 400) << path;
         EXPECT_EQ(Bytes(written.begin(), written.begin() + header.size()), header) << path;
 
-        if (qmtest::HaveTool("sndfile-info"))
+        if (qmtest::HaveTool("sndfile-info")) {
             EXPECT_EQ(
                 qmtest::RunCommand("sndfile-info '" + path.string() + "' | grep -q 'Frames      : 100'"), 0);
+        }
         if (qmtest::HaveTool("soxi")) {
             EXPECT_EQ(qmtest::RunCommand("test \"$(soxi -s '" + path.string() + "')\" = 100"), 0) << path;
             EXPECT_EQ(qmtest::RunCommand("test \"$(soxi -c '" + path.string() + "')\" = 2"), 0) << path;

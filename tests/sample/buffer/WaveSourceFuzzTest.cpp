@@ -30,9 +30,10 @@ void ReadEverything(const std::uint8_t* data, std::size_t size) {
         ASSERT_LE(samples, static_cast<std::int64_t>(size));
         it->Seek(1);
     }
-    if (const auto buffer = CFileSampleBufferFactory::CreateInputBufferFromSource(*source))
+    if (const auto buffer = CFileSampleBufferFactory::CreateInputBufferFromSource(*source)) {
         ASSERT_EQ(buffer->PeakLevels().size(),
                   static_cast<std::size_t>(std::max(0, source->attribute.ChannelCount())));
+    }
 }
 
 TEST(WaveSourceFuzz, MutatedFilesStayInsideTheStream) {

@@ -305,11 +305,12 @@ TEST(WaveWriter, WrittenFilesAreReadByOtherProgramsAsWritten) {
         EXPECT_EQ(qmtest::RunCommand("soxi '" + path + "' >/dev/null 2>&1"), 0);
         if (python) {
             const std::string module = t.format == SL::CWaveFileFormat(SL::CWaveFileFormat::kAiff) ? "aifc" : "wave";
-            if (t.stored != EBitDepth::FLOAT32) // Python's wave module reads integer PCM only
+            if (t.stored != EBitDepth::FLOAT32) { // Python's wave module reads integer PCM only
                 EXPECT_EQ(qmtest::RunCommand("/usr/bin/python3 -W ignore -c \"import " + module + "; f = " + module +
                                              ".open('" + path + "'); assert f.getnframes() == 300 and f.getnchannels() == 2 and f.getsampwidth() == " +
                                              std::to_string(bits / 8) + "\""),
                           0);
+            }
         }
         // And our own reader gives the loop back as it was held.
         const auto back = io.ReadWaveFile(path, false, CBitDepth(EBitDepth::FLOAT64));
