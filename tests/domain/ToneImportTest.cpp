@@ -351,6 +351,82 @@ TEST_F(ToneImportFixture, SlotsThatHoldTheUsersDataAreNotFree) {
     }
 }
 
+// A tone load counts the kit's memory as the recorder does: the file's samples, before the cut to a
+// multiple of 16, and the distinct tones of the kit's other pads stay within 589,824 samples. Past
+// that the load is refused with message 20 and nothing changes.
+TEST_F(ToneImportFixture, TheKitsOtherTonesShareItsMemory) {
+    constexpr std::size_t kMemory = 589824;
+    // Kit 0's pads 36 and 38 play tones of 200,000 and 100,000 samples. Kit 1 is full: pad 36's
+    // 489,824 and pad 38's 100,000. Kit 2's pads 45 and 47 share a tone of 50,000 beside pad 36's
+    // 200,000.
+    static qmtest::TempDir made;
+    if (!fs::exists(made / "MARVEK"))
+        MakeJsonCard(made, R"({"songs": [{"id": "0001", "name": "FULL",
+            "tones": {"0": 200000, "1": 100000, "2": 50000, "3": 489824},
+            "drumkit": {"kits": [
+                {"slot": 0, "pads": {"36": [1, 0, 0, 64, 255], "38": [1, 1, 0, 64, 255]}},
+                {"slot": 1, "pads": {"36": [1, 3, 0, 64, 255], "38": [1, 1, 0, 64, 255]}},
+                {"slot": 2, "pads": {"36": [1, 0, 0, 64, 255], "45": [1, 2, 0, 64, 255],
+                                     "47": [1, 2, 0, 64, 255]}}]}}]})");
+    struct Row {
+        const char* what;
+        int kit, note;
+        std::size_t samples;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"a tone that brings the kit to its memory", 0, 41, kMemory - 300000, true},
+        {"a tone one sample longer", 0, 41, kMemory - 300000 + 1, false},
+        {"a pad's tone replaced by one as long, on a full kit", 1, 36, 489824, true},
+        {"a tone that fills the kit beside a tone two pads share", 2, 41, kMemory - 250000, true},
+    };
+    const auto tones = [this] {
+        std::vector<std::string> named;
+        for (const CTone& tone : Model().Song().Tones())
+            named.push_back(tone.id + " " + tone.waveName + " " + std::to_string(tone.end));
+        return named;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Build(domaintest::ValuesScript());
+        ReadyModel();
+        qmtest::TempDir drive;
+        fs::copy(made / "MARVEK", drive / "MARVEK", fs::copy_options::recursive);
+        UseDrives({drive.Path().string()});
+        ASSERT_TRUE(CDomain::Instance().Connect(true));
+        ASSERT_TRUE(Model().SelectDrumKit(1, row.kit, false, false, true));
+        SetBufferValue(Values().DrumKitNoteNumber(), row.note, nullptr, false, true);
+        const std::string wav = Sox(std::to_string(row.samples) + ".wav", "-r 44100 -c 1 -b 16",
+                                    std::to_string(row.samples) + "s");
+        const auto before = Files(drive.Path());
+        const auto tonesBefore = tones();
+        const CDrumPad padBefore = *Model().EditDrumKit().FindPad(row.note);
+        dialogs.path = wav;
+        CDomain::Instance().ExecuteCommand("ToneLoad");
+
+        const CDrumPad& pad = *Model().EditDrumKit().FindPad(row.note);
+        if (row.accepted) {
+            // Tones 0 to 3 are taken, and the song's kit 1 plays its pad 36's tone as well.
+            const std::string written = "MARVEK/QM0/SONG0001.QM0/SOUND004.QM0";
+            EXPECT_EQ(ReportedNumbers(), std::vector<int>{});
+            EXPECT_EQ(ChangedFiles(before, drive.Path()), std::vector<std::string>{written});
+            EXPECT_EQ(fs::file_size(drive / written), 84 + 2 * row.samples);
+            EXPECT_EQ(pad.toneSource, CDrumPad::kSongSource);
+            EXPECT_EQ(pad.toneNumber, 4);
+            EXPECT_EQ(Model().Song().Tones()[4].end, static_cast<std::int32_t>(row.samples - 1));
+        } else {
+            EXPECT_EQ(ReportedNumbers(), std::vector<int>{20});
+            EXPECT_EQ(ChangedFiles(before, drive.Path()), std::vector<std::string>{});
+            EXPECT_EQ(tones(), tonesBefore);
+            EXPECT_EQ(pad.toneSource, padBefore.toneSource);
+            EXPECT_EQ(pad.toneNumber, padBefore.toneNumber);
+            EXPECT_EQ(pad.name, padBefore.name);
+            EXPECT_FALSE(Model().IsDrumKitEdited());
+        }
+        GT::SetDriveFolders({});
+    }
+}
+
 TEST_F(ToneImportFixture, FailuresShowMessage20AndRestoreTheEditedState) {
     ConnectWithTones("", 38);
     // Every slot in use, and a pad that plays no song tone of its own.

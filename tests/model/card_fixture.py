@@ -12,6 +12,9 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from make_card import tone_file  # noqa: E402
+
 FORMAT_TAG = b"VESK QM0 Format "
 MODEL_TAG = b"QM-530          "
 # What the recorder writes in an event slot no pattern uses.
@@ -130,6 +133,9 @@ def main():
               arrange_file(song.get("arrange", {}), reserved, kind(b"ARRANGE  Ver2.00"), model))
         write(os.path.join(folder, "DRUMKIT.QM0"),
               drumkit_file(song.get("drumkit", {}), reserved, kind(b"DRUMKIT  Ver1.00"), model))
+        # Tone files by number, each of the given number of samples.
+        for number, samples in song.get("tones", {}).items():
+            write(os.path.join(folder, "SOUND%03d.QM0" % int(number)), tone_file(int(number), samples))
 
 
 if __name__ == "__main__":
